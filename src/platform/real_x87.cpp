@@ -1,0 +1,32 @@
+// The long double functions of the x87 build. Faults come from the host's
+// exception flags, which consult_math_fault folds in.
+#include <cmath>
+
+#include "platform/math_fault.h"
+#include "platform/real.h"
+
+long double real_sin(long double x) { return std::sin(x); }
+long double real_cos(long double x) { return std::cos(x); }
+long double real_exp(long double x) { return std::exp(x); }
+long double real_ln(long double x) { return std::log(x); }
+long double real_sqrt(long double x) { return std::sqrt(x); }
+long double real_arctan(long double x) { return std::atan(x); }
+long double real_abs(long double x) { return std::fabs(x); }
+
+std::int32_t real_trunc(long double x) {
+    long double t = std::trunc(x);
+    if (!(t <= 2147483647.0L && t >= -2147483648.0L)) {
+        platform::record_math_fault(207);
+        return 0;
+    }
+    return static_cast<std::int32_t>(t);
+}
+
+std::int32_t real_round(long double x) {
+    long double t = std::round(x);
+    if (!(t <= 2147483647.0L && t >= -2147483648.0L)) {
+        platform::record_math_fault(207);
+        return 0;
+    }
+    return static_cast<std::int32_t>(t);
+}
