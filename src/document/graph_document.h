@@ -1,0 +1,91 @@
+// The graph document: the one graph of the program — the layer table, the
+// seven domains, the view and the time and display settings — and the
+// operations that reset it and change the shape of the layer table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "expr/expression.h"
+#include "platform/real.h"
+#include "render/geometry.h"
+
+namespace document {
+
+inline constexpr int MAX_LAYERS = 6;
+inline constexpr int DOMAIN_COUNT = 7;  // 0 the common domain, d = 1..6 layer d's own
+
+enum LayerOp : std::uint8_t { Func = 0, Dot = 1, Cros = 2, Grad = 3, Divr = 4, Curl = 5, Lapl = 6, Dt = 7, D2t = 8, Flow = 9 };
+
+struct ExprSlot {
+    std::string text;       // as typed or generated, at most 255 characters
+    expr::CompiledExpr code;
+};
+
+struct Layer {
+    bool own_domain = false;
+    std::string name;
+    std::uint8_t reserved = 0;
+    std::int16_t label_x = 10, label_y = 30;
+    std::int16_t color = 1;
+    bool is_surface = true;
+    bool shown = true;
+    std::uint8_t op = Func;
+    std::int16_t base = 0, opr1 = 0, opr2 = 0;
+    std::int16_t flow_iterations = 10;
+    Real flow_increment = 0.01;
+    std::array<ExprSlot, 4> expr;  // slots 1..3
+    std::array<Real, 4> value{};   // 1..3: the value at the point evaluated last (run time only)
+};
+
+// Axis numbers of the domain arrays.
+inline constexpr int AXIS_X = 1, AXIS_Y = 2, AXIS_Z = 3;
+
+struct GraphDocument {
+    std::array<Layer, MAX_LAYERS + 1> layers;  // 1..MAX_LAYERS
+    std::int16_t layer_count = 1;
+
+    // Domains 0..6, axes 1..3.
+    Real domain_min[DOMAIN_COUNT][4]{};
+    Real domain_max[DOMAIN_COUNT][4]{};
+    Real domain_step[DOMAIN_COUNT][4]{};
+    std::int16_t domain_subdivisions[DOMAIN_COUNT][4]{};
+    std::int16_t current_domain = 0;
+
+    std::string title;
+    std::uint8_t axes_mode = 1;  // 0 none, 1 planes and axes, 2 axes only, 3 box
+    bool dotted_axes = false;
+    bool show_legend = true;
+    bool stagger_layers = false;
+    bool solid = false;
+    Real singularity_f_limit = 100;
+    Real singularity_pixel_limit = 200;
+    std::int16_t shift_x = 0, shift_y = 0;
+    bool normalize_vectors = true;
+    std::uint8_t arrow_style = 0;
+    Real vector_scale = 1;
+
+    render::Matrix3 view_matrix;
+    Real view_zoom = 1;
+    render::Matrix3 final_view;
+    Real final_zoom = 1;
+    render::Matrix3 start_view;
+    Real start_zoom = 1;
+
+    Real t_start = 0, t_stop = 1;
+    std::int16_t frame_count = 10;
+    bool show_time_status = true;
+    bool pause_between_frames = false;
+    bool save_frames_to_disk = false;
+    bool animating = false;
+    Real t_current = 0;
+    std::uint8_t spare_byte_a = 0, spare_byte_b = 0;
+    std::int16_t fixed_word = 2;
+    std::array<std::int16_t, 4> frame_area{};  // left, top, right, bottom
+};
+
+// The one graph document of the program.
+extern GraphDocument graph;
+
+}  // namespace document
