@@ -1,0 +1,311 @@
+// DOS services over POSIX: a table of open files, names matched without
+// regard to case, the directory search, the current directory and the
+// file system's free space.
+#include "platform/dos.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+struct DosUnit {
+    std::vector<std::FILE*> files;
+    std::string error;
+    std::int64_t writes_left = -1;  // test hook: bytes until writes fail, -1 never
+};
+DosUnit dos;
+
+bool fail(const std::string& text) {
+    dos.error = text;
+    return false;
+}
+
+bool fail_errno() { return fail(std::strerror(errno)); }
+
+std::FILE* handle(const DosFile& file) {
+    if (file.slot < 0 || static_cast<std::size_t>(file.slot) >= dos.files.size()) return nullptr;
+    return dos.files[static_cast<std::size_t>(file.slot)];
+}
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_name(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+// Wildcards * (any run) and ? (one character), compared without case.
+bool matches(const char* pattern, const char* name) {
+    if (*pattern == '\0') return *name == '\0';
+    if (*pattern == '*') return matches(pattern + 1, name) || (*name != '\0' && matches(pattern, name + 1));
+    if (*name == '\0') return false;
+    if (*pattern != '?' && lower(*pattern) != lower(*name)) return false;
+    return matches(pattern + 1, name + 1);
+}
+
+// Backslashes become slashes and a leading drive letter goes away.
+std::string host_form(const std::string& name) {
+    std::string path = name;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    if (path.size() >= 2 && path[1] == ':' &&
+        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
+        path.erase(0, 2);
+    return path;
+}
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+bool is_directory(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The entry of directory dir whose name equals part in any case; part when none.
+std::string match_in(const std::string& dir, const std::string& part) {
+    if (part.empty() || part == "." || part == ".." || exists(dir + part)) return part;
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (d == nullptr) return part;
+    std::string found = part;
+    while (dirent* e = readdir(d)) {
+        if (same_name(e->d_name, part)) {
+            found = e->d_name;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+bool count_write(std::size_t bytes) {
+    if (dos.writes_left < 0) return true;
+    if (static_cast<std::int64_t>(bytes) > dos.writes_left) {
+        dos.writes_left = 0;
+        return false;
+    }
+    dos.writes_left -= static_cast<std::int64_t>(bytes);
+    return true;
+}
+
+const char* mode_text(FileMode mode) {
+    switch (mode) {
+        case FileMode::read: return "rb";
+        case FileMode::create: return "wb";
+        case FileMode::append: return "ab";
+        case FileMode::read_write: return "r+b";
+    }
+    return "rb";
+}
+
+int free_slot() {
+    for (std::size_t i = 0; i < dos.files.size(); ++i)
+        if (dos.files[i] == nullptr) return static_cast<int>(i);
+    dos.files.push_back(nullptr);
+    return static_cast<int>(dos.files.size() - 1);
+}
+
+}  // namespace
+
+std::string resolve_name(const std::string& name) {
+    std::string path = host_form(name);
+    if (path.empty() || exists(path)) return path;
+    std::string done = path[0] == '/' ? "/" : "";
+    std::size_t start = done.size();
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(start, end - start);
+        done += match_in(done, part);
+        if (end < path.size()) done += '/';
+        start = end + 1;
+    }
+    return done;
+}
+
+bool file_exists(const std::string& name) { return exists(resolve_name(name)); }
+
+bool file_open(DosFile& file, const std::string& name, FileMode mode, std::size_t record_size) {
+    file = DosFile{};
+    std::string path = resolve_name(name);
+    if (path.empty()) return fail("No file name");
+    if (is_directory(path)) return fail("Is a directory");
+    std::FILE* f = std::fopen(path.c_str(), mode_text(mode));
+    if (f == nullptr) return fail_errno();
+    file.slot = free_slot();
+    file.record_size = record_size == 0 ? 1 : record_size;
+    dos.files[static_cast<std::size_t>(file.slot)] = f;
+    return true;
+}
+
+bool file_read_record(DosFile& file, void* record) {
+    std::FILE* f = handle(file);
+    if (f == nullptr) return fail("File not open");
+    long start = std::ftell(f);
+    if (std::fread(record, 1, file.record_size, f) == file.record_size) return true;
+    std::fseek(f, start, SEEK_SET);
+    return fail("Read past end of file");
+}
+
+bool file_write_record(DosFile& file, const void* record) {
+    return file_write_block(file, record, file.record_size);
+}
+
+std::size_t file_read_block(DosFile& file, void* buffer, std::size_t bytes) {
+    std::FILE* f = handle(file);
+    if (f == nullptr) {
+        fail("File not open");
+        return 0;
+    }
+    return std::fread(buffer, 1, bytes, f);
+}
+
+bool file_write_block(DosFile& file, const void* buffer, std::size_t bytes) {
+    std::FILE* f = handle(file);
+    if (f == nullptr) return fail("File not open");
+    if (!count_write(bytes)) return fail("Disk full");
+    if (std::fwrite(buffer, 1, bytes, f) != bytes) return fail_errno();
+    return true;
+}
+
+std::int64_t file_record_count(const DosFile& file) {
+    std::FILE* f = handle(file);
+    if (f == nullptr) return 0;
+    long here = std::ftell(f);
+    std::fseek(f, 0, SEEK_END);
+    long size = std::ftell(f);
+    std::fseek(f, here, SEEK_SET);
+    return size < 0 ? 0 : static_cast<std::int64_t>(size) / static_cast<std::int64_t>(file.record_size);
+}
+
+bool file_at_end(const DosFile& file) {
+    std::FILE* f = handle(file);
+    if (f == nullptr) return true;
+    long here = std::ftell(f);
+    std::fseek(f, 0, SEEK_END);
+    long size = std::ftell(f);
+    std::fseek(f, here, SEEK_SET);
+    return size - here < static_cast<long>(file.record_size);
+}
+
+bool file_seek_record(DosFile& file, std::int64_t n) {
+    std::FILE* f = handle(file);
+    if (f == nullptr) return fail("File not open");
+    if (n < 0) return fail("Seek before start of file");
+    long offset = static_cast<long>(n * static_cast<std::int64_t>(file.record_size));
+    if (std::fseek(f, offset, SEEK_SET) != 0) return fail_errno();
+    return true;
+}
+
+bool file_close(DosFile& file) {
+    std::FILE* f = handle(file);
+    if (f == nullptr) return fail("File not open");
+    dos.files[static_cast<std::size_t>(file.slot)] = nullptr;
+    file.slot = -1;
+    bool flushed = std::fflush(f) == 0;
+    if (!flushed) fail_errno();
+    bool closed = std::fclose(f) == 0;
+    if (flushed && !closed) fail_errno();
+    return flushed && closed;
+}
+
+const std::string& dos_error_text() { return dos.error; }
+
+bool find_files(const std::string& pattern, bool directories, std::vector<DirEntry>& found) {
+    found.clear();
+    DIR* d = opendir(".");
+    if (d == nullptr) return fail_errno();
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name == ".") continue;
+        bool dir = is_directory(name);
+        if (dir && directories && (name == ".." || name[0] != '.')) {
+            found.push_back(DirEntry{name, true});
+            continue;
+        }
+        if (!dir && name[0] != '.' && matches(pattern.c_str(), name.c_str()))
+            found.push_back(DirEntry{name, false});
+    }
+    closedir(d);
+    return true;
+}
+
+std::string current_directory() {
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer) == nullptr) {
+        fail_errno();
+        return ".";
+    }
+    return buffer;
+}
+
+bool change_directory(const std::string& path) {
+    std::string target = resolve_name(path);
+    if (target.empty()) target = "/";
+    if (chdir(target.c_str()) != 0) return fail_errno();
+    return true;
+}
+
+std::int64_t disk_free(int) {
+    struct statvfs info;
+    if (statvfs(".", &info) != 0) {
+        fail_errno();
+        return -1;
+    }
+    return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
+}
+
+std::string expand_path(const std::string& name) {
+    std::string path = host_form(name);
+    if (path.empty() || path[0] != '/') path = current_directory() + "/" + path;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string full;
+    for (const std::string& part : parts) full += "/" + part;
+    return full.empty() ? "/" : full;
+}
+
+int drive_of(const std::string&) { return 0; }
+
+bool file_rename(const std::string& from, const std::string& to) {
+    if (std::rename(resolve_name(from).c_str(), resolve_name(to).c_str()) != 0) return fail_errno();
+    return true;
+}
+
+bool file_remove(const std::string& name) {
+    if (std::remove(resolve_name(name).c_str()) != 0) return fail_errno();
+    return true;
+}
+
+void dos_fail_writes_after(std::int64_t bytes) { dos.writes_left = bytes; }
+
+void dos_unit_reset() {
+    for (std::FILE* f : dos.files)
+        if (f != nullptr) std::fclose(f);
+    dos = DosUnit{};
+}
+
+}  // namespace platform

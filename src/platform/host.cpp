@@ -1,0 +1,168 @@
+// The host: chooses the backend, reads the environment settings and runs the
+// program's exit path. The backends themselves live in host_sdl.cpp and
+// host_headless.cpp.
+#include "platform/host.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/host_backend.h"
+
+namespace platform {
+
+namespace {
+
+struct HostState {
+    BackendKind kind = BackendKind::sdl;
+    HostBackend* backend = nullptr;
+    void (*exit_handler)() = nullptr;
+    void (*script_end_handler)() = nullptr;
+    std::uint64_t last_frame_ms = 0;
+    bool frame_started = false;
+    bool close_requested = false;
+};
+HostState host;
+
+std::string read_start_directory() {
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer) == nullptr) return ".";
+    return buffer;
+}
+
+std::string env_text(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+HostBackend& current_backend() {
+    if (host.backend == nullptr) {
+        host.kind = environment_settings().backend;
+        host.backend = host.kind == BackendKind::headless ? &headless_backend("") : &sdl_backend();
+    }
+    return *host.backend;
+}
+
+}  // namespace
+
+HostSettings environment_settings() {
+    HostSettings s;
+    if (env_text("LAYERPLOT_BACKEND") == "headless") s.backend = BackendKind::headless;
+    s.script_path = env_text("LAYERPLOT_SCRIPT");
+    std::string heap = env_text("LAYERPLOT_HEAP");
+    if (!heap.empty()) {
+        char* end = nullptr;
+        long long bytes = std::strtoll(heap.c_str(), &end, 10);
+        if (end != nullptr && *end == '\0' && bytes >= 0) s.heap_bytes = bytes;
+    }
+    s.printer_path = env_text("LAYERPLOT_PRINTER");
+    std::string fps = env_text("LAYERPLOT_FPS");
+    if (!fps.empty()) {
+        char* end = nullptr;
+        long value = std::strtol(fps.c_str(), &end, 10);
+        if (end != nullptr && *end == '\0' && value >= 0 && value <= 1000) s.fps = static_cast<int>(value);
+    }
+    return s;
+}
+
+bool host_start(std::string& error) {
+    HostSettings s = environment_settings();
+    host.kind = s.backend;
+    if (s.backend == BackendKind::sdl) {
+        host.backend = &sdl_backend();
+        return true;
+    }
+    std::string script;
+    if (!s.script_path.empty()) {
+        std::ifstream in(s.script_path, std::ios::binary);
+        if (!in) {
+            error = "Cannot read script " + s.script_path;
+            return false;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        script = text.str();
+    }
+    host.backend = &headless_backend(script);
+    return true;
+}
+
+void headless_start(const std::string& script_text) {
+    host.kind = BackendKind::headless;
+    host.backend = &headless_backend(script_text);
+}
+
+BackendKind host_backend() {
+    current_backend();
+    return host.kind;
+}
+
+bool host_open_display(int width_px, int height_px, std::string& error) {
+    return current_backend().open_display(width_px, height_px, error);
+}
+
+void host_close_display() { current_backend().close_display(); }
+
+void host_poll(bool waiting) { current_backend().poll(waiting); }
+
+void host_present() { current_backend().present(); }
+
+std::uint64_t clock_ms() { return current_backend().now_ms(); }
+
+void host_sleep_ms(int ms) {
+    if (ms > 0) current_backend().sleep_ms(ms);
+}
+
+void host_tone(int hz) { current_backend().tone(hz); }
+
+void pace_frame() {
+    static const int fps = environment_settings().fps;
+    std::uint64_t now = clock_ms();
+    if (fps > 0 && host.frame_started) {
+        std::uint64_t due = host.last_frame_ms + 1000 / static_cast<std::uint64_t>(fps);
+        if (now < due) {
+            host_sleep_ms(static_cast<int>(due - now));
+            now = clock_ms();
+        }
+    }
+    host.last_frame_ms = now;
+    host.frame_started = true;
+}
+
+void request_close() { host.close_requested = true; }
+
+bool close_requested() {
+    bool requested = host.close_requested;
+    host.close_requested = false;
+    return requested;
+}
+
+void set_exit_handler(void (*handler)()) { host.exit_handler = handler; }
+
+void run_exit_handler() {
+    if (host.exit_handler != nullptr) host.exit_handler();
+}
+
+void set_script_end_handler(void (*handler)()) { host.script_end_handler = handler; }
+
+void end_of_script() {
+    if (host.script_end_handler != nullptr) {
+        host.script_end_handler();
+        return;
+    }
+    run_exit_handler();
+    std::exit(0);
+}
+
+const std::string& start_directory() {
+    static const std::string directory = read_start_directory();
+    return directory;
+}
+
+void host_unit_reset() {
+    start_directory();
+    host = HostState{};
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+// The host: the backend that shows the framebuffer and brings in keys and
+// the pointer (an SDL2 window, or headless from a script with virtual
+// time), the settings read from the environment, the clock, frame pacing
+// and the program's exit path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+enum class BackendKind { sdl, headless };
+
+// Settings from the environment: LAYERPLOT_BACKEND (sdl, headless),
+// LAYERPLOT_SCRIPT, LAYERPLOT_HEAP (bytes), LAYERPLOT_PRINTER, LAYERPLOT_FPS.
+struct HostSettings {
+    BackendKind backend = BackendKind::sdl;
+    std::string script_path;             // empty: no script
+    std::int64_t heap_bytes = 256LL * 1024 * 1024;
+    std::string printer_path;            // empty: LPT1.PRN in the start-up directory
+    int fps = 30;                        // 0: no limit
+};
+HostSettings environment_settings();
+
+// Chooses the backend from the environment (and, headless, reads the script
+// file). False with a message when the script cannot be read.
+bool host_start(std::string& error);
+
+// Makes the headless backend current with this script (in-process tests).
+void headless_start(const std::string& script_text);
+
+BackendKind host_backend();
+
+// Opens the picture for a mode of width x height pixels (graphics calls this
+// when it opens a mode). False with the host's message when no display can be opened.
+bool host_open_display(int width_px, int height_px, std::string& error);
+
+// Closes the picture (graphics closed); the window goes away.
+void host_close_display();
+
+// Takes in pending input and shows the picture when it changed (at most 60
+// times a second); sleeps a little when the program only polls. Called by
+// key_waiting and mouse_read; waiting says the program blocks for input.
+void host_poll(bool waiting);
+
+// Shows the visual page now (the program is about to wait).
+void host_present();
+
+// Writes the visual page as a PNG with the palette applied. False with a message.
+bool write_snapshot_png(const std::string& path, std::string& error);
+
+// Milliseconds since start (virtual in headless); waits ms.
+std::uint64_t clock_ms();
+void host_sleep_ms(int ms);
+
+// Frame pacing for animation: holds back until 1/fps s after the previous frame.
+void pace_frame();
+
+// The window's close button was pressed (cleared by reading it).
+bool close_requested();
+
+// The shell's exit handler, run by the default script end.
+void set_exit_handler(void (*handler)());
+void run_exit_handler();
+
+// What happens when the script is used up and the program is idle; the
+// default runs the exit handler and ends the process with exit code 0.
+void set_script_end_handler(void (*handler)());
+
+// The directory current when the process started.
+const std::string& start_directory();
+
+// Back to no backend chosen, no handlers (tests, start-up).
+void host_unit_reset();
+
+}  // namespace platform

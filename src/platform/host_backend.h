@@ -1,0 +1,33 @@
+// The small interface between the host and its two backends (SDL2 window,
+// headless script). Only the platform's host files include it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct HostBackend {
+    virtual ~HostBackend() = default;
+    virtual bool open_display(int width_px, int height_px, std::string& error) = 0;
+    virtual void close_display() = 0;
+    // Takes in input; waiting: the program blocks until input arrives.
+    virtual void poll(bool waiting) = 0;
+    virtual void present() = 0;
+    virtual std::uint64_t now_ms() = 0;
+    virtual void sleep_ms(int ms) = 0;
+    // Square wave of hz, 0 for silence.
+    virtual void tone(int hz) = 0;
+};
+
+HostBackend& sdl_backend();
+
+// Host services the backends and the sound unit call.
+void host_tone(int hz);
+void end_of_script();
+void request_close();
+
+// The headless backend, starting over with a script.
+HostBackend& headless_backend(const std::string& script_text);
+
+}  // namespace platform
