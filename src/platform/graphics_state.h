@@ -1,0 +1,78 @@
+// The graphics library's process-wide state, shared by its drawing files
+// (graphics.cpp, graphics_lines.cpp, graphics_fill.cpp, graphics_text.cpp,
+// graphics_image.cpp) and by nothing else.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/framebuffer.h"
+#include "platform/graphics.h"
+
+namespace platform {
+
+struct GraphicsState {
+    bool open = false;
+    int driver = 0;
+    int mode = 0;
+    int display_class = 5;
+    int width = 640;
+    int height = 480;
+    int bits_per_pixel = 4;
+    int max_colour = 15;
+    int x_aspect = 10000;  // pixel width over height, times 10000
+    int y_aspect = 10000;
+
+    int colour = 15;       // as set
+    int bk_colour = 0;
+    LineSettingsType line{};
+    std::uint16_t line_pattern = 0xFFFF;  // the bits a line steps through, most significant first
+    FillSettingsType fill{SOLID_FILL, 15};
+    std::array<std::uint8_t, 8> user_fill{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    int write_mode = COPY_PUT;
+    ViewPortType view{};
+    int cp_x = 0;  // current position, viewport-relative
+    int cp_y = 0;
+    int result = grOk;
+
+    int detected_driver = VGA;
+    int detected_mode = VGAHi;
+    int initgraph_failure = 0;
+    std::size_t image_limit = 0;
+};
+
+GraphicsState& graphics_state();
+
+// A colour number reduced to what the open mode can hold.
+inline std::uint8_t mode_colour(int colour) {
+    return static_cast<std::uint8_t>(colour & graphics_state().max_colour);
+}
+
+// The active page's pixels.
+inline std::uint8_t* active_pixels() {
+    Framebuffer& fb = framebuffer();
+    return fb.pages[fb.active_page].data();
+}
+
+// Marks the visual page as changed when drawing went to it.
+inline void visual_touched() {
+    Framebuffer& fb = framebuffer();
+    if (fb.active_page == fb.visual_page) ++fb.generation;
+}
+
+// The rectangle (screen pixels, inclusive) that drawing may touch: the
+// viewport when it clips, else the whole screen.
+struct ClipRect {
+    int left, top, right, bottom;
+};
+ClipRect clip_rect();
+
+// Writes one screen pixel in the given write mode, if inside the clip rectangle.
+inline void plot(const ClipRect& clip, int x, int y, std::uint8_t colour, int write_mode) {
+    if (x < clip.left || x > clip.right || y < clip.top || y > clip.bottom) return;
+    std::uint8_t& p = active_pixels()[static_cast<std::size_t>(y) * graphics_state().width + x];
+    p = write_mode == XOR_PUT ? static_cast<std::uint8_t>(p ^ colour) : colour;
+}
+
+}  // namespace platform
