@@ -1,8 +1,165 @@
-// The graph document's one instance.
+// The graph document's one instance and the operations that reset it and
+// insert or delete layers (moving the layers' own domains with them).
 #include "document/graph_document.h"
+
+#include "expr/compiler.h"
+#include "ui/message_box.h"
+#include "ui/screen_metrics.h"
 
 namespace document {
 
 GraphDocument graph;
+LayerSelection layer_selection;
+
+namespace {
+
+render::Matrix3 identity_matrix() {
+    render::Matrix3 m;
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c) m.at(r, c) = (r == c) ? 1 : 0;
+    return m;
+}
+
+void set_expression(ExprSlot& slot, const std::string& text) {
+    slot.text = text;
+    int error_position = 0;  // the default texts are always correct
+    expr::compile_expression(text, slot.code, error_position);
+}
+
+void copy_domain(int to, int from) {
+    for (int axis = AXIS_X; axis <= AXIS_Z; ++axis) {
+        graph.domain_min[to][axis] = graph.domain_min[from][axis];
+        graph.domain_max[to][axis] = graph.domain_max[from][axis];
+        graph.domain_step[to][axis] = graph.domain_step[from][axis];
+        graph.domain_subdivisions[to][axis] = graph.domain_subdivisions[from][axis];
+    }
+}
+
+// Adds delta to each operand number that is at least first.
+void shift_references(Layer& layer, int first, int delta) {
+    for (std::int16_t* ref : {&layer.opr1, &layer.opr2, &layer.base})
+        if (*ref >= first) *ref = static_cast<std::int16_t>(*ref + delta);
+}
+
+bool takes_one_operand(std::uint8_t op) {
+    return op == Grad || op == Divr || op == Curl || op == Lapl || op == Dt || op == D2t;
+}
+
+// Moves layer k (and its domain) to k + 1 while making room after layer c.
+void move_layer_up(int k, int c) {
+    Layer& moved = graph.layers[k + 1];
+    moved = graph.layers[k];
+    copy_domain(k + 1, k);
+    shift_references(moved, c, 1);
+    if (takes_one_operand(moved.op) && moved.opr1 == 0) moved.opr1 = 1;
+}
+
+}  // namespace
+
+void default_first_layer() {
+    Layer& layer = graph.layers[1];
+    layer.name = "Layer One";
+    layer.label_x = 10;
+    layer.label_y = 30;
+    layer.color = 1;
+    layer.is_surface = true;
+    layer.shown = true;
+    layer.opr1 = layer.opr2 = layer.base = 0;
+    layer.flow_iterations = 10;
+    layer.flow_increment = 0.01;
+    layer.op = Func;
+    set_expression(layer.expr[1], "x");
+    set_expression(layer.expr[2], "y");
+    set_expression(layer.expr[3], "0");
+    layer.own_domain = false;
+    graph.layer_count = 1;
+}
+
+void reset_domains() {
+    for (int d = 0; d < DOMAIN_COUNT; ++d) {
+        for (int axis = AXIS_X; axis <= AXIS_Z; ++axis) {
+            graph.domain_min[d][axis] = -2;
+            graph.domain_max[d][axis] = 2;
+        }
+        for (int axis : {AXIS_X, AXIS_Y}) {
+            graph.domain_subdivisions[d][axis] = 10;
+            graph.domain_step[d][axis] = (graph.domain_max[d][axis] - graph.domain_min[d][axis]) / Real(9);
+        }
+        graph.domain_subdivisions[d][AXIS_Z] = 1;
+        graph.domain_step[d][AXIS_Z] = 1;
+    }
+}
+
+void reset_graph() {
+    graph.shift_x = 0;
+    graph.shift_y = 0;
+    graph.view_matrix = identity_matrix();
+    graph.view_zoom = 1;
+    reset_domains();
+    graph.current_domain = 0;
+    default_first_layer();
+    graph.axes_mode = 1;
+    graph.spare_byte_a = 0;
+    graph.dotted_axes = false;
+    graph.normalize_vectors = true;
+    graph.show_legend = true;
+    graph.stagger_layers = false;
+    graph.title.clear();
+    graph.fixed_word = 2;
+    graph.singularity_f_limit = 100;
+    graph.singularity_pixel_limit = 200;
+    graph.spare_byte_b = 0;
+    graph.t_start = 0;
+    graph.t_stop = 1;
+    graph.frame_count = 10;
+    graph.animating = false;
+    graph.start_view = identity_matrix();
+    graph.final_view = identity_matrix();
+    graph.start_zoom = graph.view_zoom;
+    graph.final_zoom = graph.view_zoom;
+    graph.solid = false;
+    graph.save_frames_to_disk = false;
+    graph.pause_between_frames = false;
+    graph.show_time_status = true;
+}
+
+void insert_layer() {
+    const int c = layer_selection.current_layer;
+    const int n = graph.layer_count;
+    if (n >= MAX_LAYERS) {
+        ui::error_box("Error:", " Cannot Copy");
+        return;
+    }
+    for (int k = n; k >= c + 1; --k) move_layer_up(k, c);
+    graph.layers[c + 1] = graph.layers[c];
+    copy_domain(c + 1, c);
+    graph.layer_count = static_cast<std::int16_t>(n + 1);
+    layer_selection.current_layer = static_cast<std::int16_t>(c + 1);
+
+    Layer& copy = graph.layers[c + 1];
+    copy.name = "New Layer";
+    copy.label_x = static_cast<std::int16_t>(copy.label_x + 2 * ui::screen.line_height);
+    copy.label_y = static_cast<std::int16_t>(copy.label_y + 2 * ui::screen.line_height);
+    copy.opr1 = 1;
+}
+
+void delete_layer() {
+    const int c = layer_selection.current_layer;
+    const int n = graph.layer_count;
+    if (n <= 1) {
+        ui::error_box("Error:", " Cannot Delete ");
+        return;
+    }
+    std::string answer;
+    ui::ask_box(false, answer, "Delete this layer?", "(y/n)", true);
+    if (answer != "y" && answer != "Y") return;
+    for (int k = c; k <= n - 1; ++k) {
+        copy_domain(k, k + 1);
+        graph.layers[k] = graph.layers[k + 1];
+        shift_references(graph.layers[k], c, -1);
+    }
+    graph.layer_count = static_cast<std::int16_t>(n - 1);
+    if (c > 1) layer_selection.current_layer = static_cast<std::int16_t>(c - 1);
+}
 
 }  // namespace document

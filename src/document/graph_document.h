@@ -88,4 +88,32 @@ struct GraphDocument {
 // The one graph document of the program.
 extern GraphDocument graph;
 
+// The layer the layer editor works on; insert_layer and delete_layer act on
+// it and move it. The layer editor keeps the rest of its state itself.
+struct LayerSelection {
+    std::int16_t current_layer = 1;
+};
+extern LayerSelection layer_selection;
+
+// Layer 1 becomes the default layer ("Layer One", texts "x", "y", "0") and
+// the only one counted.
+void default_first_layer();
+
+// Every domain back to -2..2 with 10 x 10 x 1 values.
+void reset_domains();
+
+// The whole document back to its reset values. Leaves arrow_style,
+// vector_scale, t_current and frame_area alone; layers 2..6 are just no
+// longer counted.
+void reset_graph();
+
+// Inserts a copy of the current layer after it and makes the copy current,
+// renumbering the operands of the layers moved up. Refused with an error box
+// when the table is full.
+void insert_layer();
+
+// Asks, then removes the current layer, renumbering the operands of the
+// layers moved down. Refused with an error box for the only layer.
+void delete_layer();
+
 }  // namespace document

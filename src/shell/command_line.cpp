@@ -1,0 +1,57 @@
+// The command line: the ten words in any case, read into the start-up state.
+#include "shell/startup.h"
+
+#include "ui/screen_metrics.h"
+
+namespace shell {
+
+StartupState startup;
+
+void reset_startup_state() { startup = StartupState{}; }
+
+namespace {
+
+std::string upper_case(const std::string& word) {
+    std::string upper = word;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+struct DisplayWord {
+    const char* word;
+    std::uint8_t display_class;
+};
+
+const DisplayWord DISPLAY_WORDS[] = {
+    {"MCGALOW", ui::CLASS_CGA_LOW}, {"CGALOW", ui::CLASS_CGA_LOW}, {"CGAHIGH", ui::CLASS_CGA_HIGH},
+    {"EGA", ui::CLASS_EGA},         {"VGA", ui::CLASS_VGA},        {"HERCULES", ui::CLASS_HERCULES},
+};
+
+void apply_word(const std::string& word) {
+    if (word == "MOUSE" || word == "NOMOUSE") {
+        startup.pointer_option_given = true;
+        startup.pointer_wanted = (word == "MOUSE");
+    }
+    if (word == "SWAP") startup.swap_given = true;
+    for (const DisplayWord& entry : DISPLAY_WORDS) {
+        if (word == entry.word) {
+            startup.display_forced = true;
+            ui::screen.display_class = entry.display_class;
+        }
+    }
+    // Every word decides the printer kind, so the last word wins.
+    startup.printer_kind = (word == "LASER") ? LASER_JET : DOT_MATRIX;
+}
+
+}  // namespace
+
+void parse_command_line(const std::vector<std::string>& words) {
+    startup.swap_given = false;
+    startup.display_forced = false;
+    startup.pointer_option_given = false;
+    startup.printer_kind = DOT_MATRIX;
+    for (const std::string& word : words) apply_word(upper_case(word));
+}
+
+}  // namespace shell

@@ -1,0 +1,71 @@
+// The command table and the calls out of the menu cycle. To wire a command,
+// put its unit's function in the table; to wire a call, put the call in its
+// body.
+#include "shell/commands.h"
+
+#include "shell/title.h"
+
+namespace shell {
+namespace {
+
+// Rows in menu order; 15 is the print row and becomes Quit in the menu
+// without "priNt" (the menu bar maps that).
+const Command COMMAND_TABLE[] = {
+    {1, Framing::Draw, nullptr},
+    {2, Framing::Animate, nullptr},        // the recorded frame area (select_frame_area)
+    {3, Framing::View, nullptr},           // the view control
+    {4, Framing::HideAround, nullptr},     // pick the shift, add it, clear the screen
+    {5, Framing::Plain, edit_title},
+    {6, Framing::DomainEditor, nullptr},   // the domain editor
+    {7, Framing::LayerEditor, nullptr},    // the layer editor
+    {8, Framing::Plain, nullptr},          // options_dialog
+    {9, Framing::Plain, nullptr},          // time_dialog
+    {10, Framing::Plain, nullptr},         // vectors_dialog
+    {11, Framing::Redraw, nullptr},        // save the graph
+    {12, Framing::Redraw, nullptr},        // load a graph
+    {13, Framing::HideAround, nullptr},    // play_animation
+    {14, Framing::Reset, nullptr},
+    {15, Framing::Print, nullptr},
+    {16, Framing::Quit, nullptr},
+    {COMMAND_PRINT_ANYWAY, Framing::Print, nullptr},
+};
+
+}  // namespace
+
+const Command* find_command(int number) {
+    for (const Command& command : COMMAND_TABLE)
+        if (command.number == number) return &command;
+    return nullptr;
+}
+
+void run_frame_loop(bool) {
+    // Wire: render::draw_frames(animating);
+}
+
+void setup_projection() {
+    // Wire: render::projection_setup();
+}
+
+bool ask_print() {
+    // Wire: the print menu's answer.
+    return false;
+}
+
+void print_picture() {
+    // Wire: files::print_screen();
+}
+
+int label_under_pointer() {
+    // Wire: return the legend's label_at_pointer();
+    return 0;
+}
+
+void drag_label_of(int) {
+    // Wire: the legend's drag_label(layer);
+}
+
+void move_labels_with_keys() {
+    // Wire: the legend's move_labels_by_keys();
+}
+
+}  // namespace shell

@@ -1,0 +1,17 @@
+// "Title..": the title in a text box, and the title on the bottom line.
+#include "shell/title.h"
+
+#include "document/graph_document.h"
+#include "ui/message_box.h"
+
+namespace shell {
+
+void edit_title() { ui::ask_box(true, document::graph.title, "Enter Title", "", true); }
+
+void draw_title() {
+    ui::clear_bottom_line();
+    // bottom line baseline: the last pixel row of the screen
+    ui::bottom_line(document::graph.title, 0);
+}
+
+}  // namespace shell
