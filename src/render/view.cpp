@@ -1,0 +1,162 @@
+// The view matrix toolkit, the view state kept beside the graph document and
+// the fixed linear projection from turned points to screen pixels.
+#include "render/view.h"
+
+#include "document/graph_document.h"
+#include "platform/graphics.h"
+
+namespace render {
+
+ViewState view;
+
+namespace {
+
+constexpr double ZERO_TOL = 0.0001;
+constexpr double GUARD_PX = 32000;
+
+struct Scale {
+    int x, y;
+};
+
+// Pixels per unit by display class: on screen, on the dot-matrix printer,
+// on the laser printer. Class 5 (undetected) takes the VGA row.
+constexpr Scale SCALES[6][3] = {
+    {{30, 30}, {35, 30}, {30, 30}},  // 0 CGA low resolution
+    {{60, 30}, {36, 30}, {30, 30}},  // 1 CGA high resolution
+    {{60, 60}, {35, 30}, {60, 60}},  // 2 EGA
+    {{60, 60}, {35, 30}, {60, 60}},  // 3 VGA
+    {{60, 60}, {60, 60}, {60, 60}},  // 4 Hercules
+    {{60, 60}, {35, 30}, {60, 60}},  // 5 undetected
+};
+
+// The pixel of one axis, or the old value when the guard is reached.
+std::int16_t guarded(Real pixel, std::int16_t old) {
+    if (real_abs(pixel) < Real(GUARD_PX)) return static_cast<std::int16_t>(real_trunc(pixel));
+    return old;
+}
+
+}  // namespace
+
+void view_unit_reset() {
+    view = ViewState{};
+    for (Matrix3* m : {&view.view_working, &view.revert_view, &view.saved_view, &view.saved_revert_view}) mat_identity(*m);
+    for (Matrix3& m : view.view_step) mat_identity(m);
+}
+
+void mat_identity(Matrix3& m) {
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c) m.at(r, c) = r == c ? Real(1) : Real(0);
+}
+
+void mat_rotation(Matrix3& m, Real angle, int a, int b, int sign) {
+    mat_identity(m);
+    Real c = real_cos(angle), s = real_sin(angle) * Real(sign);
+    m.at(a, a) = c;
+    m.at(a, b) = -s;
+    m.at(b, a) = s;
+    m.at(b, b) = c;
+}
+
+void mat_apply(const Matrix3& m, Vec3& v) {
+    Vec3 old = v;
+    v.x = m.at(1, 1) * old.x + m.at(1, 2) * old.y + m.at(1, 3) * old.z;
+    v.y = m.at(2, 1) * old.x + m.at(2, 2) * old.y + m.at(2, 3) * old.z;
+    v.z = m.at(3, 1) * old.x + m.at(3, 2) * old.y + m.at(3, 3) * old.z;
+}
+
+void mat_multiply_into(const Matrix3& p, Matrix3& q) {
+    const Matrix3 left = p;  // p may be q itself
+    for (int c = 1; c <= 3; ++c) {
+        Vec3 column{q.at(1, c), q.at(2, c), q.at(3, c)};
+        mat_apply(left, column);
+        q.at(1, c) = column.x;
+        q.at(2, c) = column.y;
+        q.at(3, c) = column.z;
+    }
+    view.view_working = q;
+}
+
+void mat_adjugate(const Matrix3& s, Matrix3& d) {
+    Matrix3 out;
+    for (int i = 1; i <= 3; ++i) {
+        int i1 = i % 3 + 1, i2 = (i + 1) % 3 + 1;
+        for (int j = 1; j <= 3; ++j) {
+            int j1 = j % 3 + 1, j2 = (j + 1) % 3 + 1;
+            out.at(j, i) = s.at(i1, j1) * s.at(i2, j2) - s.at(i1, j2) * s.at(i2, j1);
+        }
+    }
+    d = out;
+}
+
+int mat_find_row(const Matrix3& m, int n) {
+    int found = 0;
+    for (int r = 1; r <= 3; ++r) {
+        int count = 0;
+        for (int c = 1; c <= 3; ++c)
+            if (real_abs(m.at(r, c)) > Real(ZERO_TOL)) ++count;
+        if (count == n) found = r;
+    }
+    return found;
+}
+
+void view_apply(Vec3& v) { mat_apply(view.view_working, v); }
+
+void project_to_screen(const Vec3& v, ScreenPoint& p) {
+    const auto& g = document::graph;
+    auto cx = static_cast<std::int16_t>(view.screen_cx + g.shift_x);
+    auto cy = static_cast<std::int16_t>(view.screen_cy + g.shift_y);
+    Real x = Real(cx) + Real(view.pixels_per_unit_x) * v.x * g.view_zoom;
+    Real y = Real(cy) - Real(view.pixels_per_unit_y) * v.y * g.view_zoom;
+    p.x = guarded(x, p.x);
+    p.y = guarded(y, p.y);
+}
+
+void turn_and_project(Vec3 v, ScreenPoint& p, Real& depth) {
+    view_apply(v);
+    project_to_screen(v, p);
+    depth = v.z;
+}
+
+void refresh_view_working() { view.view_working = document::graph.view_matrix; }
+
+void save_views() {
+    view.saved_view = document::graph.view_matrix;
+    view.saved_zoom = document::graph.view_zoom;
+    view.saved_revert_view = view.revert_view;
+}
+
+void restore_views() {
+    document::graph.view_matrix = view.saved_view;
+    document::graph.view_zoom = view.saved_zoom;
+    refresh_view_working();
+    view.revert_view = view.saved_revert_view;
+    view.revert_zoom = view.saved_zoom;
+}
+
+void view_reset() {
+    auto& g = document::graph;
+    g.view_zoom = 1;
+    view.indicator_cx = static_cast<std::int16_t>(platform::getmaxx() / 2);
+    view.indicator_cy = static_cast<std::int16_t>(platform::getmaxy() / 2);
+    view.indicator_radius = static_cast<std::int16_t>(platform::getmaxy() / 6);
+    mat_identity(g.view_matrix);
+    view.revert_view = g.view_matrix;
+    view.revert_zoom = g.view_zoom;
+    // Planes and senses of the six step turns, in the order the view control numbers them.
+    static constexpr int STEPS[7][3] = {{0, 0, 0}, {1, 2, 1}, {2, 3, 1}, {1, 3, 1}, {1, 2, -1}, {2, 3, -1}, {1, 3, -1}};
+    Real angle = real_arctan(Real(1)) / 4;  // pi/16
+    for (int k = 1; k <= 6; ++k) mat_rotation(view.view_step[k], angle, STEPS[k][0], STEPS[k][1], STEPS[k][2]);
+    refresh_view_working();
+}
+
+void projection_setup(bool printing, int printer_kind) {
+    view.screen_cx = static_cast<std::int16_t>(platform::getmaxx() / 2);
+    view.screen_cy = static_cast<std::int16_t>(platform::getmaxy() / 2);
+    int cls = platform::display_class();
+    if (cls < 0 || cls > 5) cls = 5;
+    int column = printing ? (printer_kind == 1 ? 1 : 2) : 0;
+    view.pixels_per_unit_x = static_cast<std::uint16_t>(SCALES[cls][column].x);
+    view.pixels_per_unit_y = static_cast<std::uint16_t>(SCALES[cls][column].y);
+}
+
+}  // namespace render

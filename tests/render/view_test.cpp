@@ -1,0 +1,245 @@
+#include "render/view.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "document/graph_document.h"
+#include "platform/graphics.h"
+
+namespace {
+
+using render::Matrix3;
+using render::ScreenPoint;
+using render::Vec3;
+using render::view;
+
+constexpr long double PI = 3.14159265358979323846L;
+
+void fresh_view() {
+    document::graph = document::GraphDocument{};
+    render::view_unit_reset();
+    render::view_reset();
+}
+
+Matrix3 from_rows(std::initializer_list<std::initializer_list<double>> rows) {
+    Matrix3 m;
+    int r = 1;
+    for (auto row : rows) {
+        int c = 1;
+        for (double v : row) m.at(r, c++) = Real(v);
+        ++r;
+    }
+    return m;
+}
+
+void expect_matrix_near(const Matrix3& a, const Matrix3& b, long double tol) {
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_NEAR(real_to_ld(a.at(r, c)), real_to_ld(b.at(r, c)), tol) << "element " << r << "," << c;
+}
+
+struct ProjectionCase {
+    const char* what;
+    int cx, cy, scale_x, scale_y, shift_x, shift_y;
+    double zoom;
+    double x, y;                 // turned point
+    ScreenPoint before, after;
+};
+
+// Hand-computed pixels: X = cx + shift + scale*x*zoom, Y = cy + shift - scale*y*zoom.
+const ProjectionCase PROJECTIONS[] = {
+    {"unit point at scale 60", 319, 239, 60, 60, 0, 0, 1, 1, 1, {0, 0}, {379, 179}},
+    {"origin is the centre", 319, 239, 60, 60, 0, 0, 1, 0, 0, {5, 5}, {319, 239}},
+    {"positive fraction truncates down", 0, 0, 60, 60, 0, 0, 1, 0.215, -0.215, {0, 0}, {12, 12}},
+    {"negative fraction truncates up", 0, 0, 60, 60, 0, 0, 1, -0.215, 0.215, {0, 0}, {-12, -12}},
+    {"shift and zoom", 319, 239, 60, 30, 5, -3, 2, 0.5, 1, {0, 0}, {384, 176}},
+    {"x at the guard keeps its old value", 0, 0, 100, 100, 0, 0, 1, 320, 1, {7, 8}, {7, -100}},
+    {"x just inside the guard", 0, 0, 100, 100, 0, 0, 1, 319.99, 1, {7, 8}, {31999, -100}},
+    {"negative x beyond the guard", 0, 0, 100, 100, 0, 0, 1, -400, 1, {7, 8}, {7, -100}},
+    {"y beyond the guard, x still written", 0, 0, 100, 100, 0, 0, 1, 1, -320, {7, 8}, {100, 8}},
+    {"both beyond the guard", 0, 0, 100, 100, 0, 0, 1, 1e6, 1e6, {7, 8}, {7, 8}},
+};
+
+TEST(Projection, TurnedPointsLandOnTheirPixels) {
+    for (const auto& c : PROJECTIONS) {
+        fresh_view();
+        view.screen_cx = static_cast<std::int16_t>(c.cx);
+        view.screen_cy = static_cast<std::int16_t>(c.cy);
+        view.pixels_per_unit_x = static_cast<std::uint16_t>(c.scale_x);
+        view.pixels_per_unit_y = static_cast<std::uint16_t>(c.scale_y);
+        document::graph.shift_x = static_cast<std::int16_t>(c.shift_x);
+        document::graph.shift_y = static_cast<std::int16_t>(c.shift_y);
+        document::graph.view_zoom = Real(c.zoom);
+        ScreenPoint p = c.before;
+        render::project_to_screen(Vec3{Real(c.x), Real(c.y), Real(99)}, p);
+        EXPECT_EQ(p.x, c.after.x) << c.what;
+        EXPECT_EQ(p.y, c.after.y) << c.what;
+    }
+}
+
+struct ScaleCase {
+    int driver, mode;
+    bool printing;
+    int printer_kind;
+    int cx, cy, scale_x, scale_y;
+};
+
+const ScaleCase SCALE_CASES[] = {
+    {platform::VGA, platform::VGAHi, false, 1, 319, 239, 60, 60},
+    {platform::VGA, platform::VGAHi, true, 1, 319, 239, 35, 30},
+    {platform::VGA, platform::VGAHi, true, 0, 319, 239, 60, 60},
+    {platform::EGA, platform::EGAHi, false, 1, 319, 174, 60, 60},
+    {platform::EGA, platform::EGAHi, true, 1, 319, 174, 35, 30},
+    {platform::CGA, platform::CGAC1, false, 1, 159, 99, 30, 30},
+    {platform::CGA, platform::CGAC1, true, 1, 159, 99, 35, 30},
+    {platform::CGA, platform::CGAC1, true, 0, 159, 99, 30, 30},
+    {platform::CGA, platform::CGAHi, false, 1, 319, 99, 60, 30},
+    {platform::CGA, platform::CGAHi, true, 1, 319, 99, 36, 30},
+    {platform::CGA, platform::CGAHi, true, 0, 319, 99, 30, 30},
+    {platform::HercMono, platform::HercMonoHi, false, 1, 359, 173, 60, 60},
+    {platform::HercMono, platform::HercMonoHi, true, 1, 359, 173, 60, 60},
+    {platform::HercMono, platform::HercMonoHi, true, 0, 359, 173, 60, 60},
+};
+
+TEST(Projection, SetupTakesCentreAndScaleOfTheModeAndPrinter) {
+    for (const auto& c : SCALE_CASES) {
+        platform::reset_graphics();
+        int driver = c.driver, mode = c.mode;
+        platform::initgraph(driver, mode, "");
+        ASSERT_EQ(platform::graphresult(), platform::grOk);
+        render::projection_setup(c.printing, c.printer_kind);
+        SCOPED_TRACE(testing::Message() << "driver " << c.driver << " mode " << c.mode << " printing " << c.printing
+                                        << " kind " << c.printer_kind);
+        EXPECT_EQ(view.screen_cx, c.cx);
+        EXPECT_EQ(view.screen_cy, c.cy);
+        EXPECT_EQ(view.pixels_per_unit_x, c.scale_x);
+        EXPECT_EQ(view.pixels_per_unit_y, c.scale_y);
+    }
+    platform::reset_graphics();
+}
+
+TEST(MatrixToolkit, RotationTurnsTheFirstAxisTowardTheSecond) {
+    Matrix3 m;
+    long double a = PI / 16;
+    for (int sign : {1, -1}) {
+        render::mat_rotation(m, Real(a), 1, 2, sign);
+        Vec3 v{1, 0, 0};
+        render::mat_apply(m, v);
+        EXPECT_NEAR(real_to_ld(v.x), std::cos(a), 1e-10);
+        EXPECT_NEAR(real_to_ld(v.y), sign * std::sin(a), 1e-10);
+        EXPECT_EQ(real_to_ld(v.z), 0);
+    }
+}
+
+TEST(MatrixToolkit, ApplyReadsTheOldVector) {
+    Matrix3 swap = from_rows({{0, 1, 0}, {1, 0, 0}, {0, 0, 1}});
+    Vec3 v{2, 3, 4};
+    render::mat_apply(swap, v);
+    EXPECT_EQ(real_to_ld(v.x), 3);
+    EXPECT_EQ(real_to_ld(v.y), 2);
+    EXPECT_EQ(real_to_ld(v.z), 4);
+}
+
+TEST(MatrixToolkit, AdjugateIsTheUndividedInverse) {
+    Matrix3 d;
+    // det 1: the adjugate is the inverse, worked by hand from the cofactors.
+    render::mat_adjugate(from_rows({{1, 2, 3}, {0, 1, 4}, {5, 6, 0}}), d);
+    expect_matrix_near(d, from_rows({{-24, 18, 5}, {20, -15, -4}, {-5, 4, 1}}), 0);
+    // det 24: no division.
+    render::mat_adjugate(from_rows({{2, 0, 0}, {0, 3, 0}, {0, 0, 4}}), d);
+    expect_matrix_near(d, from_rows({{12, 0, 0}, {0, 8, 0}, {0, 0, 6}}), 0);
+    // In place.
+    Matrix3 s = from_rows({{1, 2, 3}, {0, 1, 4}, {5, 6, 0}});
+    render::mat_adjugate(s, s);
+    expect_matrix_near(s, from_rows({{-24, 18, 5}, {20, -15, -4}, {-5, 4, 1}}), 0);
+}
+
+TEST(MatrixToolkit, MultiplyIntoChangesTheWorkingCopyWhateverTheTarget) {
+    fresh_view();
+    Matrix3 p = from_rows({{0, -1, 0}, {1, 0, 0}, {0, 0, 1}});
+    Matrix3 q = from_rows({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    render::mat_multiply_into(p, q);
+    expect_matrix_near(q, from_rows({{-4, -5, -6}, {1, 2, 3}, {7, 8, 9}}), 0);
+    expect_matrix_near(view.view_working, q, 0);
+    render::refresh_view_working();
+    expect_matrix_near(view.view_working, from_rows({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}), 0);
+}
+
+TEST(MatrixToolkit, MultiplyIntoItselfSquares) {
+    Matrix3 m, twice;
+    render::mat_rotation(m, Real(PI / 16), 2, 3, 1);
+    render::mat_rotation(twice, Real(PI / 8), 2, 3, 1);
+    render::mat_multiply_into(m, m);
+    expect_matrix_near(m, twice, 1e-10);
+}
+
+struct FindRowCase {
+    const char* what;
+    Matrix3 m;
+    int n, row;
+};
+
+TEST(MatrixToolkit, FindRowGivesTheLastRowWithThatCount) {
+    const Matrix3 identity = from_rows({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    const Matrix3 mixed = from_rows({{1, 2, 3}, {0, 0.0001, -0.0001}, {0.00011, 0, -5}});
+    const FindRowCase cases[] = {
+        {"identity, one element", identity, 1, 3},
+        {"identity, no empty row", identity, 0, 0},
+        {"identity, no full row", identity, 3, 0},
+        {"0.0001 counts as zero", mixed, 0, 2},
+        {"just above the tolerance counts", mixed, 2, 3},
+        {"full row", mixed, 3, 1},
+        {"no row with one", mixed, 1, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(render::mat_find_row(c.m, c.n), c.row) << c.what;
+}
+
+TEST(ViewState, ResetGivesIdentityZoomOneAndTheSixStepTurns) {
+    platform::reset_graphics();
+    int driver = platform::VGA, mode = platform::VGAHi;
+    platform::initgraph(driver, mode, "");
+    fresh_view();
+    const Matrix3 identity = from_rows({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    expect_matrix_near(document::graph.view_matrix, identity, 0);
+    expect_matrix_near(view.view_working, identity, 0);
+    expect_matrix_near(view.revert_view, identity, 0);
+    EXPECT_EQ(real_to_ld(document::graph.view_zoom), 1);
+    EXPECT_EQ(view.indicator_cx, 319);
+    EXPECT_EQ(view.indicator_cy, 239);
+    EXPECT_EQ(view.indicator_radius, 79);
+    // Each step turns axis a toward axis b by pi/16 in its sense.
+    struct Step { int a, b, sign; };
+    const Step steps[7] = {{}, {1, 2, 1}, {2, 3, 1}, {1, 3, 1}, {1, 2, -1}, {2, 3, -1}, {1, 3, -1}};
+    for (int k = 1; k <= 6; ++k) {
+        Real in[4] = {0, 0, 0, 0};
+        in[steps[k].a] = 1;
+        Vec3 v{in[1], in[2], in[3]};
+        render::mat_apply(view.view_step[k], v);
+        Real out[4] = {0, v.x, v.y, v.z};
+        EXPECT_NEAR(real_to_ld(out[steps[k].a]), std::cos(PI / 16), 1e-10) << k;
+        EXPECT_NEAR(real_to_ld(out[steps[k].b]), steps[k].sign * std::sin(PI / 16), 1e-10) << k;
+    }
+    platform::reset_graphics();
+}
+
+TEST(ViewState, RestoreBringsBackViewZoomAndRevertView) {
+    fresh_view();
+    auto& g = document::graph;
+    render::mat_rotation(g.view_matrix, Real(0.3), 1, 3, 1);
+    g.view_zoom = 1.5;
+    render::mat_rotation(view.revert_view, Real(0.2), 2, 3, 1);
+    const Matrix3 start = g.view_matrix, revert = view.revert_view;
+    render::save_views();
+    render::mat_rotation(g.view_matrix, Real(1.0), 1, 2, 1);
+    g.view_zoom = 3;
+    render::mat_identity(view.revert_view);
+    render::restore_views();
+    expect_matrix_near(g.view_matrix, start, 0);
+    expect_matrix_near(view.view_working, start, 0);
+    expect_matrix_near(view.revert_view, revert, 0);
+    EXPECT_EQ(real_to_ld(g.view_zoom), 1.5);
+    EXPECT_EQ(real_to_ld(view.revert_zoom), 1.5);
+}
+
+}  // namespace
