@@ -22,6 +22,7 @@ struct ViewState {
 
     std::int16_t indicator_cx = 0, indicator_cy = 0, indicator_radius = 0;
     Real indicator_aspect = 1;
+    std::int16_t indicator_background = 15;  // the view control's square; erasing draws in it
 
     // Projection: centre in screen pixels and pixels per graph unit at zoom 1.
     std::int16_t screen_cx = 0, screen_cy = 0;
