@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "document/graph_document.h"
+#include "render/view.h"
 #include "ui/message_box.h"
 
 namespace render {
@@ -15,29 +16,8 @@ constexpr double ZERO_TOL = 0.0001;  // a value below this is taken as zero
 
 Matrix3 identity() {
     Matrix3 m;
-    for (int i = 1; i <= 3; ++i) m.at(i, i) = 1;
+    mat_identity(m);
     return m;
-}
-
-Matrix3 product(const Matrix3& p, const Matrix3& q) {
-    Matrix3 r;
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j)
-            r.at(i, j) = p.at(i, 1) * q.at(1, j) + p.at(i, 2) * q.at(2, j) + p.at(i, 3) * q.at(3, j);
-    return r;
-}
-
-Matrix3 adjugate(const Matrix3& s) {
-    Matrix3 d;
-    for (int i = 1; i <= 3; ++i) {
-        int i1 = i % 3 + 1, i2 = (i + 1) % 3 + 1;
-        for (int j = 1; j <= 3; ++j) {
-            int j1 = j % 3 + 1, j2 = (j + 1) % 3 + 1;
-            // cofactor (i, j), written to (j, i)
-            d.at(j, i) = s.at(i1, j1) * s.at(i2, j2) - s.at(i1, j2) * s.at(i2, j1);
-        }
-    }
-    return d;
 }
 
 Real dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -49,12 +29,6 @@ Vec3 cross(const Vec3& a, const Vec3& b) {
 Vec3 scaled(const Vec3& a, Real k) { return {a.x * k, a.y * k, a.z * k}; }
 
 Vec3 unit(const Vec3& a) { return scaled(a, Real(1) / real_sqrt(dot(a, a))); }
-
-Vec3 times(const Matrix3& m, const Vec3& v) {
-    return {m.at(1, 1) * v.x + m.at(1, 2) * v.y + m.at(1, 3) * v.z,
-            m.at(2, 1) * v.x + m.at(2, 2) * v.y + m.at(2, 3) * v.z,
-            m.at(3, 1) * v.x + m.at(3, 2) * v.y + m.at(3, 3) * v.z};
-}
 
 Real component(const Vec3& v, int k) { return k == 1 ? v.x : (k == 2 ? v.y : v.z); }
 
@@ -157,7 +131,8 @@ const char* find_view_step(int d, const Matrix3& r, Matrix3& s) {
     }
     Vec3 u = perpendicular(a);
     Vec3 v = cross(a, u);
-    Vec3 w = times(r, u);
+    Vec3 w = u;
+    mat_apply(r, w);
     Real c = dot(u, w), sn = dot(v, w);
     // r must turn the plane across its axis rigidly
     if (real_abs(dot(a, w)) > Real(0.001) || real_abs(c * c + sn * sn - Real(1)) > Real(0.002))
@@ -176,7 +151,10 @@ void view_step_setup(int frame_count) {
     auto& g = document::graph;
     view_step_state.zoom_step = (g.final_zoom - g.view_zoom) / Real(frame_count - 1);
     if (frame_count > 2) {
-        Matrix3 r = product(g.final_view, adjugate(g.view_matrix));
+        Matrix3 r;
+        mat_adjugate(g.view_matrix, r);
+        mat_multiply_into(g.final_view, r);  // r carries the start view into the final view
+        refresh_view_working();
         compute_view_step(frame_count - 1, r, view_step_state.step);
     }
 }
@@ -184,7 +162,7 @@ void view_step_setup(int frame_count) {
 void view_step_apply() {
     auto& g = document::graph;
     g.view_zoom = g.view_zoom + view_step_state.zoom_step;
-    g.view_matrix = product(view_step_state.step, g.view_matrix);
+    mat_multiply_into(view_step_state.step, g.view_matrix);
 }
 
 }  // namespace render
