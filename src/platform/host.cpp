@@ -39,7 +39,8 @@ std::string env_text(const char* name) {
 HostBackend& current_backend() {
     if (host.backend == nullptr) {
         host.kind = environment_settings().backend;
-        host.backend = host.kind == BackendKind::headless ? &headless_backend("") : &sdl_backend();
+        std::string unused;
+        host.backend = host.kind == BackendKind::headless ? headless_backend("", unused) : &sdl_backend();
     }
     return *host.backend;
 }
@@ -84,13 +85,15 @@ bool host_start(std::string& error) {
         text << in.rdbuf();
         script = text.str();
     }
-    host.backend = &headless_backend(script);
-    return true;
+    return headless_start(script, error);
 }
 
-void headless_start(const std::string& script_text) {
+bool headless_start(const std::string& script_text, std::string& error) {
     host.kind = BackendKind::headless;
-    host.backend = &headless_backend(script_text);
+    host.backend = headless_backend(script_text, error);
+    if (host.backend == nullptr) host.backend = headless_backend("", error);
+    else error.clear();
+    return error.empty();
 }
 
 BackendKind host_backend() {
@@ -115,6 +118,8 @@ void host_sleep_ms(int ms) {
 }
 
 void host_tone(int hz) { current_backend().tone(hz); }
+
+void host_warp_pointer(int x_px, int y_px) { current_backend().warp(x_px, y_px); }
 
 void pace_frame() {
     static const int fps = environment_settings().fps;

@@ -27,7 +27,8 @@ HostSettings environment_settings();
 bool host_start(std::string& error);
 
 // Makes the headless backend current with this script (in-process tests).
-void headless_start(const std::string& script_text);
+// False, with the line and the reason, when a script line is not understood.
+bool headless_start(const std::string& script_text, std::string& error);
 
 BackendKind host_backend();
 

@@ -18,6 +18,8 @@ struct HostBackend {
     virtual void sleep_ms(int ms) = 0;
     // Square wave of hz, 0 for silence.
     virtual void tone(int hz) = 0;
+    // The host's own pointer follows a position the program set.
+    virtual void warp(int x_px, int y_px) = 0;
 };
 
 HostBackend& sdl_backend();
@@ -26,8 +28,10 @@ HostBackend& sdl_backend();
 void host_tone(int hz);
 void end_of_script();
 void request_close();
+void host_warp_pointer(int x_px, int y_px);
 
-// The headless backend, starting over with a script.
-HostBackend& headless_backend(const std::string& script_text);
+// The headless backend, starting over with a script; nullptr (with the
+// reason) when a script line is not understood.
+HostBackend* headless_backend(const std::string& script_text, std::string& error);
 
 }  // namespace platform

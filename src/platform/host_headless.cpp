@@ -1,28 +1,252 @@
-// The headless backend: no window, input from a script, virtual time.
+// The headless backend: no window, input from a script acted on only when
+// the program is idle, virtual time, and PNG snapshots of the visual page.
+#include <array>
+#include <cstdio>
+#include <deque>
+#include <sstream>
+#include <vector>
+
+#include "platform/framebuffer.h"
+#include "platform/host.h"
 #include "platform/host_backend.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
 
 namespace platform {
 
 namespace {
 
+enum class Step { key, text, move, down, up, click, wait, snap };
+
+struct ScriptLine {
+    Step step = Step::key;
+    bool urgent = false;  // key! and click!: handed over at the next poll
+    std::vector<KeyPress> keys;
+    int x = 0, y = 0;
+    int ms = 0;
+    std::string file;
+};
+
+struct NamedKey {
+    const char* name;
+    std::uint8_t ch;
+    std::uint8_t scan;
+};
+
+constexpr std::array<NamedKey, 26> KEY_NAMES = {{
+    {"Enter", 13, SCAN_ENTER}, {"Esc", 27, SCAN_ESC},   {"Tab", 9, SCAN_TAB},
+    {"Space", ' ', SCAN_SPACE}, {"Backspace", 8, SCAN_BACKSPACE},
+    {"Up", 0, SCAN_UP},        {"Down", 0, SCAN_DOWN},  {"Left", 0, SCAN_LEFT},
+    {"Right", 0, SCAN_RIGHT},  {"Home", 0, SCAN_HOME},  {"End", 0, SCAN_END},
+    {"PgUp", 0, SCAN_PGUP},    {"PgDn", 0, SCAN_PGDN},  {"Ins", 0, SCAN_INS},
+    {"Del", 0, SCAN_DEL},      {"F1", 0, 59},           {"F2", 0, 60},
+    {"F3", 0, 61},             {"F4", 0, 62},           {"F5", 0, 63},
+    {"F6", 0, 64},             {"F7", 0, 65},           {"F8", 0, 66},
+    {"F9", 0, 67},             {"F10", 0, 68},          {"Pad5", 0, SCAN_PAD5},
+}};
+
+bool parse_key(const std::string& word, KeyPress& key) {
+    if (word.size() == 1) {
+        key = key_for_char(word[0]);
+        return true;
+    }
+    for (const NamedKey& k : KEY_NAMES) {
+        if (word == k.name) {
+            key = KeyPress{k.ch, k.scan};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool parse_number(std::istringstream& in, int& value) {
+    long long n = 0;
+    if (!(in >> n) || n < -1000000000LL || n > 1000000000LL) return false;
+    value = static_cast<int>(n);
+    return true;
+}
+
+// Nothing but blanks or a comment left on the line.
+bool nothing_more(std::istringstream& in) {
+    std::string rest;
+    return !(in >> rest) || rest[0] == '#';
+}
+
+// One line of the script; false with a reason for a line it cannot act on.
+bool parse_line(const std::string& text, ScriptLine& out, std::string& error) {
+    std::istringstream in(text);
+    std::string command;
+    in >> command;
+    out = ScriptLine{};
+    out.urgent = !command.empty() && command.back() == '!';
+    if (out.urgent) command.pop_back();
+    if (out.urgent && command != "key" && command != "click") return (error = "only key! and click! may be urgent", false);
+    if (command == "key") {
+        std::string word;
+        KeyPress key;
+        if (!(in >> word) || !nothing_more(in) || !parse_key(word, key)) return (error = "unknown key", false);
+        out.step = Step::key;
+        out.keys.push_back(key);
+        return true;
+    }
+    if (command == "text") {
+        // Every character after the blank is typed, # included.
+        std::size_t at = text.find("text") + 4;
+        if (at < text.size() && text[at] == ' ') ++at;
+        for (char ch : text.substr(at)) out.keys.push_back(key_for_char(ch));
+        out.step = Step::text;
+        return true;
+    }
+    if (command == "move" || command == "click") {
+        out.step = command == "move" ? Step::move : Step::click;
+        if (!parse_number(in, out.x) || !parse_number(in, out.y) || !nothing_more(in)) return (error = "needs X Y", false);
+        return true;
+    }
+    if (command == "down" || command == "up") {
+        out.step = command == "down" ? Step::down : Step::up;
+        return nothing_more(in) || (error = "takes nothing more", false);
+    }
+    if (command == "wait") {
+        out.step = Step::wait;
+        if (!parse_number(in, out.ms) || out.ms < 0 || !nothing_more(in)) return (error = "needs milliseconds", false);
+        return true;
+    }
+    if (command == "snap") {
+        out.step = Step::snap;
+        if (!(in >> out.file) || !nothing_more(in)) return (error = "needs one file name", false);
+        return true;
+    }
+    return (error = "unknown command " + command, false);
+}
+
 struct HeadlessBackend final : HostBackend {
     std::uint64_t clock = 0;
-    bool open_display(int, int, std::string&) override { return true; }
+    std::deque<ScriptLine> lines;
+    std::deque<KeyPress> typing;  // the rest of a text line, one key per idle moment
+    bool release_due = false;     // a click's button comes up at the next idle moment
+    bool polled = false;          // a poll since the last step
+    std::uint64_t last_generation = 0;
+    std::string snap_directory;
+
+    bool open_display(int width_px, int height_px, std::string&) override {
+        mouse_set_screen(width_px, height_px);
+        return true;
+    }
     void close_display() override {}
-    void poll(bool) override {}
     void present() override {}
     std::uint64_t now_ms() override { return clock; }
     void sleep_ms(int ms) override { clock += static_cast<std::uint64_t>(ms); }
     void tone(int) override {}
+    void warp(int, int) override {}
+
+    void poll(bool waiting) override {
+        if (typing.empty() && !release_due && !lines.empty() && lines.front().urgent) {
+            act(take_line());
+            return;
+        }
+        std::uint64_t generation = framebuffer().generation;
+        bool idle = waiting || (polled && generation == last_generation);
+        polled = true;
+        last_generation = generation;
+        if (!idle) return;
+        polled = false;
+        step();
+    }
+
+    ScriptLine take_line() {
+        ScriptLine line = std::move(lines.front());
+        lines.pop_front();
+        return line;
+    }
+
+    // Hands over the next piece of input; lines that give none (wait, snap)
+    // are done on the way. At the end of the script the program ends.
+    void step() {
+        if (!typing.empty()) {
+            push_key(typing.front());
+            typing.pop_front();
+            return;
+        }
+        if (release_due) {
+            release_due = false;
+            mouse_feed_buttons(0);
+            return;
+        }
+        while (!lines.empty()) {
+            if (act(take_line())) return;
+        }
+        end_of_script();
+        // A test's end handler may return: keep blocking reads from hanging.
+        push_key(KeyPress{27, SCAN_ESC});
+    }
+
+    // Does one line; true when it handed over input.
+    bool act(const ScriptLine& line) {
+        switch (line.step) {
+            case Step::key:
+            case Step::text:
+                typing.assign(line.keys.begin(), line.keys.end());
+                if (typing.empty()) return false;
+                push_key(typing.front());
+                typing.pop_front();
+                return true;
+            case Step::move: mouse_feed_position(line.x, line.y); return true;
+            case Step::down: mouse_feed_buttons(1); return true;
+            case Step::up: mouse_feed_buttons(0); return true;
+            case Step::click:
+                mouse_feed_position(line.x, line.y);
+                mouse_feed_buttons(1);
+                release_due = true;
+                return true;
+            case Step::wait: clock += static_cast<std::uint64_t>(line.ms); return false;
+            case Step::snap: snap(line.file); return false;
+        }
+        return false;
+    }
+
+    void snap(const std::string& file) {
+        std::string path = (file[0] == '/' || snap_directory.empty()) ? file : snap_directory + "/" + file;
+        std::string error;
+        if (!write_snapshot_png(path, error)) headless_message(error);
+    }
+
+    static void headless_message(const std::string& text) {
+        std::fputs(("layerplot: " + text + "\n").c_str(), stderr);
+    }
 };
 
 HeadlessBackend headless;
 
 }  // namespace
 
-HostBackend& headless_backend(const std::string&) {
+// Reads the whole script first, so that a bad line is reported before anything runs.
+bool parse_script(const std::string& script_text, std::string& error) {
+    std::deque<ScriptLine> lines;
+    std::istringstream in(script_text);
+    std::string text;
+    int number = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        std::size_t first = text.find_first_not_of(" \t");
+        if (first == std::string::npos || text[first] == '#') continue;
+        ScriptLine line;
+        std::string why;
+        if (!parse_line(text.substr(first), line, why)) {
+            error = "script line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+        lines.push_back(std::move(line));
+    }
+    headless.lines = std::move(lines);
+    return true;
+}
+
+HostBackend* headless_backend(const std::string& script_text, std::string& error) {
     headless = HeadlessBackend{};
-    return headless;
+    headless.snap_directory = start_directory();
+    if (!parse_script(script_text, error)) return nullptr;
+    return &headless;
 }
 
 }  // namespace platform

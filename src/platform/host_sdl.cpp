@@ -1,24 +1,298 @@
-// The SDL2 backend: a resizable window showing the visual page.
+// The SDL2 backend: a resizable window showing the visual page, scaled by a
+// whole factor and corrected to a 4:3 picture, with the mouse cursor drawn
+// from the driver's masks when the picture is shown; key and mouse events
+// go to the keyboard and mouse units; tones through SDL audio.
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+#include "platform/framebuffer.h"
 #include "platform/host_backend.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
 
 namespace platform {
 
 namespace {
 
+// The picture is shown at most this often while the program keeps drawing.
+constexpr Uint64 PRESENT_INTERVAL_MS = 16;
+// How long a poll with nothing new sleeps (it wakes early for input).
+constexpr int IDLE_SLEEP_MS = 5;
+constexpr int AUDIO_RATE = 22050;
+
+struct Audio {
+    SDL_AudioDeviceID device = 0;
+    bool tried = false;
+    std::atomic<int> hz{0};
+    double phase = 0.0;  // touched by the audio thread only
+};
+
+void square_wave(void* user, Uint8* stream, int length) {
+    auto* audio = static_cast<Audio*>(user);
+    auto* samples = reinterpret_cast<Sint16*>(stream);
+    int hz = audio->hz.load();
+    for (int i = 0; i < length / 2; ++i) {
+        if (hz <= 0) {
+            samples[i] = 0;
+            continue;
+        }
+        audio->phase += static_cast<double>(hz) / AUDIO_RATE;
+        if (audio->phase >= 1.0) audio->phase -= 1.0;
+        samples[i] = audio->phase < 0.5 ? 3000 : -3000;
+    }
+}
+
 struct SdlBackend final : HostBackend {
-    bool open_display(int, int, std::string& error) override {
-        error = "no window yet";
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;  // framebuffer pixels
+    SDL_Rect picture{0, 0, 0, 0};
+    std::vector<std::uint32_t> pixels;
+    std::uint64_t shown_generation = ~0ULL;
+    std::uint64_t shown_cursor = ~0ULL;
+    std::uint64_t polled_generation = ~0ULL;
+    bool expose = true;
+    Uint64 last_present = 0;
+    Audio audio;
+
+    bool open_display(int width_px, int height_px, std::string& error) override;
+    void close_display() override;
+    void poll(bool waiting) override;
+    void present() override;
+    std::uint64_t now_ms() override { return SDL_GetTicks64(); }
+    void sleep_ms(int ms) override;
+    void tone(int hz) override;
+    void warp(int x_px, int y_px) override;
+
+    bool dirty() const;
+    void fit_picture();
+    void compose();
+    bool handle(const SDL_Event& event);
+    bool drain();
+    void wait_for_event(int timeout_ms);
+};
+
+// The biggest whole multiple of the mode's width whose 4:3 picture fits the window.
+void SdlBackend::fit_picture() {
+    int win_w = 0, win_h = 0;
+    SDL_GetRendererOutputSize(renderer, &win_w, &win_h);
+    int factor = 1;
+    while (width * (factor + 1) <= win_w && width * (factor + 1) * 3 / 4 <= win_h) ++factor;
+    int pic_w = width * factor;
+    int pic_h = pic_w * 3 / 4;
+    if (pic_w > win_w || pic_h > win_h) {  // a window smaller than one picture
+        pic_w = std::min(win_w, win_h * 4 / 3);
+        pic_h = pic_w * 3 / 4;
+    }
+    picture = SDL_Rect{(win_w - pic_w) / 2, (win_h - pic_h) / 2, std::max(pic_w, 1), std::max(pic_h, 1)};
+}
+
+bool SdlBackend::open_display(int width_px, int height_px, std::string& error) {
+    if (window != nullptr && (width_px != width || height_px != height)) close_display();
+    width = width_px;
+    height = height_px;
+    mouse_set_screen(width, height);
+    if (window != nullptr) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
         return false;
     }
-    void close_display() override {}
-    void poll(bool) override {}
-    void present() override {}
-    std::uint64_t now_ms() override { return SDL_GetTicks64(); }
-    void sleep_ms(int ms) override { SDL_Delay(static_cast<Uint32>(ms)); }
-    void tone(int) override {}
-};
+    int factor = width < 640 ? 2 : 1;
+    window = SDL_CreateWindow("layerplot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * factor,
+                              width * factor * 3 / 4, SDL_WINDOW_RESIZABLE);
+    if (window != nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr) renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (renderer != nullptr)
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture == nullptr) {
+        error = SDL_GetError();
+        close_display();
+        return false;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StopTextInput();
+    pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    fit_picture();
+    expose = true;
+    return true;
+}
+
+void SdlBackend::close_display() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlBackend::dirty() const {
+    return expose || framebuffer().generation != shown_generation || mouse_cursor().generation != shown_cursor;
+}
+
+// The visual page through the palette, with the cursor's screen mask ANDed
+// and its cursor mask XORed in, as the driver draws it.
+void SdlBackend::compose() {
+    const Framebuffer& fb = framebuffer();
+    const std::vector<std::uint8_t>& page = fb.pages[fb.visual_page & 1];
+    std::size_t count = std::min(pixels.size(), page.size());
+    for (std::size_t i = 0; i < count; ++i) pixels[i] = fb.palette_rgb[page[i] & 15];
+    const MouseCursor& c = mouse_cursor();
+    if (!c.visible) return;
+    for (int row = 0; row < 16; ++row) {
+        int y = c.y_px - c.hot_y + row;
+        if (y < 0 || y >= height) continue;
+        for (int col = 0; col < 16; ++col) {
+            int x = c.x_px - c.hot_x + col;
+            if (x < 0 || x >= width) continue;
+            int bit = 15 - col;
+            std::uint32_t& p = pixels[static_cast<std::size_t>(y) * width + x];
+            if (((c.masks[row] >> bit) & 1) == 0) p = 0;
+            if (((c.masks[16 + row] >> bit) & 1) != 0) p ^= 0xFFFFFF;
+        }
+    }
+}
+
+void SdlBackend::present() {
+    if (window == nullptr || !dirty()) return;
+    compose();
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &picture);
+    SDL_RenderPresent(renderer);
+    shown_generation = framebuffer().generation;
+    shown_cursor = mouse_cursor().generation;
+    expose = false;
+    last_present = SDL_GetTicks64();
+}
+
+int button_bits(Uint32 state) {
+    int bits = 0;
+    if ((state & SDL_BUTTON_LMASK) != 0) bits |= 1;
+    if ((state & SDL_BUTTON_RMASK) != 0) bits |= 2;
+    if ((state & SDL_BUTTON_MMASK) != 0) bits |= 4;
+    return bits;
+}
+
+// True when the event was input for the program.
+bool SdlBackend::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            if (auto key = key_from_sdl(event.key.keysym.sym, event.key.keysym.mod)) push_key(*key);
+            return true;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int mx = 0, my = 0;
+            Uint32 state = SDL_GetMouseState(&mx, &my);
+            int lw = 0, lh = 0, ww = 0, wh = 0;
+            SDL_GetRendererOutputSize(renderer, &lw, &lh);
+            SDL_GetWindowSize(window, &ww, &wh);
+            if (ww > 0 && wh > 0) {
+                mx = mx * lw / ww;
+                my = my * lh / wh;
+            }
+            mouse_feed_position((mx - picture.x) * width / picture.w, (my - picture.y) * height / picture.h);
+            mouse_feed_buttons(button_bits(state));
+            return true;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                request_close();
+                push_key(KeyPress{27, SCAN_ESC});
+                return true;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fit_picture();
+            expose = true;
+            return false;
+        case SDL_QUIT:
+            request_close();
+            push_key(KeyPress{27, SCAN_ESC});
+            return true;
+        default: return false;
+    }
+}
+
+bool SdlBackend::drain() {
+    bool input = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) input = handle(event) || input;
+    return input;
+}
+
+void SdlBackend::wait_for_event(int timeout_ms) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
+        handle(event);
+        drain();
+    }
+}
+
+// Shows the picture when it changed (paced while the program draws, at once
+// when it waits) and sleeps briefly when the program only polls.
+void SdlBackend::poll(bool waiting) {
+    if (window == nullptr) {
+        if (waiting) SDL_Delay(20);  // nothing can arrive without a window; do not spin
+        return;
+    }
+    bool input = drain();
+    std::uint64_t generation = framebuffer().generation;
+    bool drawing = generation != polled_generation;
+    polled_generation = generation;
+    if (waiting || SDL_GetTicks64() - last_present >= PRESENT_INTERVAL_MS) present();
+    if (waiting) wait_for_event(20);
+    else if (!input && !drawing) wait_for_event(IDLE_SLEEP_MS);
+}
+
+void SdlBackend::sleep_ms(int ms) {
+    Uint64 due = SDL_GetTicks64() + static_cast<Uint64>(ms);
+    if (window == nullptr) {
+        SDL_Delay(static_cast<Uint32>(ms));
+        return;
+    }
+    for (Uint64 now = SDL_GetTicks64(); now < due; now = SDL_GetTicks64()) {
+        present();
+        wait_for_event(static_cast<int>(std::min<Uint64>(due - now, 20)));
+    }
+}
+
+void SdlBackend::tone(int hz) {
+    if (!audio.tried) {
+        audio.tried = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec want{};
+            want.freq = AUDIO_RATE;
+            want.format = AUDIO_S16SYS;
+            want.channels = 1;
+            want.samples = 512;
+            want.callback = square_wave;
+            want.userdata = &audio;
+            audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        }
+    }
+    audio.hz.store(hz);
+    if (audio.device != 0) SDL_PauseAudioDevice(audio.device, hz > 0 ? 0 : 1);
+}
+
+void SdlBackend::warp(int x_px, int y_px) {
+    if (window == nullptr || width == 0 || height == 0) return;
+    int lw = 0, lh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer, &lw, &lh);
+    SDL_GetWindowSize(window, &ww, &wh);
+    int x = picture.x + x_px * picture.w / width + picture.w / width / 2;
+    int y = picture.y + y_px * picture.h / height + picture.h / height / 2;
+    if (lw > 0 && lh > 0) {
+        x = x * ww / lw;
+        y = y * wh / lh;
+    }
+    SDL_WarpMouseInWindow(window, x, y);
+}
 
 SdlBackend sdl;
 

@@ -133,6 +133,16 @@ std::optional<KeyPress> key_from_sdl(std::int32_t keycode, std::uint16_t mod) {
     return function_key(sym, mod);
 }
 
+KeyPress key_for_char(char ch) {
+    auto byte = static_cast<std::uint8_t>(ch);
+    for (const MainKey& k : MAIN_KEYS)
+        if (ch == k.plain || ch == k.shifted) return KeyPress{byte, k.scan};
+    for (const FixedKey& k : FIXED_KEYS)
+        if (k.ch != 0 && byte == k.ch) return KeyPress{byte, k.scan};
+    if (ch == '\t') return KeyPress{byte, SCAN_TAB};
+    return KeyPress{byte, 0};
+}
+
 void push_key(KeyPress key) {
     if (keyboard.buffer.size() < TYPE_AHEAD) keyboard.buffer.push_back(key);
 }

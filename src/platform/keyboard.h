@@ -32,6 +32,9 @@ void push_key(KeyPress key);
 // Empties the type-ahead buffer.
 void keyboard_unit_reset();
 
+// The pair a PC keyboard gives for a character (scan 0 when no key types it).
+KeyPress key_for_char(char ch);
+
 // Translates an SDL key event (keycode, modifier state) to the pair a PC
 // keyboard gives; nothing for keys that give no pair (Shift alone, etc).
 std::optional<KeyPress> key_from_sdl(std::int32_t keycode, std::uint16_t mod);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/host.h"
+#include "platform/host_backend.h"
 
 namespace platform {
 
@@ -75,6 +76,7 @@ MouseState mouse_read() {
 void mouse_set_position(int x, int y) {
     if (mouse.absent) return;
     place(x / x_scale(), y);
+    host_warp_pointer(mouse.cursor.x_px, mouse.cursor.y_px);
 }
 
 void mouse_set_cursor(const std::uint16_t masks[32], int hot_x, int hot_y) {

@@ -1,0 +1,191 @@
+// The headless backend driven from a script: keys, text, clicks, waits and
+// snapshots, acted on only when the program is idle; key! while it is busy.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/framebuffer.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/snapshot.h"
+#include "support/headless_run.h"
+
+namespace {
+
+using platform::KeyPress;
+
+// A tiny screen: 4 x 2 pixels with a known palette.
+void small_screen() {
+    platform::Framebuffer& fb = platform::framebuffer();
+    fb.width = 4;
+    fb.height = 2;
+    fb.pages[0].assign(8, 0);
+    fb.pages[1].assign(8, 0);
+    fb.visual_page = 0;
+    fb.active_page = 0;
+    fb.palette_rgb = {};
+    fb.palette_rgb[0] = 0x000000;
+    fb.palette_rgb[1] = 0x00AAAA;
+    fb.palette_rgb[2] = 0xAA00AA;
+    fb.palette_rgb[3] = 0xAAAAAA;
+    fb.open = true;
+}
+
+// Something drawn on the visual page.
+void draw() { ++platform::framebuffer().generation; }
+
+// A program that waits for keys and keeps what it read.
+std::vector<KeyPress> read_keys_until_end(const std::string& script) {
+    std::vector<KeyPress> keys;
+    test_support::run_headless(script, [&] {
+        for (;;) keys.push_back(platform::read_key_pair());
+    });
+    return keys;
+}
+
+TEST(Headless, KeysByCharacterAndByName) {
+    std::vector<KeyPress> keys = read_keys_until_end(
+        "# a comment\n"
+        "key d\n"
+        "key D\n"
+        "   key 7\n"
+        "key Enter\n"
+        "key Esc\n"
+        "key Up   # trailing comment\n"
+        "key F10\n"
+        "key Pad5\n"
+        "key #\n");
+    std::vector<std::pair<int, int>> expected = {{'d', 32}, {'D', 32}, {'7', 8}, {13, 28}, {27, 1},
+                                                 {0, 72},   {0, 68},   {0, 76}, {'#', 4}};
+    ASSERT_EQ(keys.size(), expected.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i].ch, expected[i].first) << i;
+        EXPECT_EQ(keys[i].scan, expected[i].second) << i;
+    }
+}
+
+TEST(Headless, TextGivesOneKeyEachIncludingSpaces) {
+    std::vector<KeyPress> keys = read_keys_until_end("text x^2 + #y\n");
+    std::string typed;
+    for (KeyPress k : keys) typed += static_cast<char>(k.ch);
+    EXPECT_EQ(typed, "x^2 + #y");
+}
+
+TEST(Headless, LinesWaitUntilTheProgramIsIdle) {
+    // The program draws between its polls for a while; the key only comes
+    // once two polls in a row saw nothing new.
+    small_screen();
+    int busy_polls = 0;
+    int polls_at_key = -1;
+    test_support::run_headless("key q\n", [&] {
+        for (int poll = 0;; ++poll) {
+            if (platform::key_waiting()) {
+                polls_at_key = poll;
+                platform::read_key_pair();
+            }
+            if (busy_polls < 10) {
+                draw();
+                ++busy_polls;
+            }
+        }
+    });
+    EXPECT_EQ(polls_at_key, 11);
+}
+
+TEST(Headless, UrgentKeyComesWhileTheProgramIsBusy) {
+    small_screen();
+    int interrupted_at = -1;
+    test_support::run_headless("key d\nkey! Esc\n", [&] {
+        platform::read_key_pair();  // d starts a long drawing
+        for (int step = 0; step < 1000; ++step) {
+            draw();
+            if (platform::key_waiting()) {
+                EXPECT_EQ(platform::read_key_pair().ch, 27);
+                interrupted_at = step;
+                break;
+            }
+        }
+        for (;;) platform::read_key_pair();
+    });
+    EXPECT_EQ(interrupted_at, 0);
+}
+
+TEST(Headless, ClickHoldsTheButtonUntilTheNextIdleMoment) {
+    std::vector<platform::MouseState> seen;
+    test_support::run_headless("click 30 40\nmove 5 6\ndown\nup\n", [&] {
+        platform::mouse_set_screen(640, 480);
+        platform::mouse_reset();
+        platform::MouseState last{-1, -1, -1};
+        for (;;) {
+            platform::MouseState now = platform::mouse_read();
+            if (now.x != last.x || now.y != last.y || now.buttons != last.buttons) seen.push_back(now);
+            last = now;
+        }
+    });
+    std::vector<std::vector<int>> expected = {{320, 240, 0}, {30, 40, 1}, {30, 40, 0},
+                                              {5, 6, 0},     {5, 6, 1},   {5, 6, 0}};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ((std::vector<int>{seen[i].x, seen[i].y, seen[i].buttons}), expected[i]) << i;
+}
+
+TEST(Headless, WaitPassesVirtualTime) {
+    std::uint64_t before = 0, after = 0;
+    test_support::run_headless("key a\nwait 1500\nkey b\n", [&] {
+        platform::read_key_pair();
+        before = platform::clock_ms();
+        platform::read_key_pair();
+        after = platform::clock_ms();
+        for (;;) platform::read_key_pair();
+    });
+    EXPECT_EQ(after - before, 1500u);
+}
+
+TEST(Headless, SnapshotDecodesToTheFramebuffersColours) {
+    small_screen();
+    platform::Framebuffer& fb = platform::framebuffer();
+    fb.pages[0] = {0, 1, 2, 3, 3, 2, 1, 0};
+    fb.pages[1] = {1, 1, 1, 1, 1, 1, 1, 1};  // not shown
+    std::filesystem::path file = std::filesystem::path(LAYERPLOT_BINARY_DIR) / "headless_snap.png";
+    std::filesystem::remove(file);
+    EXPECT_TRUE(test_support::run_headless("snap " + file.string() + "\n", [] {
+        for (;;) platform::key_waiting();
+    }));
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> rgb;
+    std::string error;
+    ASSERT_TRUE(platform::read_png_rgb(file.string(), w, h, rgb, error)) << error;
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(rgb, (std::vector<std::uint32_t>{0x000000, 0x00AAAA, 0xAA00AA, 0xAAAAAA, 0xAAAAAA, 0xAA00AA,
+                                               0x00AAAA, 0x000000}));
+    std::filesystem::remove(file);
+}
+
+TEST(Headless, BadLinesAreReportedWithTheirNumber) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (Case c : {Case{"key d\nkey Bogus\n", "script line 2: unknown key"},
+                   Case{"click 3\n", "script line 1: needs X Y"}, Case{"wait -5\n", "script line 1: needs milliseconds"},
+                   Case{"snap\n", "script line 1: needs one file name"},
+                   Case{"move! 1 2\n", "script line 1: only key! and click! may be urgent"},
+                   Case{"jump\n", "script line 1: unknown command jump"}}) {
+        std::string error;
+        EXPECT_FALSE(platform::headless_start(c.script, error)) << c.script;
+        EXPECT_EQ(error, c.message);
+    }
+    test_support::reset_platform();
+}
+
+TEST(Headless, ScriptEndEndsAProgramThatOnlyPolls) {
+    EXPECT_TRUE(test_support::run_headless("", [] {
+        for (;;) platform::mouse_read();
+    }));
+    test_support::reset_platform();
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// The heap budget: blocks count against it, a block beyond it is refused
+// through the error handler, and freeing gives the bytes back.
+#include "platform/heap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int refusals = 0;
+void count_refusal() { ++refusals; }
+
+class Heap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::heap_unit_reset();
+        refusals = 0;
+    }
+    void TearDown() override { platform::heap_unit_reset(); }
+};
+
+TEST_F(Heap, BudgetLessWhatIsHeld) {
+    platform::set_heap_budget(1000);
+    EXPECT_EQ(platform::largest_free_block(), 1000);
+    void* a = platform::heap_alloc(600);
+    ASSERT_NE(a, nullptr);
+    std::memset(a, 0xAB, 600);
+    EXPECT_EQ(platform::largest_free_block(), 400);
+    EXPECT_EQ(platform::heap_in_use(), 600);
+    platform::heap_free(a);
+    EXPECT_EQ(platform::largest_free_block(), 1000);
+}
+
+TEST_F(Heap, RefusesBeyondTheBudgetAndCallsTheHandler) {
+    platform::set_heap_budget(1000);
+    platform::set_heap_error_handler(count_refusal);
+    void* a = platform::heap_alloc(600);
+    EXPECT_EQ(platform::heap_alloc(401), nullptr);
+    EXPECT_EQ(refusals, 1);
+    void* b = platform::heap_alloc(400);  // exactly what is left fits
+    EXPECT_NE(b, nullptr);
+    EXPECT_EQ(platform::largest_free_block(), 0);
+    EXPECT_EQ(platform::heap_alloc(1), nullptr);
+    EXPECT_EQ(refusals, 2);
+    platform::heap_free(a);
+    platform::heap_free(b);
+    platform::heap_free(nullptr);
+    EXPECT_EQ(platform::heap_in_use(), 0);
+}
+
+TEST_F(Heap, HugeRequestYieldsNothingWithoutAHandler) {
+    EXPECT_EQ(platform::heap_alloc(static_cast<std::size_t>(-1) / 2), nullptr);
+    EXPECT_EQ(platform::heap_in_use(), 0);
+}
+
+TEST_F(Heap, BudgetComesFromTheEnvironment) {
+    setenv("LAYERPLOT_HEAP", "4096", 1);
+    platform::heap_unit_reset();
+    EXPECT_EQ(platform::heap_budget(), 4096);
+    unsetenv("LAYERPLOT_HEAP");
+    platform::heap_unit_reset();
+    EXPECT_EQ(platform::heap_budget(), 256LL * 1024 * 1024);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Host settings from the environment, frame pacing in virtual time, tones
+// and the close request.
+#include "platform/host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/host_backend.h"
+#include "platform/sound.h"
+#include "support/headless_run.h"
+
+namespace {
+
+TEST(HostSettings, ReadFromTheEnvironment) {
+    struct Case {
+        const char* backend;
+        const char* heap;
+        const char* fps;
+        platform::BackendKind kind;
+        std::int64_t heap_bytes;
+        int frames;
+    };
+    const std::int64_t standard_heap = 256LL * 1024 * 1024;
+    for (Case c : {Case{nullptr, nullptr, nullptr, platform::BackendKind::sdl, standard_heap, 30},
+                   Case{"headless", "1000", "0", platform::BackendKind::headless, 1000, 0},
+                   Case{"sdl", "12x", "-4", platform::BackendKind::sdl, standard_heap, 30},
+                   Case{"other", "", "60", platform::BackendKind::sdl, standard_heap, 60}}) {
+        for (auto [name, value] : {std::pair{"LAYERPLOT_BACKEND", c.backend}, std::pair{"LAYERPLOT_HEAP", c.heap},
+                                   std::pair{"LAYERPLOT_FPS", c.fps}}) {
+            if (value == nullptr) unsetenv(name);
+            else setenv(name, value, 1);
+        }
+        platform::HostSettings s = platform::environment_settings();
+        EXPECT_EQ(s.backend, c.kind) << (c.backend ? c.backend : "unset");
+        EXPECT_EQ(s.heap_bytes, c.heap_bytes) << (c.heap ? c.heap : "unset");
+        EXPECT_EQ(s.fps, c.frames) << (c.fps ? c.fps : "unset");
+    }
+    for (const char* name : {"LAYERPLOT_BACKEND", "LAYERPLOT_HEAP", "LAYERPLOT_FPS"}) unsetenv(name);
+}
+
+TEST(Host, FramesArePacedInVirtualTime) {
+    test_support::run_headless("", [] {
+        std::uint64_t start = platform::clock_ms();
+        platform::pace_frame();  // the first frame is not held back
+        EXPECT_EQ(platform::clock_ms(), start);
+        platform::pace_frame();
+        EXPECT_EQ(platform::clock_ms(), start + 33);
+        platform::host_sleep_ms(50);  // a slow frame is not held back either
+        platform::pace_frame();
+        EXPECT_EQ(platform::clock_ms(), start + 83);
+    });
+    test_support::reset_platform();
+}
+
+TEST(Host, BeepIsRecordedInVirtualTime) {
+    test_support::run_headless("", [] {
+        platform::sound(440);
+        platform::delay(300);
+        platform::nosound();
+        platform::sound(1000);
+        platform::delay(20);
+        platform::sound(0);
+        ASSERT_EQ(platform::tone_record().size(), 2u);
+        EXPECT_EQ(platform::tone_record()[0].hz, 440);
+        EXPECT_EQ(platform::tone_record()[0].duration_ms, 300);
+        EXPECT_EQ(platform::tone_record()[1].hz, 1000);
+        EXPECT_EQ(platform::tone_record()[1].duration_ms, 20);
+        platform::clear_tone_record();
+        EXPECT_TRUE(platform::tone_record().empty());
+    });
+    test_support::reset_platform();
+}
+
+TEST(Host, CloseRequestIsReadOnce) {
+    test_support::reset_platform();
+    EXPECT_FALSE(platform::close_requested());
+    platform::request_close();
+    EXPECT_TRUE(platform::close_requested());
+    EXPECT_FALSE(platform::close_requested());
+}
+
+int exits = 0;
+void count_exit() { ++exits; }
+
+TEST(Host, ExitHandlerRunsWhenAsked) {
+    test_support::reset_platform();
+    exits = 0;
+    platform::run_exit_handler();  // none installed: nothing happens
+    platform::set_exit_handler(count_exit);
+    platform::run_exit_handler();
+    EXPECT_EQ(exits, 1);
+    test_support::reset_platform();
+}
+
+}  // namespace

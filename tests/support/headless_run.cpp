@@ -1,0 +1,50 @@
+// The in-process headless runner for tests.
+#include "support/headless_run.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dos.h"
+#include "platform/heap.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/printer.h"
+#include "platform/sound.h"
+
+namespace test_support {
+
+namespace {
+
+// Thrown by the script end handler; only tests ever throw it.
+struct ScriptEnded {};
+
+void end_run() { throw ScriptEnded{}; }
+
+}  // namespace
+
+void reset_platform() {
+    platform::host_unit_reset();
+    platform::keyboard_unit_reset();
+    platform::mouse_unit_reset();
+    platform::sound_unit_reset();
+    platform::heap_unit_reset();
+    platform::dos_unit_reset();
+    platform::printer_unit_reset();
+}
+
+bool run_headless(const std::string& script, const std::function<void()>& program) {
+    reset_platform();
+    std::string error;
+    bool parsed = platform::headless_start(script, error);
+    EXPECT_TRUE(parsed) << error;
+    if (!parsed) return false;
+    platform::set_script_end_handler(end_run);
+    try {
+        program();
+    } catch (const ScriptEnded&) {
+        return true;
+    }
+    return false;
+}
+
+}  // namespace test_support

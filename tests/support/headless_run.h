@@ -1,0 +1,19 @@
+// Runs code in-process under the headless backend from a script, the way
+// the real program runs from LAYERPLOT_SCRIPT: the script's end is turned
+// into a test-only exception that ends the run here.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace test_support {
+
+// Resets the platform's input units, starts the headless backend with the
+// script and calls program until the script is used up (true) or program
+// returns by itself (false). A script that does not parse fails the test.
+bool run_headless(const std::string& script, const std::function<void()>& program);
+
+// Resets keyboard, mouse, sound, heap, files, printer and host to their start.
+void reset_platform();
+
+}  // namespace test_support
