@@ -20,6 +20,7 @@ struct ConsoleUnit {
     int colour = 7;
     int column = 0;
     int row = 0;
+    bool on_screen = false;  // the last text went to the graphics screen
 };
 ConsoleUnit console;
 
@@ -89,6 +90,8 @@ void teletype(char ch) {
 }
 
 void write_on_screen(const std::string& text) {
+    if (!console.on_screen) console_home();
+    console.on_screen = true;
     SavedDrawing saved = save_drawing();
     setviewport(0, 0, getmaxx(), getmaxy(), false);
     for (char ch : text) teletype(ch);
@@ -107,6 +110,7 @@ void text_write(const std::string& text) {
         write_on_screen(text);
         return;
     }
+    console.on_screen = false;
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
 }

@@ -68,6 +68,8 @@ struct SdlBackend final : HostBackend {
     void tone(int hz) override;
     void warp(int x_px, int y_px) override;
 
+    bool make_texture(std::string& error);
+    bool create_window(std::string& error);
     bool dirty() const;
     void fit_picture();
     void compose();
@@ -91,30 +93,54 @@ void SdlBackend::fit_picture() {
     picture = SDL_Rect{(win_w - pic_w) / 2, (win_h - pic_h) / 2, std::max(pic_w, 1), std::max(pic_h, 1)};
 }
 
-bool SdlBackend::open_display(int width_px, int height_px, std::string& error) {
-    if (window != nullptr && (width_px != width || height_px != height)) close_display();
-    width = width_px;
-    height = height_px;
-    mouse_set_screen(width, height);
-    if (window != nullptr) return true;
+// The window's first size: the mode's width (doubled for a 320-wide mode) at 4:3.
+int window_width(int width_px) { return width_px < 640 ? 2 * width_px : width_px; }
+
+// A texture of the mode's size; false with SDL's message.
+bool SdlBackend::make_texture(std::string& error) {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture != nullptr) return true;
+    error = SDL_GetError();
+    return false;
+}
+
+bool SdlBackend::create_window(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
     }
-    int factor = width < 640 ? 2 : 1;
-    window = SDL_CreateWindow("layerplot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * factor,
-                              width * factor * 3 / 4, SDL_WINDOW_RESIZABLE);
+    int w = window_width(width);
+    window = SDL_CreateWindow("layerplot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, w * 3 / 4,
+                              SDL_WINDOW_RESIZABLE);
     if (window != nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr) renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    if (renderer != nullptr)
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (texture == nullptr) {
+    if (window != nullptr && renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) {
         error = SDL_GetError();
-        close_display();
         return false;
     }
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StopTextInput();
+    return true;
+}
+
+bool SdlBackend::open_display(int width_px, int height_px, std::string& error) {
+    bool same_size = window != nullptr && width_px == width && height_px == height;
+    width = width_px;
+    height = height_px;
+    mouse_set_screen(width, height);
+    if (!same_size) {
+        if (window == nullptr && !create_window(error)) {
+            close_display();
+            return false;
+        }
+        int w = window_width(width);
+        SDL_SetWindowSize(window, w, w * 3 / 4);
+        if (!make_texture(error)) {
+            close_display();
+            return false;
+        }
+    }
     pixels.assign(static_cast<std::size_t>(width) * height, 0);
     fit_picture();
     expose = true;
@@ -237,6 +263,12 @@ void SdlBackend::wait_for_event(int timeout_ms) {
 // Shows the picture when it changed (paced while the program draws, at once
 // when it waits) and sleeps briefly when the program only polls.
 void SdlBackend::poll(bool waiting) {
+    const Framebuffer& fb = framebuffer();
+    if (window == nullptr && fb.open) {
+        // Graphics opened without asking the host first: open the window now.
+        std::string ignored;
+        open_display(fb.width, fb.height, ignored);
+    }
     if (window == nullptr) {
         if (waiting) SDL_Delay(20);  // nothing can arrive without a window; do not spin
         return;

@@ -12,11 +12,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#if defined(LAYERPLOT_REAL48)
+constexpr const char* REAL_NAME = "48";
+#else
+constexpr const char* REAL_NAME = "87";
+#endif
+
 class Dos : public ::testing::Test {
 protected:
     void SetUp() override {
         home = fs::current_path();
-        scratch = fs::path(LAYERPLOT_BINARY_DIR) / "dos_test_scratch";
+        // One directory per test and Real: the test binaries run side by side.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        scratch = fs::path(LAYERPLOT_BINARY_DIR) / "scratch" / (std::string("dos_") + REAL_NAME + "_" + info->name());
         fs::remove_all(scratch);
         fs::create_directories(scratch / "Graphs");
         fs::current_path(scratch);

@@ -148,7 +148,12 @@ TEST(Headless, SnapshotDecodesToTheFramebuffersColours) {
     platform::Framebuffer& fb = platform::framebuffer();
     fb.pages[0] = {0, 1, 2, 3, 3, 2, 1, 0};
     fb.pages[1] = {1, 1, 1, 1, 1, 1, 1, 1};  // not shown
-    std::filesystem::path file = std::filesystem::path(LAYERPLOT_BINARY_DIR) / "headless_snap.png";
+#if defined(LAYERPLOT_REAL48)
+    const char* name = "headless_snap48.png";
+#else
+    const char* name = "headless_snap87.png";
+#endif
+    std::filesystem::path file = std::filesystem::path(LAYERPLOT_BINARY_DIR) / name;
     std::filesystem::remove(file);
     EXPECT_TRUE(test_support::run_headless("snap " + file.string() + "\n", [] {
         for (;;) platform::key_waiting();
