@@ -3,6 +3,8 @@
 // body.
 #include "shell/commands.h"
 
+#include "render/frame_loop.h"
+#include "render/view.h"
 #include "shell/title.h"
 
 namespace shell {
@@ -38,12 +40,11 @@ const Command* find_command(int number) {
     return nullptr;
 }
 
-void run_frame_loop(bool) {
-    // Wire: render::draw_frames(animating);
-}
+void run_frame_loop(bool animating) { render::draw_frames(animating); }
 
 void setup_projection() {
-    // Wire: render::projection_setup();
+    // Wire: the printing flag and printer kind, once printing is in.
+    render::projection_setup();
 }
 
 bool ask_print() {

@@ -1,0 +1,146 @@
+// The frame loop: sets up t, zoom and view steps, then draws each frame —
+// axes, every shown layer through its drawer, the display list, title and
+// labels — and restores the view at the end.
+#include "render/frame_loop.h"
+
+#include "document/graph_document.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "render/axes.h"
+#include "render/display_list.h"
+#include "render/flow_drawer.h"
+#include "render/legend.h"
+#include "render/surface_drawer.h"
+#include "render/vector_drawer.h"
+#include "render/view.h"
+#include "render/view_step.h"
+#include "shell/title.h"
+#include "ui/message_box.h"
+#include "ui/pointer.h"
+
+namespace render {
+
+FrameLoopState frame_loop;
+
+namespace {
+
+// t of the frames when they are not counted: far enough apart that one
+// picture is drawn unless the time range is huge.
+constexpr double UNCOUNTED_DT = 10000;
+
+struct FramePlan {
+    bool counted = false;  // an animation of frame_count >= 2 frames
+    int frames = 1;
+    Real dt = UNCOUNTED_DT;
+};
+
+FramePlan plan_frames(bool animating) {
+    const auto& g = document::graph;
+    FramePlan plan;
+    if (animating && g.frame_count >= 2) {
+        plan.counted = true;
+        plan.frames = g.frame_count;
+        plan.dt = (g.t_stop - g.t_start) / Real(g.frame_count - 1);
+    }
+    return plan;
+}
+
+void compute_stagger_step() {
+    const auto& g = document::graph;
+    Real span = g.domain_max[0][document::AXIS_Z] - g.domain_min[0][document::AXIS_Z];
+    Real between = g.layer_count - 1 > 1 ? Real(g.layer_count - 1) : Real(1);
+    frame_loop.stagger_step = span / between;
+}
+
+void draw_surface_layer(int L, bool& stop) {
+    const auto& g = document::graph;
+    const int d = g.current_domain;
+    const Real zmin = g.domain_min[d][document::AXIS_Z], zmax = g.domain_max[d][document::AXIS_Z];
+    const bool single = g.domain_subdivisions[d][document::AXIS_Z] == 1;
+    Real z = single ? (zmin + zmax) / 2 : zmin;
+    while (z <= zmax && !stop) {
+        draw_surface_level(z, L, stop);
+        if (single) break;
+        z = z + g.domain_step[d][document::AXIS_Z];
+    }
+}
+
+void draw_layer(int L, bool& stop) {
+    auto& g = document::graph;
+    const auto& layer = g.layers[L];
+    platform::setcolor(layer.color);
+    g.current_domain = static_cast<std::int16_t>(layer.own_domain ? L : 0);
+    if (layer.op == document::Flow) draw_flow_layer(L, stop);
+    else if (layer.is_surface) draw_surface_layer(L, stop);
+    else draw_vector_layer(L, stop);
+}
+
+// A beep, then a key (read and dropped) or a click (waited out).
+void pause_for_user() {
+    ui::beep();
+    for (;;) {
+        if (ui::pointer_button_down()) {
+            ui::wait_buttons_up();
+            return;
+        }
+        if (ui::key_pressed()) {
+            std::uint8_t ch = 0;
+            std::uint16_t scan = 0;
+            ui::read_key(ch, scan);
+            return;
+        }
+    }
+}
+
+void draw_one_frame(bool& stop) {
+    const auto& g = document::graph;
+    ui::clear_screen();
+    ui::hide_pointer();
+    draw_axes();
+    for (int L = 1; L <= g.layer_count && !stop; ++L)
+        if (g.layers[L].shown) draw_layer(L, stop);
+    if (g.solid) {
+        if (!stop) paint_display_list(stop);
+        free_display_list();
+    }
+    if (!g.title.empty()) shell::draw_title();
+    if (g.show_legend) draw_labels();
+}
+
+}  // namespace
+
+void frame_loop_reset() {
+    free_display_list();
+    frame_loop = FrameLoopState{};
+}
+
+void draw_frames(bool animating) {
+    auto& g = document::graph;
+    g.animating = animating;
+    compute_stagger_step();
+    const FramePlan plan = plan_frames(animating);
+    if (animating) view_step_setup(g.frame_count);
+    g.t_current = g.t_start;
+    save_views();
+    refresh_view_working();
+    bool stop = false;
+    // Counted frames take t from the frame number, so the last one is
+    // exactly t_stop and no frame is lost to rounding.
+    for (int k = 0; !stop && g.t_current <= g.t_stop && (!plan.counted || k < plan.frames); ++k) {
+        draw_one_frame(stop);
+        if (animating && g.pause_between_frames && g.t_current < g.t_stop && !stop) pause_for_user();
+        g.t_current = plan.counted ? g.t_start + Real(k + 1) * plan.dt : g.t_current + plan.dt;
+        if (plan.counted && k + 1 == plan.frames - 1) g.t_current = g.t_stop;
+        if (animating) {
+            view_step_apply();
+            refresh_view_working();
+            platform::host_present();
+            platform::pace_frame();
+        }
+        ui::show_pointer();
+    }
+    restore_views();
+    g.animating = false;
+}
+
+}  // namespace render

@@ -1,0 +1,150 @@
+// The surface drawer: walks the grid of one z level row by row, plots each
+// valid point and joins it to its row and column neighbours; failed points
+// leave holes. In solid mode the cells join the display list.
+#include "render/surface_drawer.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "document/graph_document.h"
+#include "expr/evaluator.h"
+#include "platform/graphics.h"
+#include "render/display_list.h"
+#include "render/frame_loop.h"
+#include "render/view.h"
+#include "ui/message_box.h"
+#include "ui/pointer.h"
+
+namespace render {
+
+namespace {
+
+struct MeshPoint {
+    ScreenPoint at;
+    Real depth = 0;
+    bool valid = false;
+};
+
+// The row before the current one; entry i is its i-th point (1-based).
+struct RowBuffer {
+    std::array<MeshPoint, MAX_ROW_POINTS + 1> points{};
+};
+
+struct Grid {
+    Real xmin, xmax, xstep, ymin, ymax, ystep;
+    bool single_x, single_y;
+};
+
+Grid grid_of(int d) {
+    const auto& g = document::graph;
+    using document::AXIS_X;
+    using document::AXIS_Y;
+    return {g.domain_min[d][AXIS_X], g.domain_max[d][AXIS_X], g.domain_step[d][AXIS_X],
+            g.domain_min[d][AXIS_Y], g.domain_max[d][AXIS_Y], g.domain_step[d][AXIS_Y],
+            g.domain_subdivisions[d][AXIS_X] == 1, g.domain_subdivisions[d][AXIS_Y] == 1};
+}
+
+MeshPoint mesh_point(int L, const Vec3& p) {
+    MeshPoint m;
+    Vec3 value;
+    bool failed = true;
+    evaluate_for_drawing(L, p, value, failed);
+    if (failed) return m;
+    turn_and_project(value, m.at, m.depth);
+    m.valid = true;
+    return m;
+}
+
+bool within_limit(ScreenPoint a, ScreenPoint b) {
+    return Real(screen_distance(a, b)) < document::graph.singularity_pixel_limit;
+}
+
+void draw_line(ScreenPoint a, ScreenPoint b) { platform::line(a.x, a.y, b.x, b.y); }
+
+void curve_step(const MeshPoint& prev, const MeshPoint& cur, int colour) {
+    if (!prev.valid || !cur.valid || !within_limit(prev.at, cur.at)) return;
+    draw_line(prev.at, cur.at);
+    if (document::graph.solid) display_segment(prev.at, cur.at, colour, cur.depth);
+}
+
+// The cell whose near-row corners are prev, cur and far-row corners the
+// buffer entries before and at cur's column.
+void mesh_cell(const MeshPoint& prev, const MeshPoint& cur, const MeshPoint& below_prev,
+               const MeshPoint& below, int colour) {
+    draw_line(prev.at, cur.at);
+    draw_line(prev.at, below_prev.at);
+    draw_line(below_prev.at, below.at);
+    draw_line(below.at, cur.at);
+    if (!document::graph.solid) return;
+    if (!within_limit(prev.at, below.at) || !within_limit(below_prev.at, cur.at)) return;
+    DisplayItem item;
+    item.p1 = prev.at;
+    item.p2 = cur.at;
+    item.p3 = below_prev.at;
+    item.p4 = below.at;
+    item.colour = static_cast<std::int16_t>(colour);
+    item.depth = (prev.depth + cur.depth + below_prev.depth + below.depth) / 4;
+    item.kind = ItemQuad;
+    display_insert(item);
+}
+
+}  // namespace
+
+Real stagger_lift(int L) {
+    const auto& g = document::graph;
+    if (!g.stagger_layers || g.layer_count <= 1) return 0;
+    return g.domain_max[g.current_domain][document::AXIS_Z] - Real(L - 1) * frame_loop.stagger_step;
+}
+
+void evaluate_for_drawing(int L, const Vec3& p, Vec3& value, bool& failed) {
+    expr::evaluate_layers(L, p, value, failed);
+    if (!failed) value.z = value.z + stagger_lift(L);
+}
+
+std::int16_t screen_distance(ScreenPoint a, ScreenPoint b) {
+    int dx = std::abs(a.x - b.x), dy = std::abs(a.y - b.y);
+    return static_cast<std::int16_t>(dx > dy ? dx : dy);
+}
+
+void draw_surface_level(Real z, int L, bool& stop) {
+    const Grid grid = grid_of(document::graph.current_domain);
+    const int colour = document::graph.layers[L].color;
+    RowBuffer row;
+    Real y = grid.single_y ? (grid.ymin + grid.ymax) / 2 : grid.ymin;
+    bool first_row = true;
+    while (y <= grid.ymax + grid.ystep / 2 && !stop) {
+        Real x = grid.single_x ? (grid.xmin + grid.xmax) / 2 : grid.xmin;
+        bool first_in_row = true;
+        int i = 0;
+        MeshPoint prev;
+        while (x <= grid.xmax + grid.xstep / 2 && !stop) {
+            const MeshPoint cur = mesh_point(L, Vec3{x, y, z});
+            if (grid.single_y) {
+                if (!first_in_row) curve_step(prev, cur, colour);
+            } else {
+                if (i < MAX_ROW_POINTS) {
+                    ++i;
+                } else {
+                    ui::error_box("Error:", "Too complicated");
+                    stop = true;
+                }
+                if (cur.valid) platform::putpixel(cur.at.x, cur.at.y, colour);
+                if (!first_row && !first_in_row && prev.valid && cur.valid && row.points[i - 1].valid &&
+                    row.points[i].valid)
+                    mesh_cell(prev, cur, row.points[i - 1], row.points[i], colour);
+                if (!first_in_row) row.points[i - 1] = prev;
+            }
+            prev = cur;
+            ui::key_or_click(stop);
+            x = x + grid.xstep;
+            first_in_row = false;
+            if (grid.single_x) break;  // one column at the middle
+        }
+        row.points[i] = prev;
+        first_row = false;
+        y = y + grid.ystep;
+        if (grid.single_y) break;
+    }
+}
+
+}  // namespace render
