@@ -19,8 +19,10 @@ namespace {
 
 // The picture is shown at most this often while the program keeps drawing.
 constexpr Uint64 PRESENT_INTERVAL_MS = 16;
-// How long a poll with nothing new sleeps (it wakes early for input).
-constexpr int IDLE_SLEEP_MS = 5;
+// How long a poll with nothing new sleeps: a little at first, longer the
+// longer the program only polls. Input wakes it at once.
+constexpr int IDLE_SLEEP_FIRST_MS = 2;
+constexpr int IDLE_SLEEP_MAX_MS = 20;
 constexpr int AUDIO_RATE = 22050;
 
 struct Audio {
@@ -56,6 +58,7 @@ struct SdlBackend final : HostBackend {
     std::uint64_t shown_cursor = ~0ULL;
     std::uint64_t polled_generation = ~0ULL;
     bool expose = true;
+    int idle_sleep_ms = IDLE_SLEEP_FIRST_MS;
     Uint64 last_present = 0;
     Audio audio;
 
@@ -71,6 +74,7 @@ struct SdlBackend final : HostBackend {
     bool make_texture(std::string& error);
     bool create_window(std::string& error);
     bool dirty() const;
+    void feed_position(int window_x, int window_y);
     void fit_picture();
     void compose();
     bool handle(const SDL_Event& event);
@@ -198,12 +202,25 @@ void SdlBackend::present() {
     last_present = SDL_GetTicks64();
 }
 
-int button_bits(Uint32 state) {
-    int bits = 0;
-    if ((state & SDL_BUTTON_LMASK) != 0) bits |= 1;
-    if ((state & SDL_BUTTON_RMASK) != 0) bits |= 2;
-    if ((state & SDL_BUTTON_MMASK) != 0) bits |= 4;
-    return bits;
+int button_bit(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return 1;
+        case SDL_BUTTON_RIGHT: return 2;
+        case SDL_BUTTON_MIDDLE: return 4;
+        default: return 0;
+    }
+}
+
+// A window position (as SDL reports it) to a framebuffer pixel.
+void SdlBackend::feed_position(int window_x, int window_y) {
+    int lw = 0, lh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer, &lw, &lh);
+    SDL_GetWindowSize(window, &ww, &wh);
+    if (ww > 0 && wh > 0) {
+        window_x = window_x * lw / ww;
+        window_y = window_y * lh / wh;
+    }
+    mouse_feed_position((window_x - picture.x) * width / picture.w, (window_y - picture.y) * height / picture.h);
 }
 
 // True when the event was input for the program.
@@ -212,22 +229,15 @@ bool SdlBackend::handle(const SDL_Event& event) {
         case SDL_KEYDOWN:
             if (auto key = key_from_sdl(event.key.keysym.sym, event.key.keysym.mod)) push_key(*key);
             return true;
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: feed_position(event.motion.x, event.motion.y); return true;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            int mx = 0, my = 0;
-            Uint32 state = SDL_GetMouseState(&mx, &my);
-            int lw = 0, lh = 0, ww = 0, wh = 0;
-            SDL_GetRendererOutputSize(renderer, &lw, &lh);
-            SDL_GetWindowSize(window, &ww, &wh);
-            if (ww > 0 && wh > 0) {
-                mx = mx * lw / ww;
-                my = my * lh / wh;
-            }
-            mouse_feed_position((mx - picture.x) * width / picture.w, (my - picture.y) * height / picture.h);
-            mouse_feed_buttons(button_bits(state));
+            feed_position(event.button.x, event.button.y);
+            mouse_feed_press(button_bit(event.button.button));
             return true;
-        }
+        case SDL_MOUSEBUTTONUP:
+            feed_position(event.button.x, event.button.y);
+            mouse_feed_release(button_bit(event.button.button));
+            return true;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 request_close();
@@ -278,8 +288,17 @@ void SdlBackend::poll(bool waiting) {
     bool drawing = generation != polled_generation;
     polled_generation = generation;
     if (waiting || SDL_GetTicks64() - last_present >= PRESENT_INTERVAL_MS) present();
-    if (waiting) wait_for_event(20);
-    else if (!input && !drawing) wait_for_event(IDLE_SLEEP_MS);
+    if (input || drawing) {
+        idle_sleep_ms = IDLE_SLEEP_FIRST_MS;
+        return;
+    }
+    int timeout = waiting ? IDLE_SLEEP_MAX_MS : idle_sleep_ms;
+    if (dirty()) {  // a picture is due: wake in time to show it
+        Uint64 since = SDL_GetTicks64() - last_present;
+        timeout = since >= PRESENT_INTERVAL_MS ? 1 : std::min<int>(timeout, static_cast<int>(PRESENT_INTERVAL_MS - since));
+    }
+    wait_for_event(timeout);
+    idle_sleep_ms = std::min(idle_sleep_ms + 1, IDLE_SLEEP_MAX_MS);
 }
 
 void SdlBackend::sleep_ms(int ms) {

@@ -25,6 +25,8 @@ struct MouseUnit {
     int width_px = 640;
     int height_px = 480;
     int buttons = 0;
+    int unseen_presses = 0;    // pressed since the last read
+    int pending_releases = 0;  // released before their press was read
     MouseCursor cursor{0, 0, 0, 0, DEFAULT_ARROW, false, 0};
 };
 MouseUnit mouse;
@@ -70,7 +72,11 @@ bool mouse_visible() { return mouse.cursor.visible; }
 MouseState mouse_read() {
     host_poll(false);
     if (mouse.absent) return MouseState{};
-    return MouseState{mouse.cursor.x_px * x_scale(), mouse.cursor.y_px, mouse.buttons};
+    MouseState state{mouse.cursor.x_px * x_scale(), mouse.cursor.y_px, mouse.buttons};
+    mouse.buttons &= ~mouse.pending_releases;
+    mouse.pending_releases = 0;
+    mouse.unseen_presses = 0;
+    return state;
 }
 
 void mouse_set_position(int x, int y) {
@@ -100,6 +106,17 @@ void mouse_set_screen(int width_px, int height_px) {
 void mouse_feed_position(int x_px, int y_px) { place(x_px, y_px); }
 
 void mouse_feed_buttons(int buttons) { mouse.buttons = buttons; }
+
+void mouse_feed_press(int button_bit) {
+    mouse.buttons |= button_bit;
+    mouse.unseen_presses |= button_bit;
+    mouse.pending_releases &= ~button_bit;
+}
+
+void mouse_feed_release(int button_bit) {
+    if ((mouse.unseen_presses & button_bit) != 0) mouse.pending_releases |= button_bit;
+    else mouse.buttons &= ~button_bit;
+}
 
 const MouseCursor& mouse_cursor() { return mouse.cursor; }
 

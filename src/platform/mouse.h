@@ -43,6 +43,11 @@ void mouse_set_screen(int width_px, int height_px);
 void mouse_feed_position(int x_px, int y_px);
 void mouse_feed_buttons(int buttons);
 
+// For the backends: a button went down / up. A press is reported by at least
+// one mouse_read even when the button came up again before it.
+void mouse_feed_press(int button_bit);
+void mouse_feed_release(int button_bit);
+
 // What the backend needs to draw the cursor: where (screen pixels) and how.
 struct MouseCursor {
     int x_px = 0, y_px = 0;

@@ -94,3 +94,20 @@ TEST_F(Mouse, ResetCentresAndPutsTheArrowBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Mouse, AQuickClickIsSeenDownOnceBeforeItIsUp) {
+    platform::mouse_reset();
+    platform::mouse_feed_press(1);
+    platform::mouse_feed_release(1);  // both before the program looked
+    EXPECT_EQ(platform::mouse_read().buttons, 1);
+    EXPECT_EQ(platform::mouse_read().buttons, 0);
+    platform::mouse_feed_press(2);
+    EXPECT_EQ(platform::mouse_read().buttons, 2);
+    EXPECT_EQ(platform::mouse_read().buttons, 2);  // still held
+    platform::mouse_feed_release(2);
+    EXPECT_EQ(platform::mouse_read().buttons, 0);
+}
+
+}  // namespace
