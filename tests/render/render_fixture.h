@@ -1,0 +1,55 @@
+// A fresh picture for drawing tests: headless host, VGA graphics, the graph
+// and view reset, scale 60 about the screen centre, empty display list.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/graph_document.h"
+#include "platform/graphics.h"
+#include "platform/heap.h"
+#include "platform/host.h"
+#include "platform/sound.h"
+#include "render/display_list.h"
+#include "render/frame_loop.h"
+#include "render/view.h"
+
+namespace render_test {
+
+inline void open_picture(int driver = platform::VGA, int mode = platform::VGAHi) {
+    platform::host_unit_reset();
+    std::string error;
+    platform::headless_start("", error);
+    platform::heap_unit_reset();
+    platform::sound_unit_reset();
+    platform::reset_graphics();
+    platform::initgraph(driver, mode, "");
+    document::graph = document::GraphDocument{};
+    document::reset_graph();
+    render::view_unit_reset();
+    render::view_reset();
+    render::projection_setup();
+    render::frame_loop_reset();
+}
+
+inline void close_picture() {
+    render::free_display_list();
+    platform::reset_graphics();
+    platform::host_unit_reset();
+}
+
+// The items of the display list from the farthest on.
+inline std::vector<render::DisplayItem> listed_items() {
+    std::vector<render::DisplayItem> items;
+    for (auto* n = render::display_list.head; n; n = n->next) items.push_back(n->item);
+    return items;
+}
+
+class Picture : public testing::Test {
+protected:
+    void SetUp() override { open_picture(); }
+    void TearDown() override { close_picture(); }
+};
+
+}  // namespace render_test

@@ -1,0 +1,104 @@
+#include "render/vector_drawer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "render/display_list.h"
+#include "render_fixture.h"
+
+namespace {
+
+using render::ScreenPoint;
+using render::Vec3;
+using render_test::listed_items;
+
+class Arrows : public render_test::Picture {};
+
+struct ArrowCase {
+    const char* what;
+    Vec3 tail, vector;
+    double pixel_limit;
+    ScreenPoint p1, p2, p3, p4;  // the listed arrow: tail, head, barbs
+    bool clicks;
+};
+
+// Identity view, scale 60, centre (319, 239). Barbs by hand: base a third
+// back from the head, half-length a quarter of the pixel length, across it.
+const ArrowCase ARROW_CASES[] = {
+    {"right, 60 pixels", {0, 0, 0}, {1, 0, 0}, 200, {319, 239}, {379, 239}, {359, 254}, {359, 224}, false},
+    {"up, 60 pixels", {0, 0, 0}, {0, 1, 0}, 200, {319, 239}, {319, 179}, {334, 199}, {304, 199}, false},
+    {"cut at the limit", {0, 0, 0}, {1, 0, 0}, 50, {319, 239}, {369, 239}, {369, 239}, {369, 239}, true},
+    {"exactly the limit is cut", {0, 0, 0}, {1, 0, 0}, 60, {319, 239}, {379, 239}, {379, 239}, {379, 239}, true},
+    {"long axis keeps its length but loses the head", {0, 0, 0}, {2.5, 1.0 / 6, 0}, 1000, {319, 239}, {469, 229},
+     {469, 229}, {469, 229}, true},
+    {"from a tail off the centre", {1, 1, 0}, {-0.5, 0, 0}, 200, {379, 179}, {349, 179}, {359, 186}, {359, 172}, false},
+};
+
+TEST_F(Arrows, ListedArrowsHaveTheirHeadsOrAreCut) {
+    document::graph.solid = true;
+    for (const auto& c : ARROW_CASES) {
+        render::free_display_list();
+        platform::clear_tone_record();
+        document::graph.singularity_pixel_limit = Real(c.pixel_limit);
+        render::draw_arrow(c.tail, c.vector, 4);
+        auto items = listed_items();
+        ASSERT_EQ(items.size(), 1u) << c.what;
+        const auto& a = items[0];
+        EXPECT_EQ(a.kind, render::ItemArrow) << c.what;
+        EXPECT_EQ(a.colour, 4) << c.what;
+        EXPECT_EQ(a.p1.x, c.p1.x) << c.what;
+        EXPECT_EQ(a.p1.y, c.p1.y) << c.what;
+        EXPECT_EQ(a.p2.x, c.p2.x) << c.what;
+        EXPECT_EQ(a.p2.y, c.p2.y) << c.what;
+        EXPECT_EQ(a.p3.x, c.p3.x) << c.what;
+        EXPECT_EQ(a.p3.y, c.p3.y) << c.what;
+        EXPECT_EQ(a.p4.x, c.p4.x) << c.what;
+        EXPECT_EQ(a.p4.y, c.p4.y) << c.what;
+        const auto& tones = platform::tone_record();
+        if (c.clicks) {
+            ASSERT_EQ(tones.size(), 1u) << c.what;
+            EXPECT_EQ(tones[0].hz, 220);
+            EXPECT_EQ(tones[0].duration_ms, 20);
+        } else {
+            EXPECT_TRUE(tones.empty()) << c.what;
+        }
+        EXPECT_EQ(render::vector_drawer.last_tail.x, c.p1.x) << c.what;
+        EXPECT_EQ(render::vector_drawer.last_tail.y, c.p1.y) << c.what;
+    }
+}
+
+TEST_F(Arrows, ArrowDepthIsTheMeanOfTailAndHead) {
+    document::graph.solid = true;
+    render::mat_rotation(document::graph.view_matrix, Real(0.5), 1, 3, 1);  // gives x a depth
+    render::refresh_view_working();
+    render::draw_arrow({0, 0, 0}, {1, 0, 0}, 2);
+    auto items = listed_items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_NEAR(real_to_ld(items[0].depth), std::sin(0.5L) / 2, 1e-9);
+}
+
+TEST_F(Arrows, MarkersAreListedAsDotOrCircleAtTheTail) {
+    document::graph.solid = true;
+    render::draw_marker(true, {1, 0, 0}, 3);
+    render::draw_marker(false, {0, -1, 0}, 5);
+    auto items = listed_items();
+    ASSERT_EQ(items.size(), 2u);
+    // Equal depth: the second lands before the first.
+    EXPECT_EQ(items[0].kind, render::ItemCircle);
+    EXPECT_EQ(items[0].p1.x, 319);
+    EXPECT_EQ(items[0].p1.y, 299);
+    EXPECT_EQ(items[0].colour, 5);
+    EXPECT_EQ(items[1].kind, render::ItemDot);
+    EXPECT_EQ(items[1].p1.x, 379);
+    EXPECT_EQ(items[1].p1.y, 239);
+    EXPECT_EQ(render::vector_drawer.last_tail.y, 299);
+}
+
+TEST(VectorAlgebra, DotAndNorm) {
+    EXPECT_EQ(real_to_ld(render::dot3({1, 2, 3}, {4, -5, 6})), 12);
+    EXPECT_NEAR(real_to_ld(render::norm3({2, 3, 6})), 7, 1e-10);
+    EXPECT_EQ(real_to_ld(render::norm3({0, 0, 0})), 0);
+}
+
+}  // namespace
