@@ -3,6 +3,7 @@
 // host_headless.cpp.
 #include "platform/host.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -36,11 +37,16 @@ std::string env_text(const char* name) {
     return value == nullptr ? std::string() : std::string(value);
 }
 
+// The backend the environment asks for, chosen at the first use when start-up
+// did not choose one. A script that cannot be used ends the program: running
+// without it would report success for a run that never happened.
 HostBackend& current_backend() {
     if (host.backend == nullptr) {
-        host.kind = environment_settings().backend;
-        std::string unused;
-        host.backend = host.kind == BackendKind::headless ? headless_backend("", unused) : &sdl_backend();
+        std::string error;
+        if (!host_start(error)) {
+            std::fputs(("layerplot: " + error + "\n").c_str(), stderr);
+            std::exit(1);
+        }
     }
     return *host.backend;
 }
