@@ -1,0 +1,182 @@
+// One frame of typical pictures beside the bare floor of the same work: the
+// evaluations, the point transforms and the lines alone, without the
+// drawers' bookkeeping.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "document/graph_document.h"
+#include "expr/compiler.h"
+#include "expr/evaluator.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "render/frame_loop.h"
+#include "render/view.h"
+
+namespace {
+
+void open_picture() {
+    std::string error;
+    platform::host_unit_reset();
+    platform::headless_start("", error);
+    platform::reset_graphics();
+    int driver = platform::VGA, mode = platform::VGAHi;
+    platform::initgraph(driver, mode, "");
+    document::reset_graph();
+    render::view_unit_reset();
+    render::view_reset();
+    render::projection_setup();
+    render::frame_loop_reset();
+}
+
+void set_layer(bool surface, const char* x, const char* y, const char* z) {
+    auto& layer = document::graph.layers[1];
+    layer.is_surface = surface;
+    const char* texts[4] = {nullptr, x, y, z};
+    for (int k = 1; k <= 3; ++k) {
+        int error_position = 0;
+        layer.expr[k].text = texts[k];
+        expr::compile_expression(texts[k], layer.expr[k].code, error_position);
+    }
+}
+
+void set_grid(int axis, double min, double max, int values) {
+    auto& g = document::graph;
+    g.domain_min[0][axis] = min;
+    g.domain_max[0][axis] = max;
+    g.domain_subdivisions[0][axis] = static_cast<std::int16_t>(values);
+    g.domain_step[0][axis] = values > 1 ? (max - min) / (values - 1) : 1;
+}
+
+// A tilted view, so the mesh has depth and its cells overlap.
+void tilt_view() {
+    render::Matrix3 turn;
+    render::mat_rotation(turn, Real(1.0), 2, 3, 1);
+    render::mat_multiply_into(turn, document::graph.view_matrix);
+    render::mat_rotation(turn, Real(0.5), 1, 2, 1);
+    render::mat_multiply_into(turn, document::graph.view_matrix);
+    render::refresh_view_working();
+}
+
+void mesh_150(bool solid) {
+    open_picture();
+    set_layer(true, "x", "y", "sin(x)*cos(y)");
+    set_grid(1, -2, 2, 150);
+    set_grid(2, -2, 2, 150);
+    document::graph.solid = solid;
+    tilt_view();
+}
+
+void arrow_field() {
+    open_picture();
+    set_layer(false, "0-y", "x", "z/2");
+    set_grid(1, -2, 2, 10);
+    set_grid(2, -2, 2, 10);
+    set_grid(3, -2, 2, 3);
+    tilt_view();
+}
+
+struct Turned {
+    render::ScreenPoint at;
+    bool valid = false;
+};
+
+Turned turned_value(int layer, const render::Vec3& p) {
+    Turned t;
+    render::Vec3 v;
+    bool failed = true;
+    expr::evaluate_layers(layer, p, v, failed);
+    Real depth = 0;
+    if (!failed) render::turn_and_project(v, t.at, depth);
+    t.valid = !failed;
+    return t;
+}
+
+void line(const Turned& a, const Turned& b) {
+    if (a.valid && b.valid) platform::line(a.at.x, a.at.y, b.at.x, b.at.y);
+}
+
+// The floor of a mesh: every grid point evaluated and projected, and the
+// four lines of every cell.
+void mesh_floor() {
+    const auto& g = document::graph;
+    const int n = g.domain_subdivisions[0][1], m = g.domain_subdivisions[0][2];
+    std::vector<Turned> below(n), row(n);
+    for (int j = 0; j < m; ++j) {
+        for (int i = 0; i < n; ++i) {
+            Real x = g.domain_min[0][1] + Real(i) * g.domain_step[0][1];
+            Real y = g.domain_min[0][2] + Real(j) * g.domain_step[0][2];
+            row[i] = turned_value(1, {x, y, 0});
+            if (i > 0 && j > 0) {
+                line(row[i - 1], row[i]);
+                line(row[i - 1], below[i - 1]);
+                line(below[i - 1], below[i]);
+                line(below[i], row[i]);
+            }
+        }
+        std::swap(row, below);
+    }
+}
+
+// The floor of an arrow field: every value evaluated, tail and head
+// projected, and a body and two barbs drawn.
+void arrow_floor() {
+    const auto& g = document::graph;
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 10; ++j)
+            for (int i = 0; i < 10; ++i) {
+                render::Vec3 p{g.domain_min[0][1] + Real(i) * g.domain_step[0][1],
+                               g.domain_min[0][2] + Real(j) * g.domain_step[0][2],
+                               g.domain_min[0][3] + Real(k) * g.domain_step[0][3]};
+                render::Vec3 v;
+                bool failed = true;
+                expr::evaluate_layers(1, p, v, failed);
+                Turned tail, head;
+                Real depth = 0;
+                render::turn_and_project(p, tail.at, depth);
+                render::turn_and_project({p.x + v.x, p.y + v.y, p.z + v.z}, head.at, depth);
+                tail.valid = head.valid = !failed;
+                line(tail, head);
+                line(head, {{static_cast<std::int16_t>(head.at.x - 3), head.at.y}, true});
+                line(head, {{head.at.x, static_cast<std::int16_t>(head.at.y - 3)}, true});
+            }
+}
+
+void BM_DefaultGraphFrame(benchmark::State& state) {
+    open_picture();
+    for (auto _ : state) render::draw_frames(false);
+}
+BENCHMARK(BM_DefaultGraphFrame)->Unit(benchmark::kMillisecond);
+
+void BM_Mesh150WireFrame(benchmark::State& state) {
+    mesh_150(false);
+    for (auto _ : state) render::draw_frames(false);
+}
+BENCHMARK(BM_Mesh150WireFrame)->Unit(benchmark::kMillisecond);
+
+void BM_Mesh150SolidFrame(benchmark::State& state) {
+    mesh_150(true);
+    for (auto _ : state) render::draw_frames(false);
+}
+BENCHMARK(BM_Mesh150SolidFrame)->Unit(benchmark::kMillisecond);
+
+void BM_Mesh150Floor(benchmark::State& state) {
+    mesh_150(false);
+    for (auto _ : state) mesh_floor();
+}
+BENCHMARK(BM_Mesh150Floor)->Unit(benchmark::kMillisecond);
+
+void BM_ArrowField10x10x3Frame(benchmark::State& state) {
+    arrow_field();
+    for (auto _ : state) render::draw_frames(false);
+}
+BENCHMARK(BM_ArrowField10x10x3Frame)->Unit(benchmark::kMillisecond);
+
+void BM_ArrowField10x10x3Floor(benchmark::State& state) {
+    arrow_field();
+    for (auto _ : state) arrow_floor();
+}
+BENCHMARK(BM_ArrowField10x10x3Floor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
