@@ -231,6 +231,14 @@ void outtextxy(int x, int y, const std::string& text);
 int textwidth(const std::string& text);
 int textheight(const std::string& text);
 
+// ---- For the console ---------------------------------------------------------------
+
+// One opaque 8x8 character cell at screen pixel (x, y): the glyph in colour
+// over colour 0, ignoring viewport, write mode and current colour.
+void console_cell(int x, int y, unsigned char c, int colour);
+// Moves the whole active page up by rows pixel rows; the rows that come in are colour 0.
+void scroll_screen_up(int rows);
+
 // ---- Images ----------------------------------------------------------------------
 
 // An image block: two bytes of width - 1, two of height - 1 (little-endian),

@@ -1,0 +1,137 @@
+// Filled shapes: bar, bar3d and fillpoly in the current fill style. Fill
+// patterns are 8x8 cells aligned to the screen; a pattern's 0 bits paint
+// colour 0, so a patterned fill covers what was there.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/graphics_state.h"
+
+namespace platform {
+
+namespace {
+
+// The standard patterns, EMPTY_FILL..CLOSE_DOT_FILL, top row first, the
+// leftmost pixel in the most significant bit.
+constexpr std::uint8_t FILL_PATTERNS[12][8] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // EMPTY_FILL: colour 0
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // SOLID_FILL
+    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  // LINE_FILL: ---
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // LTSLASH_FILL: ///
+    {0x03, 0x06, 0x0C, 0x18, 0x30, 0x60, 0xC0, 0x81},  // SLASH_FILL: thick ///
+    {0xC0, 0x60, 0x30, 0x18, 0x0C, 0x06, 0x03, 0x81},  // BKSLASH_FILL: thick backslashes
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // LTBKSLASH_FILL: thin backslashes
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // HATCH_FILL
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // XHATCH_FILL
+    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},  // INTERLEAVE_FILL
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // WIDE_DOT_FILL
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // CLOSE_DOT_FILL
+};
+
+const std::uint8_t* current_pattern() {
+    const GraphicsState& g = graphics_state();
+    return g.fill.pattern == USER_FILL ? g.user_fill.data() : FILL_PATTERNS[g.fill.pattern];
+}
+
+// Fills screen row y from x1 to x2 (inclusive, already clipped).
+void fill_span(int y, int x1, int x2) {
+    const GraphicsState& g = graphics_state();
+    std::uint8_t* row = active_pixels() + static_cast<std::size_t>(y) * g.width;
+    std::uint8_t bits = current_pattern()[y & 7];
+    std::uint8_t colour = mode_colour(g.fill.color);
+    if (bits == 0xFF || bits == 0x00) {
+        std::fill(row + x1, row + x2 + 1, bits ? colour : std::uint8_t{0});
+        return;
+    }
+    for (int x = x1; x <= x2; ++x) row[x] = (bits & (0x80 >> (x & 7))) ? colour : 0;
+}
+
+// Fills a rectangle in screen coordinates, clipped.
+void fill_rect(long long left, long long top, long long right, long long bottom) {
+    ClipRect clip = clip_rect();
+    long long x1 = std::max<long long>(left, clip.left), x2 = std::min<long long>(right, clip.right);
+    long long y1 = std::max<long long>(top, clip.top), y2 = std::min<long long>(bottom, clip.bottom);
+    if (x1 > x2) return;
+    for (long long y = y1; y <= y2; ++y) fill_span(int(y), int(x1), int(x2));
+}
+
+// The crossings of the polygon's edges with screen row y, sorted. An edge
+// counts for rows from its upper end up to but not including its lower end,
+// so a vertex between two edges is counted once and horizontal edges never.
+void row_crossings(const std::vector<PointType>& pts, long long y, std::vector<double>& xs) {
+    xs.clear();
+    std::size_t n = pts.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const PointType& a = pts[i];
+        const PointType& b = pts[(i + 1) % n];
+        if (a.y == b.y) continue;
+        const PointType& lo = a.y < b.y ? a : b;
+        const PointType& hi = a.y < b.y ? b : a;
+        if (y < lo.y || y >= hi.y) continue;
+        xs.push_back(lo.x + static_cast<double>(y - lo.y) * (hi.x - lo.x) / (hi.y - lo.y));
+    }
+    std::sort(xs.begin(), xs.end());
+}
+
+// The inside of a polygon (screen coordinates) by the even-odd rule.
+void fill_polygon(const std::vector<PointType>& pts) {
+    ClipRect clip = clip_rect();
+    auto [lo, hi] = std::minmax_element(pts.begin(), pts.end(), [](auto& a, auto& b) { return a.y < b.y; });
+    long long y1 = std::max<long long>(lo->y, clip.top), y2 = std::min<long long>(hi->y, clip.bottom);
+    std::vector<double> xs;
+    for (long long y = y1; y <= y2; ++y) {
+        row_crossings(pts, y, xs);
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+            double from = std::max<double>(std::ceil(xs[i]), clip.left);
+            double to = std::min<double>(std::floor(xs[i + 1]), clip.right);
+            if (from <= to) fill_span(int(y), int(from), int(to));
+        }
+    }
+}
+
+}  // namespace
+
+void bar(int left, int top, int right, int bottom) {
+    const GraphicsState& g = graphics_state();
+    if (!g.open) return;
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    fill_rect(static_cast<long long>(left) + g.view.left, static_cast<long long>(top) + g.view.top,
+              static_cast<long long>(right) + g.view.left, static_cast<long long>(bottom) + g.view.top);
+    visual_touched();
+}
+
+// The side and top faces go back up and to the right by depth pixels.
+void bar3d(int left, int top, int right, int bottom, int depth, bool top_face) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    bar(left, top, right, bottom);
+    rectangle(left, top, right, bottom);
+    if (depth > 0) {
+        line(right, bottom, right + depth, bottom - depth);
+        line(right + depth, bottom - depth, right + depth, top - depth);
+        if (top_face) {
+            line(right, top, right + depth, top - depth);
+            line(left, top, left + depth, top - depth);
+            line(left + depth, top - depth, right + depth, top - depth);
+        }
+    }
+}
+
+void fillpoly(int n, const PointType* points) {
+    const GraphicsState& g = graphics_state();
+    if (!g.open || n <= 0) return;
+    std::vector<PointType> pts(points, points + n);
+    for (PointType& p : pts) {
+        p.x += g.view.left;
+        p.y += g.view.top;
+    }
+    if (pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y) pts.pop_back();
+    fill_polygon(pts);
+    drawpoly(n, points);
+    if (points[0].x != points[n - 1].x || points[0].y != points[n - 1].y)
+        line(points[n - 1].x, points[n - 1].y, points[0].x, points[0].y);
+    visual_touched();
+}
+
+}  // namespace platform
