@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "platform/console.h"
 #include "platform/graphics_state.h"
+#include "platform/host.h"
 
 namespace platform {
 
@@ -148,10 +150,18 @@ void initgraph(int& driver, int& mode, const std::string& /*path*/) {
         return;
     }
     open_mode(*m);
+    std::string error;
+    if (!host_open_display(m->width, m->height, error)) {
+        closegraph();
+        set_result(grNotDetected);
+        return;
+    }
+    console_home();
     set_result(grOk);
 }
 
 void closegraph() {
+    if (graphics_state().open) host_close_display();
     graphics_state().open = false;
     graphics_state().display_class = 5;
     Framebuffer& fb = framebuffer();
