@@ -15,7 +15,8 @@
 namespace graphics_test {
 
 inline void open_mode(int driver, int mode) {
-    platform::headless_start("");
+    std::string error;
+    platform::headless_start("", error);
     platform::reset_graphics();
     platform::initgraph(driver, mode, "");
     ASSERT_EQ(platform::graphresult(), platform::grOk);

@@ -18,7 +18,8 @@ using graphics_test::pixel;
 
 struct GraphicsTest : ::testing::Test {
     void SetUp() override {
-        headless_start("");
+        std::string error;
+        headless_start("", error);
         reset_graphics();
     }
     void TearDown() override { reset_graphics(); }

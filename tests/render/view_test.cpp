@@ -6,6 +6,7 @@
 
 #include "document/graph_document.h"
 #include "platform/graphics.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ const ScaleCase SCALE_CASES[] = {
 };
 
 TEST(Projection, SetupTakesCentreAndScaleOfTheModeAndPrinter) {
+    std::string error;
+    platform::headless_start("", error);  // opening graphics needs a host display
     for (const auto& c : SCALE_CASES) {
         platform::reset_graphics();
         int driver = c.driver, mode = c.mode;
