@@ -1,0 +1,133 @@
+#include "render/view_control.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "document/graph_document.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "render/view.h"
+#include "ui/pointer.h"
+
+namespace {
+
+using render::PadRect;
+
+void open_mode(int driver, int mode) {
+    std::string error;
+    ASSERT_TRUE(platform::headless_start("", error)) << error;
+    platform::reset_graphics();
+    platform::initgraph(driver, mode, "");
+    ASSERT_EQ(platform::graphresult(), platform::grOk);
+    render::view_reset();
+}
+
+void expect_rect(const PadRect& r, int l, int t, int rt, int b, const char* what) {
+    EXPECT_EQ(r.left, l) << what;
+    EXPECT_EQ(r.top, t) << what;
+    EXPECT_EQ(r.right, rt) << what;
+    EXPECT_EQ(r.bottom, b) << what;
+}
+
+long double max_difference(const render::Matrix3& a, const render::Matrix3& b) {
+    long double worst = 0;
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j)
+            worst = std::max(worst, std::fabs(real_to_ld(a.at(i, j)) - real_to_ld(b.at(i, j))));
+    return worst;
+}
+
+}  // namespace
+
+TEST(ViewControlLayout, EveryDisplayClass) {
+    struct Case {
+        int driver, mode;
+        int square[4], panel[4], button7[4], button1[4];
+        int background;
+        double aspect;
+    };
+    // Worked out by hand from the pad's rules: a = getmaxy div 4, w = round(a * aspect).
+    const Case cases[] = {
+        {platform::VGA, platform::VGAHi, {176, 120, 462, 358}, {472, 120, 596, 244}, {476, 124, 506, 154},
+         {476, 204, 506, 234}, 15, 1.2},
+        {platform::EGA, platform::EGAHi, {215, 87, 423, 261}, {433, 87, 557, 211}, {437, 91, 467, 121},
+         {437, 171, 467, 201}, 15, 1.2},
+        {platform::CGA, platform::CGAHi, {211, 50, 427, 148}, {437, 50, 561, 114}, {441, 54, 471, 69},
+         {441, 94, 471, 109}, 0, 2.2},
+        {platform::CGA, platform::CGAC1, {100, 50, 218, 148}, {228, 50, 316, 138}, {232, 54, 253, 75},
+         {232, 110, 253, 131}, 3, 1.2},
+        {platform::HercMono, platform::HercMonoHi, {256, 87, 462, 259}, {472, 87, 596, 211}, {476, 91, 506, 121},
+         {476, 171, 506, 201}, 0, 1.2},
+    };
+    for (const Case& c : cases) {
+        open_mode(c.driver, c.mode);
+        render::pad_layout();
+        const auto& s = render::view_control_state;
+        const auto* q = c.square;
+        expect_rect(s.square, q[0], q[1], q[2], q[3], "square");
+        expect_rect(s.panel, c.panel[0], c.panel[1], c.panel[2], c.panel[3], "panel");
+        expect_rect(render::pad_button(7), c.button7[0], c.button7[1], c.button7[2], c.button7[3], "button 7");
+        expect_rect(render::pad_button(1), c.button1[0], c.button1[1], c.button1[2], c.button1[3], "button 1");
+        EXPECT_EQ(render::view.indicator_background, c.background);
+        EXPECT_NEAR(real_to_ld(render::view.indicator_aspect), c.aspect, 1e-9);
+    }
+}
+
+TEST(ViewControlLayout, ButtonsLieLikeTheKeypad) {
+    open_mode(platform::VGA, platform::VGAHi);
+    render::pad_layout();
+    // strictly inside only: edges and the gaps between buttons hit nothing
+    struct Hit {
+        int x, y, button;
+    };
+    const Hit hits[] = {
+        {477, 125, 7}, {505, 153, 7}, {476, 130, 0}, {490, 124, 0}, {530, 140, 8}, {570, 140, 9},
+        {490, 180, 4}, {530, 180, 5}, {570, 180, 6}, {490, 220, 1}, {530, 220, 2}, {570, 220, 3},
+        {510, 140, 0}, {490, 160, 0}, {590, 240, 0}, {300, 200, 0},
+    };
+    for (const Hit& h : hits) EXPECT_EQ(render::pad_button_at(h.x, h.y), h.button) << h.x << "," << h.y;
+    const std::uint16_t scans[10] = {0, 79, 80, 81, 75, 76, 77, 71, 72, 73};
+    for (int n = 1; n <= 9; ++n) EXPECT_EQ(render::pad_button_scan(n), scans[n]) << n;
+}
+
+TEST(ViewControlKeys, OppositeTurnsCancelAndZoomSteps) {
+    open_mode(platform::VGA, platform::VGAHi);
+    auto& g = document::graph;
+    const std::uint16_t pairs[][2] = {{ui::SCAN_HOME, ui::SCAN_END}, {ui::SCAN_UP, ui::SCAN_DOWN},
+                                      {ui::SCAN_LEFT, ui::SCAN_RIGHT}};
+    render::mat_rotation(g.view_matrix, Real(0.7), 1, 3, 1);
+    const render::Matrix3 start = g.view_matrix;
+    for (const auto& p : pairs) {
+        EXPECT_TRUE(render::pad_key_action(p[0]));
+        EXPECT_GT(max_difference(g.view_matrix, start), 0.01L);
+        EXPECT_TRUE(render::pad_key_action(p[1]));
+        EXPECT_LT(max_difference(g.view_matrix, start), 1e-9L);
+        EXPECT_LT(max_difference(render::view.view_working, g.view_matrix), 1e-12L);
+    }
+    g.view_zoom = 2;
+    for (int k = 0; k < 3; ++k) render::pad_key_action(ui::SCAN_PGUP);
+    EXPECT_NEAR(real_to_ld(g.view_zoom), 2 * 0.512, 1e-9);
+    for (int k = 0; k < 3; ++k) render::pad_key_action(ui::SCAN_PGDN);
+    EXPECT_NEAR(real_to_ld(g.view_zoom), 2.0, 1e-9);
+}
+
+TEST(ViewControlKeys, BothFivesRevertAndOtherKeysDoNothing) {
+    open_mode(platform::VGA, platform::VGAHi);
+    auto& g = document::graph;
+    render::mat_rotation(render::view.revert_view, Real(0.3), 2, 3, 1);
+    render::view.revert_zoom = 1.5;
+    for (std::uint16_t five : {ui::SCAN_PAD5, std::uint16_t(6)}) {
+        render::mat_identity(g.view_matrix);
+        g.view_zoom = 3;
+        EXPECT_TRUE(render::pad_key_action(five));
+        EXPECT_EQ(max_difference(g.view_matrix, render::view.revert_view), 0);
+        EXPECT_EQ(max_difference(render::view.view_working, render::view.revert_view), 0);
+        EXPECT_NEAR(real_to_ld(g.view_zoom), 1.5, 1e-12);
+    }
+    for (std::uint16_t other : {0, 1, 15, 28, 57, 82, 83}) {
+        EXPECT_FALSE(render::pad_key_action(other)) << other;
+        EXPECT_NEAR(real_to_ld(g.view_zoom), 1.5, 1e-12);
+    }
+}
