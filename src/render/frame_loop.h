@@ -11,6 +11,7 @@ struct FrameLoopState {
     // z distance between staggered layers: the common z range over
     // max(1, layer_count - 1); set at the start of every draw_frames.
     Real stagger_step = 0;
+    int frames_drawn = 0;  // by the last draw_frames, the stopped one included
 };
 
 extern FrameLoopState frame_loop;

@@ -1,0 +1,92 @@
+#include "render/frame_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "render/view.h"
+#include "render_fixture.h"
+
+namespace {
+
+class FrameLoop : public render_test::Picture {
+protected:
+    void SetUp() override {
+        render_test::Picture::SetUp();
+        document::graph.axes_mode = 0;
+        document::graph.show_legend = false;
+        document::graph.show_time_status = false;
+    }
+};
+
+struct FrameCountCase {
+    const char* what;
+    bool animating;
+    int frame_count;
+    double t_start, t_stop;
+    int frames;
+};
+
+const FrameCountCase FRAME_COUNTS[] = {
+    {"Draw is one picture", false, 10, 0, 1, 1},
+    {"Draw steps t by 10000", false, 10, 0, 20000, 3},
+    {"Animate with 0 frames", true, 0, 0, 1, 1},
+    {"Animate with 1 frame", true, 1, 0, 1, 1},
+    {"Animate with 2 frames", true, 2, 0, 1, 2},
+    {"Animate with 7 frames", true, 7, 0, 1, 7},
+    {"Animate with 10 frames over a third", true, 10, 0, 1.0 / 3, 10},
+    {"Animate with start equal to stop ends", true, 5, 2, 2, 5},
+    {"Animate backwards in time draws nothing", true, 5, 1, 0, 0},
+};
+
+TEST_F(FrameLoop, DrawsTheFramesTheTimeSettingsAskFor) {
+    auto& g = document::graph;
+    for (const auto& c : FRAME_COUNTS) {
+        g.frame_count = static_cast<std::int16_t>(c.frame_count);
+        g.t_start = Real(c.t_start);
+        g.t_stop = Real(c.t_stop);
+        render::draw_frames(c.animating);
+        EXPECT_EQ(render::frame_loop.frames_drawn, c.frames) << c.what;
+        EXPECT_FALSE(g.animating) << c.what;
+    }
+}
+
+TEST_F(FrameLoop, TheViewAndZoomAreRestoredAfterwards) {
+    auto& g = document::graph;
+    render::mat_rotation(g.view_matrix, Real(0.4), 1, 2, 1);
+    render::refresh_view_working();
+    g.view_zoom = 1.25;
+    render::mat_rotation(render::view.revert_view, Real(0.1), 2, 3, 1);
+    render::mat_rotation(g.final_view, Real(1.2), 1, 3, -1);
+    g.final_zoom = 2;
+    const render::Matrix3 start = g.view_matrix, revert = render::view.revert_view;
+    for (int frames : {1, 2, 3, 9}) {
+        for (bool animating : {false, true}) {
+            g.frame_count = static_cast<std::int16_t>(frames);
+            render::draw_frames(animating);
+            for (int r = 1; r <= 3; ++r)
+                for (int c = 1; c <= 3; ++c) {
+                    EXPECT_EQ(real_to_ld(g.view_matrix.at(r, c)), real_to_ld(start.at(r, c)));
+                    EXPECT_EQ(real_to_ld(render::view.view_working.at(r, c)), real_to_ld(start.at(r, c)));
+                    EXPECT_EQ(real_to_ld(render::view.revert_view.at(r, c)), real_to_ld(revert.at(r, c)));
+                }
+            EXPECT_EQ(real_to_ld(g.view_zoom), 1.25L) << frames;
+        }
+    }
+}
+
+TEST_F(FrameLoop, StaggerStepSpreadsTheCommonZRange) {
+    struct Case {
+        int layers;
+        double zmin, zmax, step;
+    };
+    auto& g = document::graph;
+    for (const Case& c : {Case{1, -2, 2, 4}, Case{2, -2, 2, 4}, Case{3, -1, 1, 1}, Case{5, 0, 2, 0.5}}) {
+        g.layer_count = static_cast<std::int16_t>(c.layers);
+        for (int L = 1; L <= c.layers; ++L) g.layers[L].shown = false;
+        g.domain_min[0][3] = Real(c.zmin);
+        g.domain_max[0][3] = Real(c.zmax);
+        render::draw_frames(false);
+        EXPECT_EQ(real_to_ld(render::frame_loop.stagger_step), c.step) << c.layers << " layers";
+    }
+}
+
+}  // namespace
