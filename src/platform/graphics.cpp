@@ -89,6 +89,7 @@ void default_settings() {
     g.user_fill.fill(0xFF);
     g.write_mode = COPY_PUT;
     g.view = ViewPortType{0, 0, g.width - 1, g.height - 1, true};
+    update_clip();
     g.cp_x = 0;
     g.cp_y = 0;
 }
@@ -119,16 +120,15 @@ void open_mode(const ModeInfo& m) {
 
 }  // namespace
 
-GraphicsState& graphics_state() {
-    static GraphicsState instance;
-    return instance;
-}
+GraphicsState graphics;
 
-ClipRect clip_rect() {
-    const GraphicsState& g = graphics_state();
-    if (!g.view.clip) return {0, 0, g.width - 1, g.height - 1};
-    return {std::max(g.view.left, 0), std::max(g.view.top, 0), std::min(g.view.right, g.width - 1),
-            std::min(g.view.bottom, g.height - 1)};
+void update_clip() {
+    GraphicsState& g = graphics;
+    if (!g.view.clip)
+        g.clip = {0, 0, g.width - 1, g.height - 1};
+    else
+        g.clip = {std::max(g.view.left, 0), std::max(g.view.top, 0), std::min(g.view.right, g.width - 1),
+                  std::min(g.view.bottom, g.height - 1)};
 }
 
 void detectgraph(int& driver, int& mode) {
@@ -275,6 +275,7 @@ void setviewport(int x1, int y1, int x2, int y2, bool clip) {
         return;
     }
     g.view = ViewPortType{x1, y1, x2, y2, clip};
+    update_clip();
     g.cp_x = 0;
     g.cp_y = 0;
 }

@@ -19,25 +19,48 @@ std::size_t row_bytes(long long width) {
 }
 
 // Packs one row of colour numbers into the block's row format.
-void pack_row(const std::uint8_t* pixels, int width, std::uint8_t* out) {
-    const int bpp = graphics_state().bits_per_pixel;
-    const int per_byte = 8 / bpp;
-    for (int x = 0; x < width; x += per_byte) {
+template <int BPP>
+void pack_row_at(const std::uint8_t* pixels, int width, std::uint8_t* out) {
+    constexpr int PER_BYTE = 8 / BPP;
+    constexpr unsigned MASK = (1u << BPP) - 1;
+    const int full = width / PER_BYTE;
+    for (int i = 0; i < full; ++i, pixels += PER_BYTE) {
         unsigned byte = 0;
-        for (int k = 0; k < per_byte; ++k) byte = (byte << bpp) | (x + k < width ? pixels[x + k] : 0u);
-        *out++ = static_cast<std::uint8_t>(byte);
+        for (int k = 0; k < PER_BYTE; ++k) byte = (byte << BPP) | (pixels[k] & MASK);
+        out[i] = static_cast<std::uint8_t>(byte);
+    }
+    if (int rest = width - full * PER_BYTE) {
+        unsigned byte = 0;
+        for (int k = 0; k < PER_BYTE; ++k) byte = (byte << BPP) | (k < rest ? pixels[k] & MASK : 0u);
+        out[full] = static_cast<std::uint8_t>(byte);
     }
 }
 
 // Unpacks one row of a block into colour numbers.
+template <int BPP>
+void unpack_row_at(const std::uint8_t* in, int width, std::uint8_t* pixels) {
+    constexpr int PER_BYTE = 8 / BPP;
+    constexpr unsigned MASK = (1u << BPP) - 1;
+    const int full = width / PER_BYTE;
+    for (int i = 0; i < full; ++i, pixels += PER_BYTE)
+        for (int k = 0; k < PER_BYTE; ++k) pixels[k] = static_cast<std::uint8_t>((in[i] >> (8 - BPP * (k + 1))) & MASK);
+    for (int k = 0; k < width - full * PER_BYTE; ++k)
+        pixels[k] = static_cast<std::uint8_t>((in[full] >> (8 - BPP * (k + 1))) & MASK);
+}
+
+void pack_row(const std::uint8_t* pixels, int width, std::uint8_t* out) {
+    switch (graphics.bits_per_pixel) {
+    case 1: pack_row_at<1>(pixels, width, out); break;
+    case 2: pack_row_at<2>(pixels, width, out); break;
+    default: pack_row_at<4>(pixels, width, out); break;
+    }
+}
+
 void unpack_row(const std::uint8_t* in, int width, std::uint8_t* pixels) {
-    const int bpp = graphics_state().bits_per_pixel;
-    const int per_byte = 8 / bpp;
-    const unsigned mask = (1u << bpp) - 1;
-    for (int x = 0; x < width; x += per_byte) {
-        unsigned byte = *in++;
-        for (int k = 0; k < per_byte && x + k < width; ++k)
-            pixels[x + k] = static_cast<std::uint8_t>((byte >> (8 - bpp * (k + 1))) & mask);
+    switch (graphics.bits_per_pixel) {
+    case 1: unpack_row_at<1>(in, width, pixels); break;
+    case 2: unpack_row_at<2>(in, width, pixels); break;
+    default: unpack_row_at<4>(in, width, pixels); break;
     }
 }
 
@@ -92,8 +115,16 @@ void getimage(int x1, int y1, int x2, int y2, void* bitmap) {
     out += HEADER_BYTES;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(w));
     std::size_t stride = row_bytes(w);
+    const long long sx = static_cast<long long>(x1) + g.view.left;
+    const bool columns_on_screen = sx >= 0 && sx + w <= g.width;
     for (int r = 0; r < h; ++r) {
-        if (g.open) read_screen_row(static_cast<long long>(x1) + g.view.left, static_cast<long long>(y1) + r + g.view.top, w, row.data());
+        long long sy = static_cast<long long>(y1) + r + g.view.top;
+        if (g.open && columns_on_screen && sy >= 0 && sy < g.height) {
+            pack_row(active_pixels() + sy * g.width + sx, w, out + r * stride);
+            continue;
+        }
+        if (g.open) read_screen_row(sx, sy, w, row.data());
+        else std::fill(row.begin(), row.end(), 0);
         pack_row(row.data(), w, out + r * stride);
     }
 }
@@ -113,8 +144,13 @@ void putimage(int x, int y, const void* bitmap, int op) {
     for (int r = 0; r < h; ++r) {
         long long py = sy + r;
         if (py < clip.top || py > clip.bottom) continue;
+        std::uint8_t* dst = active_pixels() + py * g.width + from;
+        if (op == COPY_PUT && from == sx && to == sx + w - 1) {
+            unpack_row(in + r * stride, w, dst);
+            continue;
+        }
         unpack_row(in + r * stride, w, row.data());
-        combine(active_pixels() + py * g.width + from, row.data() + (from - sx), to - from + 1, op);
+        combine(dst, row.data() + (from - sx), to - from + 1, op);
     }
     visual_touched();
 }

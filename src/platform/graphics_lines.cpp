@@ -86,6 +86,38 @@ void run_walk(const Walk& w, long long first, long long last, std::ptrdiff_t a_s
     }
 }
 
+// A solid line between two screen pixels known to be on the screen; the
+// same walk as run_walk, in plain int.
+void solid_walk(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+    const int width = graphics.width;
+    int dx = x2 > x1 ? x2 - x1 : x1 - x2, dy = y2 > y1 ? y2 - y1 : y1 - y2;
+    int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? width : -width;
+    std::uint8_t* p = active_pixels() + y1 * width + x1;
+    if (dx >= dy) {
+        int num = dx;
+        for (int i = 0; i <= dx; ++i) {
+            *p = colour;
+            p += sx;
+            num += 2 * dy;
+            if (num >= 2 * dx) {
+                num -= 2 * dx;
+                p += sy;
+            }
+        }
+    } else {
+        int num = dy;
+        for (int i = 0; i <= dy; ++i) {
+            *p = colour;
+            p += sy;
+            num += 2 * dx;
+            if (num >= 2 * dy) {
+                num -= 2 * dy;
+                p += sx;
+            }
+        }
+    }
+}
+
 // One pixel-wide line in screen coordinates, clipped to `clip`.
 void thin_line(const ClipRect& clip, long long x1, long long y1, long long x2, long long y2, std::uint8_t colour,
                std::uint16_t pattern, bool exclusive) {
@@ -117,9 +149,9 @@ void thin_line(const ClipRect& clip, long long x1, long long y1, long long x2, l
 // thickness and write mode. Thick lines are three thin ones side by side
 // across the major axis.
 void styled_line(int x1, int y1, int x2, int y2) {
-    const GraphicsState& g = graphics_state();
+    const GraphicsState& g = graphics;
     if (!g.open) return;
-    ClipRect clip = clip_rect();
+    const ClipRect& clip = g.clip;
     long long ax = static_cast<long long>(x1) + g.view.left, ay = static_cast<long long>(y1) + g.view.top;
     long long bx = static_cast<long long>(x2) + g.view.left, by = static_cast<long long>(y2) + g.view.top;
     std::uint8_t colour = mode_colour(g.colour);
@@ -149,7 +181,22 @@ int getpixel(int x, int y) {
     return active_pixels()[sy * g.width + sx];
 }
 
+// Most lines a picture is made of are solid, thin, copied and on the
+// screen: they take a plain walk with no clipping at all.
 void line(int x1, int y1, int x2, int y2) {
+    const GraphicsState& g = graphics;
+    const ClipRect& c = g.clip;
+    if (g.line_pattern == 0xFFFF && g.line.thickness == NORM_WIDTH && g.write_mode == COPY_PUT && g.open) {
+        long long ax = static_cast<long long>(x1) + g.view.left, ay = static_cast<long long>(y1) + g.view.top;
+        long long bx = static_cast<long long>(x2) + g.view.left, by = static_cast<long long>(y2) + g.view.top;
+        if (ax >= c.left && ax <= c.right && bx >= c.left && bx <= c.right && ay >= c.top && ay <= c.bottom &&
+            by >= c.top && by <= c.bottom) {
+            solid_walk(static_cast<int>(ax), static_cast<int>(ay), static_cast<int>(bx), static_cast<int>(by),
+                       mode_colour(g.colour));
+            visual_touched();
+            return;
+        }
+    }
     styled_line(x1, y1, x2, y2);
     visual_touched();
 }

@@ -12,7 +12,14 @@
 
 namespace platform {
 
+// The rectangle (screen pixels, inclusive) that drawing may touch: the
+// viewport when it clips, else the whole screen.
+struct ClipRect {
+    int left, top, right, bottom;
+};
+
 struct GraphicsState {
+    Framebuffer* fb = &framebuffer();
     bool open = false;
     int driver = 0;
     int mode = 0;
@@ -32,6 +39,7 @@ struct GraphicsState {
     std::array<std::uint8_t, 8> user_fill{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     int write_mode = COPY_PUT;
     ViewPortType view{};
+    ClipRect clip{0, 0, 639, 479};  // follows view and the screen size
     int cp_x = 0;  // current position, viewport-relative
     int cp_y = 0;
     int result = grOk;
@@ -42,7 +50,9 @@ struct GraphicsState {
     std::size_t image_limit = 0;
 };
 
-GraphicsState& graphics_state();
+extern GraphicsState graphics;
+
+inline GraphicsState& graphics_state() { return graphics; }
 
 // A colour number reduced to what the open mode can hold.
 inline std::uint8_t mode_colour(int colour) {
@@ -50,23 +60,18 @@ inline std::uint8_t mode_colour(int colour) {
 }
 
 // The active page's pixels.
-inline std::uint8_t* active_pixels() {
-    Framebuffer& fb = framebuffer();
-    return fb.pages[fb.active_page].data();
-}
+inline std::uint8_t* active_pixels() { return graphics.fb->pages[graphics.fb->active_page].data(); }
 
 // Marks the visual page as changed when drawing went to it.
 inline void visual_touched() {
-    Framebuffer& fb = framebuffer();
+    Framebuffer& fb = *graphics.fb;
     if (fb.active_page == fb.visual_page) ++fb.generation;
 }
 
-// The rectangle (screen pixels, inclusive) that drawing may touch: the
-// viewport when it clips, else the whole screen.
-struct ClipRect {
-    int left, top, right, bottom;
-};
-ClipRect clip_rect();
+inline const ClipRect& clip_rect() { return graphics.clip; }
+
+// Recomputes the clip rectangle after the viewport or the mode changed.
+void update_clip();
 
 // Writes one screen pixel in the given write mode, if inside the clip rectangle.
 inline void plot(const ClipRect& clip, int x, int y, std::uint8_t colour, int write_mode) {
