@@ -82,3 +82,78 @@ TEST_F(Axes, TheZAxisCollapsesToTheOriginInTheIdentityView) {
 }
 
 }  // namespace
+
+namespace {
+
+bool any_in(int left, int top, int right, int bottom, int colour) {
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (platform::getpixel(x, y) == colour) return true;
+    return false;
+}
+
+struct ModePixels {
+    int mode;
+    bool x_axis, y_axis, square_edge, x_label_on_axis, x_label_at_box_corner;
+};
+
+// Identity view, common domain -2..2: the x axis runs along row 239 from 199
+// to 439, the y axis up column 319 from 359 to 119; the z = 0 plane and both
+// box faces project onto the square between them.
+const ModePixels MODE_PIXELS[] = {
+    {0, false, false, false, false, false},
+    {2, true, true, false, true, false},
+    {1, true, true, true, true, false},
+    {3, false, false, true, false, true},
+};
+
+TEST_F(Axes, EachModeDrawsItsFrameOfReference) {
+    for (const auto& c : MODE_PIXELS) {
+        platform::cleardevice();
+        document::graph.axes_mode = static_cast<std::uint8_t>(c.mode);
+        render::draw_axes();
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        EXPECT_EQ(platform::getpixel(250, 239) == 15, c.x_axis);
+        EXPECT_EQ(platform::getpixel(319, 150) == 15, c.y_axis);
+        EXPECT_EQ(platform::getpixel(199, 300) == 15, c.square_edge);
+        EXPECT_EQ(platform::getpixel(300, 359) == 15, c.square_edge);
+        EXPECT_EQ(any_in(440, 241, 447, 247, 15), c.x_label_on_axis);
+        EXPECT_EQ(any_in(440, 361, 447, 367, 15), c.x_label_at_box_corner);
+    }
+}
+
+TEST_F(Axes, DottedAxesLeaveGapsAndTheStyleComesBack) {
+    for (int mode : {1, 2, 3}) {
+        for (bool dotted : {false, true}) {
+            platform::cleardevice();
+            document::graph.axes_mode = static_cast<std::uint8_t>(mode);
+            document::graph.dotted_axes = dotted;
+            render::draw_axes();
+            int lit = 0;
+            for (int y = 130; y < 230; ++y) lit += platform::getpixel(mode == 3 ? 199 : 319, y) == 15;
+            if (dotted) {
+                EXPECT_GT(lit, 10) << mode;
+                EXPECT_LT(lit, 90) << mode;
+            } else {
+                EXPECT_EQ(lit, 100) << mode;
+            }
+            platform::LineSettingsType line;
+            platform::getlinesettings(line);
+            EXPECT_EQ(line.linestyle, platform::SOLID_LINE);
+        }
+    }
+}
+
+TEST_F(Axes, AxesPassThroughTheOriginOutsideTheDomain) {
+    auto& g = document::graph;
+    g.axes_mode = 2;
+    g.domain_min[0][1] = 1;
+    g.domain_max[0][1] = 3;
+    render::draw_axes();
+    EXPECT_EQ(platform::getpixel(319, 150), 15) << "y axis at x = 0";
+    EXPECT_EQ(platform::getpixel(300, 239), 0) << "x axis starts at x = 1";
+    EXPECT_EQ(platform::getpixel(379, 239), 15);
+    EXPECT_EQ(platform::getpixel(499, 239), 15);
+}
+
+}  // namespace

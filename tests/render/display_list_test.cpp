@@ -99,3 +99,134 @@ TEST(DisplayList, AFullHeapEmptiesTheListAndLaterItemsStartAfresh) {
 }
 
 }  // namespace
+
+#include "platform/graphics.h"
+#include "render_fixture.h"
+
+namespace {
+
+DisplayItem square(int left, int top, int size, int colour, double depth) {
+    DisplayItem item;
+    item.kind = render::ItemQuad;
+    item.p1 = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(top)};
+    item.p2 = {static_cast<std::int16_t>(left + size), static_cast<std::int16_t>(top)};
+    item.p3 = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(top + size)};
+    item.p4 = {static_cast<std::int16_t>(left + size), static_cast<std::int16_t>(top + size)};
+    item.colour = static_cast<std::int16_t>(colour);
+    item.depth = Real(depth);
+    return item;
+}
+
+class Painting : public render_test::Picture {};
+
+TEST_F(Painting, TheNearerCellCoversTheFartherWhateverTheInsertionOrder) {
+    for (bool near_first : {false, true}) {
+        platform::cleardevice();
+        const DisplayItem far = square(100, 100, 40, 2, 1.0), near = square(120, 120, 40, 4, 2.0);
+        render::display_insert(near_first ? near : far);
+        render::display_insert(near_first ? far : near);
+        bool stop = false;
+        render::paint_display_list(stop);
+        render::free_display_list();
+        EXPECT_EQ(platform::getpixel(130, 130), 4) << "overlap, near inserted first: " << near_first;
+        EXPECT_EQ(platform::getpixel(110, 110), 2);
+        EXPECT_EQ(platform::getpixel(150, 150), 4);
+        EXPECT_EQ(platform::getpixel(100, 110), 15) << "outline of the far cell";
+        EXPECT_EQ(platform::getpixel(120, 130), 15) << "outline of the near cell over the far fill";
+        EXPECT_FALSE(stop);
+    }
+}
+
+struct OutlineCase {
+    const char* what;
+    int driver, mode, colour, fill, outline;
+};
+
+// Outline: getmaxcolor, or 1 for a cell in getmaxcolor; the two-colour
+// classes fill black and outline in 1.
+const OutlineCase OUTLINE_CASES[] = {
+    {"VGA, colour 4", platform::VGA, platform::VGAHi, 4, 4, 15},
+    {"VGA, colour 15", platform::VGA, platform::VGAHi, 15, 15, 1},
+    {"VGA, colour 0", platform::VGA, platform::VGAHi, 0, 0, 15},
+    {"EGA, colour 1", platform::EGA, platform::EGAHi, 1, 1, 15},
+    {"CGA four colours, colour 3", platform::CGA, platform::CGAC1, 3, 3, 1},
+    {"CGA four colours, colour 2", platform::CGA, platform::CGAC1, 2, 2, 3},
+    {"CGA two colours, colour 1", platform::CGA, platform::CGAHi, 1, 0, 1},
+    {"CGA two colours, colour 5", platform::CGA, platform::CGAHi, 5, 0, 1},
+    {"Hercules, colour 1", platform::HercMono, platform::HercMonoHi, 1, 0, 1},
+};
+
+TEST(PaintingByClass, CellsAreOutlinedToStandOut) {
+    for (const auto& c : OUTLINE_CASES) {
+        render_test::open_picture(c.driver, c.mode);
+        render::display_insert(square(20, 20, 30, c.colour, 0));
+        platform::setcolor(7);
+        bool stop = false;
+        render::paint_display_list(stop);
+        EXPECT_EQ(platform::getpixel(35, 35), c.fill) << c.what;
+        EXPECT_EQ(platform::getpixel(20, 35), c.outline) << c.what;
+        EXPECT_EQ(platform::getpixel(35, 50), c.outline) << c.what;
+        EXPECT_EQ(platform::getcolor(), 7) << "the drawing colour comes back: " << c.what;
+        render_test::close_picture();
+    }
+}
+
+TEST_F(Painting, DotsCirclesAndSegmentsArePaintedInTheirColour) {
+    DisplayItem dot;
+    dot.kind = render::ItemDot;
+    dot.p1 = {50, 60};
+    dot.colour = 3;
+    DisplayItem circle = dot;
+    circle.kind = render::ItemCircle;
+    circle.p1 = {100, 100};
+    circle.colour = 5;
+    DisplayItem segment = dot;
+    segment.kind = render::ItemSegment;
+    segment.p1 = {200, 50};
+    segment.p2 = {260, 50};
+    segment.colour = 6;
+    for (const auto& item : {dot, circle, segment}) render::display_insert(item);
+    bool stop = false;
+    render::paint_display_list(stop);
+    for (auto [x, y] : {std::pair{50, 60}, {51, 60}, {50, 61}, {51, 61}}) EXPECT_EQ(platform::getpixel(x, y), 3);
+    EXPECT_EQ(platform::getpixel(49, 60), 0);
+    EXPECT_EQ(platform::getpixel(52, 61), 0);
+    EXPECT_EQ(platform::getpixel(100, 97), 5) << "radius 3";
+    EXPECT_EQ(platform::getpixel(100, 100), 0);
+    for (int x = 200; x <= 260; x += 10) EXPECT_EQ(platform::getpixel(x, 50), 6);
+}
+
+// A horizontal arrow body from (100, 100) to (160, 100), barbs from (150, 90)
+// and (150, 110); thick lines are three pixels wide.
+TEST_F(Painting, ArrowStylesThickenTheBodyOrTheHead) {
+    struct StyleCase {
+        int style;
+        bool thick_body, thick_head;
+    };
+    for (const StyleCase& c : {StyleCase{0, false, false}, StyleCase{1, false, true}, StyleCase{2, true, false},
+                               StyleCase{3, true, true}}) {
+        platform::cleardevice();
+        document::graph.arrow_style = static_cast<std::uint8_t>(c.style);
+        DisplayItem arrow;
+        arrow.kind = render::ItemArrow;
+        arrow.p1 = {100, 100};
+        arrow.p2 = {160, 100};
+        arrow.p3 = {150, 90};
+        arrow.p4 = {150, 110};
+        arrow.colour = 2;
+        render::display_insert(arrow);
+        bool stop = false;
+        render::paint_display_list(stop);
+        render::free_display_list();
+        EXPECT_EQ(platform::getpixel(120, 100), 2) << c.style;
+        EXPECT_EQ(platform::getpixel(120, 101) == 2, c.thick_body) << "style " << c.style;
+        EXPECT_EQ(platform::getpixel(155, 95), 2) << c.style;
+        // Beside the barb line (150, 90)-(160, 100), across the diagonal.
+        EXPECT_EQ(platform::getpixel(156, 95) == 2 || platform::getpixel(155, 94) == 2, c.thick_head) << "style " << c.style;
+        platform::LineSettingsType line;
+        platform::getlinesettings(line);
+        EXPECT_EQ(line.thickness, platform::NORM_WIDTH);
+    }
+}
+
+}  // namespace
