@@ -3,6 +3,7 @@
 // pixel loop itself never tests bounds; a tight loop for solid copy lines.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/graphics_state.h"
 
@@ -165,6 +166,43 @@ void styled_line(int x1, int y1, int x2, int y2) {
     }
 }
 
+// A thick exclusive-or rectangle toggles each pixel of its outline once,
+// though its sides overlap at the corners: the sides are drawn in a marker
+// value over a saved copy of the area, then the marked pixels are toggled.
+void thick_exclusive_rectangle(int left, int top, int right, int bottom) {
+    const GraphicsState& g = graphics;
+    const ClipRect& c = g.clip;
+    long long x1 = std::max<long long>(static_cast<long long>(left) + g.view.left - 1, c.left);
+    long long y1 = std::max<long long>(static_cast<long long>(top) + g.view.top - 1, c.top);
+    long long x2 = std::min<long long>(static_cast<long long>(right) + g.view.left + 1, c.right);
+    long long y2 = std::min<long long>(static_cast<long long>(bottom) + g.view.top + 1, c.bottom);
+    if (x1 > x2 || y1 > y2) return;
+    std::uint8_t* pixels = active_pixels();
+    std::vector<std::uint8_t> saved;
+    for (long long y = y1; y <= y2; ++y) saved.insert(saved.end(), pixels + y * g.width + x1, pixels + y * g.width + x2 + 1);
+    constexpr std::uint8_t MARK = 0xFF;  // no colour number is this high
+    GraphicsState& state = graphics;
+    const int colour = state.colour, mode = state.write_mode;
+    state.colour = MARK;
+    state.write_mode = COPY_PUT;
+    const int max_colour = state.max_colour;
+    state.max_colour = 0xFF;
+    styled_line(left, top, right, top);
+    styled_line(right, top, right, bottom);
+    styled_line(right, bottom, left, bottom);
+    styled_line(left, bottom, left, top);
+    state.colour = colour;
+    state.write_mode = mode;
+    state.max_colour = max_colour;
+    std::uint8_t ink = mode_colour(colour);
+    std::size_t k = 0;
+    for (long long y = y1; y <= y2; ++y)
+        for (long long x = x1; x <= x2; ++x, ++k) {
+            std::uint8_t& p = pixels[y * g.width + x];
+            p = p == MARK ? static_cast<std::uint8_t>(saved[k] ^ ink) : saved[k];
+        }
+}
+
 }  // namespace
 
 void putpixel(int x, int y, int colour) {
@@ -208,12 +246,15 @@ void lineto(int x, int y) {
 
 void linerel(int dx, int dy) { lineto(getx() + dx, gety() + dy); }
 
-// The four sides are drawn so that each corner is drawn once, which keeps
-// an exclusive-or rectangle closed at its corners.
+// Thin sides are drawn so that each corner is drawn once, which keeps an
+// exclusive-or rectangle closed at its corners.
 void rectangle(int left, int top, int right, int bottom) {
+    if (!graphics.open) return;
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
-    if (graphics_state().line.thickness == THICK_WIDTH) {
+    if (graphics.line.thickness == THICK_WIDTH && graphics.write_mode == XOR_PUT) {
+        thick_exclusive_rectangle(left, top, right, bottom);
+    } else if (graphics.line.thickness == THICK_WIDTH) {
         styled_line(left, top, right, top);
         styled_line(right, top, right, bottom);
         styled_line(right, bottom, left, bottom);

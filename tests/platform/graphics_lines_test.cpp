@@ -187,6 +187,20 @@ TEST_F(LineTest, ExclusiveOrRectangleHasItsCorners) {
     EXPECT_EQ(picture(0, 0, 6, 5), (Rows{"6666666", "6999996", "6966696", "6966696", "6999996", "6666666"}));
 }
 
+TEST_F(LineTest, ThickExclusiveOrRectangleTogglesEachPixelOnce) {
+    setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+    rectangle(2, 2, 9, 7);
+    const Rows outline = picture(0, 0, 11, 9);
+    setfillstyle(SOLID_FILL, 6);
+    bar(0, 0, 11, 9);
+    setwritemode(XOR_PUT);
+    rectangle(2, 2, 9, 7);
+    Rows expected = outline;
+    for (std::string& row : expected)
+        for (char& c : row) c = c == 'f' ? '9' : '6';
+    EXPECT_EQ(picture(0, 0, 11, 9), expected);
+}
+
 TEST_F(LineTest, PixelsAndTheirColours) {
     putpixel(3, 4, 12);
     putpixel(700, 4, 12);  // off the screen: nothing
