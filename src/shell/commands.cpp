@@ -69,4 +69,21 @@ void move_labels_with_keys() {
     // Wire: the legend's move_labels_by_keys();
 }
 
+void save_whole_screen() {
+    // Wire: the screen copy's save_screen();
+}
+
+void restore_whole_screen() {
+    // Wire: the screen copy's restore_screen();
+}
+
+void clear_form() {
+    // Wire: the dialog forms' clear_form();
+}
+
+void initialise_later_units() {
+    // Wire, in this order: the display list, the file chooser, the animation
+    // file, the dialog forms, the layer editor, the domain editor, printing.
+}
+
 }  // namespace shell

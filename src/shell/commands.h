@@ -42,5 +42,11 @@ void print_picture();       // the printer output after the redraw
 int label_under_pointer();  // the layer whose label holds the pointer, or 0
 void drag_label_of(int layer);
 void move_labels_with_keys();
+void save_whole_screen();     // the screen copy around the editors
+void restore_whole_screen();
+void clear_form();            // the dialog forms start with their first field
+
+// Start-up of the units the shell does not own, in their fixed order.
+void initialise_later_units();
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 #include "shell/title.h"
 
 #include "document/graph_document.h"
+#include "platform/graphics.h"
 #include "ui/message_box.h"
 
 namespace shell {
@@ -10,8 +11,7 @@ void edit_title() { ui::ask_box(true, document::graph.title, "Enter Title", "", 
 
 void draw_title() {
     ui::clear_bottom_line();
-    // bottom line baseline: the last pixel row of the screen
-    ui::bottom_line(document::graph.title, 0);
+    ui::bottom_line(document::graph.title, platform::getmaxy());
 }
 
 }  // namespace shell

@@ -17,7 +17,8 @@ struct LineEditorState {
     std::int16_t position = 0;  // cursor position within the strip
     bool insert_mode = true;    // survives from field to field
     bool cursor_drawn = false;
-    std::int16_t cursor_x = 0, cursor_y = 0;
+    bool cursor_double = false;  // drawn in overwrite mode, with the line above the strip
+    std::int16_t cursor_x = 0;   // strip-relative pixel where the cursor was drawn
 };
 
 extern LineEditorState line_editor;
