@@ -3,6 +3,7 @@
 #include "document/graph_document.h"
 
 #include "expr/compiler.h"
+#include "render/view.h"
 #include "ui/message_box.h"
 #include "ui/screen_metrics.h"
 
@@ -93,8 +94,7 @@ void reset_domains() {
 void reset_graph() {
     graph.shift_x = 0;
     graph.shift_y = 0;
-    graph.view_matrix = identity_matrix();
-    graph.view_zoom = 1;
+    render::view_reset();
     reset_domains();
     graph.current_domain = 0;
     default_first_layer();

@@ -5,6 +5,8 @@
 
 #include "render/frame_loop.h"
 #include "render/view.h"
+#include "shell/menu_bar.h"
+#include "shell/startup.h"
 #include "shell/title.h"
 
 namespace shell {
@@ -42,10 +44,7 @@ const Command* find_command(int number) {
 
 void run_frame_loop(bool animating) { render::draw_frames(animating); }
 
-void setup_projection() {
-    // Wire: the printing flag and printer kind, once printing is in.
-    render::projection_setup();
-}
+void setup_projection() { render::projection_setup(menu.printing, startup.printer_kind); }
 
 bool ask_print() {
     // Wire: the print menu's answer.

@@ -45,8 +45,12 @@ void restore_area(SavedArea& saved) {
 
 int text_columns(const std::string& text) { return static_cast<int>(text.size()); }
 
-void wait_key_or_button() {
-    while (!key_pressed() && !pointer_button_down()) {
+// Waits for a key or a button; true for a key. Each pass asks once for
+// each, so a key that has arrived is taken without asking again.
+bool wait_key_or_button() {
+    for (;;) {
+        if (key_pressed()) return true;
+        if (pointer_button_down()) return false;
     }
 }
 
@@ -127,8 +131,7 @@ void error_box(const std::string& line1, const std::string& line2) {
     platform::setviewport(x1 + 1, y1 + 1, x2 - 1, y2 - 1, platform::CLIP_ON);
     draw_error_texts(line1, line2);
 
-    wait_key_or_button();
-    if (!pointer_button_down()) {
+    if (wait_key_or_button()) {
         std::uint8_t character = 0;
         std::uint16_t scan = 0;
         read_key(character, scan);
@@ -154,10 +157,9 @@ void ask_box(bool mode, std::string& answer, const std::string& caption1, const 
     draw_ask_box(left, right, mode, answer, caption1, caption2, centred);
     show_pointer();
 
-    wait_key_or_button();
     std::uint8_t character = 0;
     std::uint16_t scan = 0;
-    if (key_pressed())
+    if (wait_key_or_button())
         read_key(character, scan);
     else if (!mode)
         character = pointer_in_yes(yes_no_squares()) ? 'y' : 'n';

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "support/headless_run.h"
+#include "support/open_screen.h"
 #include "ui/screen_metrics.h"
 
 using document::graph;
@@ -125,7 +127,25 @@ struct TableCase {
     int current;
     std::vector<LayerShape> after;
     int current_after;
+    const char* answer = "";  // keys for the box the operation shows, if any
 };
+
+void load_layers(const std::vector<LayerShape>& shapes);
+void expect_layers(const std::vector<LayerShape>& shapes);
+
+// Runs the operation on the case's layers with the answer as the user's keys.
+void run_case(const TableCase& test, void (*operation)()) {
+    SCOPED_TRACE(test.what);
+    load_layers(test.before);
+    layer_selection.current_layer = static_cast<std::int16_t>(test.current);
+    const bool ran_out = test_support::run_headless(test.answer, [&] {
+        test_support::open_screen();
+        operation();
+    });
+    EXPECT_FALSE(ran_out) << "a box was still waiting";
+    expect_layers(test.after);
+    EXPECT_EQ(layer_selection.current_layer, test.current_after);
+}
 
 void load_layers(const std::vector<LayerShape>& shapes) {
     document::reset_graph();
@@ -204,24 +224,59 @@ TEST(InsertLayer, CopiesTheCurrentLayerAndRenumbers) {
          3,
          {{"A", Func, 0, 0, 0, 1}, {"B", Func, 0, 0, 0, 2}, {"C", Func, 0, 0, 0, 3}, {"D", Func, 0, 0, 0, 4},
           {"E", Func, 0, 0, 0, 5}, {"F", Func, 0, 0, 0, 6}},
-         3},
+         3,
+         "key Space"},
     };
-    ui::screen.line_height = 8;
-    for (const TableCase& test : cases) {
-        SCOPED_TRACE(test.what);
-        load_layers(test.before);
-        layer_selection.current_layer = static_cast<std::int16_t>(test.current);
-        document::insert_layer();
-        expect_layers(test.after);
-        EXPECT_EQ(layer_selection.current_layer, test.current_after);
-    }
+    for (const TableCase& test : cases) run_case(test, document::insert_layer);
+}
+
+TEST(DeleteLayer, RemovesTheCurrentLayerAfterAskingAndRenumbers) {
+    const TableCase cases[] = {
+        {"layer 2 of 3: references to it go to the layer before",
+         {{"A", Func, 0, 0, 0, 11}, {"B", Func, 1, 0, 0, 12}, {"C", Dot, 2, 1, 0, 13}},
+         2,
+         {{"A", Func, 0, 0, 0, 11}, {"C", Dot, 1, 1, 0, 13}},
+         1,
+         "key y"},
+        {"capital Y confirms too",
+         {{"A", Func, 0, 0, 0, 11}, {"B", Func, 1, 0, 0, 12}, {"C", Flow, 2, 0, 1, 13}},
+         2,
+         {{"A", Func, 0, 0, 0, 11}, {"C", Flow, 1, 0, 1, 13}},
+         1,
+         "key Y"},
+        {"layer 1 of 2 stays current; its references become none",
+         {{"A", Func, 0, 0, 0, 11}, {"B", Grad, 1, 0, 0, 12}},
+         1,
+         {{"B", Grad, 0, 0, 0, 12}},
+         1,
+         "key y"},
+        {"the last of 3 makes the one before current",
+         {{"A", Func, 0, 0, 0, 11}, {"B", Func, 0, 0, 0, 12}, {"C", Cros, 1, 2, 0, 13}},
+         3,
+         {{"A", Func, 0, 0, 0, 11}, {"B", Func, 0, 0, 0, 12}},
+         2,
+         "key y"},
+        {"any other answer keeps the table",
+         {{"A", Func, 0, 0, 0, 11}, {"B", Func, 1, 0, 0, 12}},
+         2,
+         {{"A", Func, 0, 0, 0, 11}, {"B", Func, 1, 0, 0, 12}},
+         2,
+         "key n"},
+        {"the only layer is refused",
+         {{"A", Func, 0, 0, 0, 11}},
+         1,
+         {{"A", Func, 0, 0, 0, 11}},
+         1,
+         "key Space"},
+    };
+    for (const TableCase& test : cases) run_case(test, document::delete_layer);
 }
 
 TEST(InsertLayer, MovesTheCopysLabelByTwoTextLines) {
     load_layers({{"A", Func, 0, 0, 0, 1}, {"B", Func, 0, 0, 0, 2}});
     ui::screen.line_height = 8;
     layer_selection.current_layer = 2;  // label of layer 2 is at (20, 60)
-    document::insert_layer();
+    document::insert_layer();  // no box: nothing waits
     EXPECT_EQ(graph.layers[3].label_x, 36);
     EXPECT_EQ(graph.layers[3].label_y, 76);
     EXPECT_EQ(graph.layers[2].label_x, 20);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/heap.h"
+#include "support/headless_run.h"
+#include "support/open_screen.h"
 
 namespace {
 
@@ -80,13 +82,19 @@ TEST(DisplayList, NodesAreHeapBlocksGivenBackOnFree) {
 TEST(DisplayList, AFullHeapEmptiesTheListAndLaterItemsStartAfresh) {
     platform::heap_unit_reset();
     render::free_display_list();
-    const auto held = platform::heap_in_use();
-    platform::set_heap_budget(held + 2 * static_cast<std::int64_t>(sizeof(render::DisplayNode)));
+    std::int64_t held = 0;
     DisplayItem item;
-    for (int k = 0; k < 3; ++k) {
-        item.colour = static_cast<std::int16_t>(k);
-        render::display_insert(item);
-    }
+    // The overflow shows an error box, which the Space key closes.
+    const bool ran_out = test_support::run_headless("key Space", [&] {
+        test_support::open_screen();
+        held = platform::heap_in_use();
+        platform::set_heap_budget(held + 2 * static_cast<std::int64_t>(sizeof(render::DisplayNode)));
+        for (int k = 0; k < 3; ++k) {
+            item.colour = static_cast<std::int16_t>(k);
+            render::display_insert(item);
+        }
+    });
+    EXPECT_FALSE(ran_out) << "the error box was still waiting";
     EXPECT_EQ(display_list.head, nullptr) << "the third item overflows and empties the list";
     EXPECT_EQ(platform::heap_in_use(), held);
     item.colour = 7;
