@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "render/display_list.h"
 #include "render_fixture.h"
@@ -99,6 +100,93 @@ TEST(VectorAlgebra, DotAndNorm) {
     EXPECT_EQ(real_to_ld(render::dot3({1, 2, 3}, {4, -5, 6})), 12);
     EXPECT_NEAR(real_to_ld(render::norm3({2, 3, 6})), 7, 1e-10);
     EXPECT_EQ(real_to_ld(render::norm3({0, 0, 0})), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Layer 1 as a vector layer that cannot be evaluated anywhere, over the
+// 3 x 3 grid -1, 0, 1 at z = 0: every point is a failed point.
+class FailingField : public render_test::Picture {
+protected:
+    void SetUp() override {
+        render_test::Picture::SetUp();
+        auto& g = document::graph;
+        for (int axis : {1, 2}) {
+            g.domain_min[0][axis] = -1;
+            g.domain_max[0][axis] = 1;
+            g.domain_step[0][axis] = 1;
+            g.domain_subdivisions[0][axis] = 3;
+        }
+        auto& layer = g.layers[1];
+        layer.is_surface = false;
+        layer.color = 4;
+        for (int k = 1; k <= 3; ++k) layer.expr[k].code.usable = false;
+        platform::setcolor(4);
+    }
+    static int px(double x) { return 319 + static_cast<int>(60 * x); }
+    static int py(double y) { return 239 - static_cast<int>(60 * y); }
+};
+
+TEST_F(FailingField, FailedPointsAreCirclesInsideAnOutlineOfTheGrid) {
+    struct Case {
+        int axes_mode, outline;
+    };
+    document::graph.solid = true;
+    for (const Case& c : {Case{0, 4}, Case{1, 4}, Case{3, 15}}) {
+        platform::cleardevice();
+        render::free_display_list();
+        document::graph.axes_mode = static_cast<std::uint8_t>(c.axes_mode);
+        bool stop = false;
+        render::draw_vector_layer(1, stop);
+        SCOPED_TRACE(testing::Message() << "axes mode " << c.axes_mode);
+        int circles = 0, outline = 0;
+        for (const auto& item : render_test::listed_items()) {
+            circles += item.kind == render::ItemCircle && item.colour == 4;
+            outline += item.kind == render::ItemSegment && item.colour == c.outline;
+        }
+        EXPECT_EQ(circles, 9);
+        EXPECT_EQ(outline, 8);
+        // The centre's circle, clear of the outline.
+        for (auto [dx, dy] : {std::pair{0, -3}, {0, 3}, {-3, 0}, {3, 0}})
+            EXPECT_EQ(platform::getpixel(px(0) + dx, py(0) + dy), 4) << dx << "," << dy;
+        // The border, half-way between tails.
+        EXPECT_EQ(platform::getpixel(px(-0.5), py(-1)), c.outline);
+        EXPECT_EQ(platform::getpixel(px(0.5), py(1)), c.outline);
+        EXPECT_EQ(platform::getpixel(px(-1), py(0.5)), c.outline);
+        EXPECT_EQ(platform::getpixel(px(1), py(-0.5)), c.outline);
+        EXPECT_EQ(platform::getpixel(px(0.5), py(0)), 0) << "no inner lines";
+        EXPECT_EQ(platform::getcolor(), 4);
+    }
+}
+
+TEST_F(FailingField, AOnePointGridIsOneCircleAtTheCentreWithoutOutline) {
+    auto& g = document::graph;
+    for (int axis : {1, 2, 3}) g.domain_subdivisions[0][axis] = 1;
+    g.domain_min[0][1] = 0;
+    g.domain_max[0][1] = 2;
+    g.solid = true;
+    bool stop = false;
+    render::draw_vector_layer(1, stop);
+    auto items = render_test::listed_items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].kind, render::ItemCircle);
+    EXPECT_EQ(items[0].p1.x, px(1));
+    EXPECT_EQ(items[0].p1.y, py(0));
+}
+
+TEST_F(FailingField, AScaleOfZeroOrBelowBecomesOneHalf) {
+    for (double scale : {0.0, -2.0}) {
+        document::graph.vector_scale = Real(scale);
+        bool stop = false;
+        render::draw_vector_layer(1, stop);
+        EXPECT_EQ(real_to_ld(document::graph.vector_scale), 0.5L) << scale;
+    }
+    document::graph.vector_scale = 3;
+    bool stop = false;
+    render::draw_vector_layer(1, stop);
+    EXPECT_EQ(real_to_ld(document::graph.vector_scale), 3);
 }
 
 }  // namespace
