@@ -8,6 +8,7 @@
 #include "platform/heap.h"
 #include "render/axes.h"
 #include "render/view.h"
+#include "shell/menu_bar.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
 #include "ui/screen_metrics.h"
@@ -204,6 +205,7 @@ void close_panel(Opening& o) {
         o.under = nullptr;
     } else {
         view_control_state.screen_cleared = true;
+        shell::menu.menu_redraw_needed = true;
         ui::clear_screen();
     }
     view.indicator_cx = o.kept_cx;
@@ -211,7 +213,9 @@ void close_panel(Opening& o) {
     ui::show_pointer();
 }
 
-// One pass of the loop: the key the user gave (pointer first), or none.
+// One pass of the loop: the key the user gave (pointer first), or none. A
+// click is not overwritten by a key typed while the button was held; that
+// key waits for the next pass.
 void next_input(std::uint8_t& ch, std::uint16_t& scan) {
     ch = 0;
     scan = 0;
@@ -224,6 +228,7 @@ void next_input(std::uint8_t& ch, std::uint16_t& scan) {
         else
             ch = ui::CHAR_ENTER;
         ui::wait_buttons_up();
+        return;
     }
     if (ui::key_pressed()) ui::read_key(ch, scan);
 }

@@ -4,7 +4,10 @@
 #include "shell/commands.h"
 
 #include "render/frame_loop.h"
+#include "render/label_mover.h"
+#include "render/picture_shift.h"
 #include "render/view.h"
+#include "render/view_control.h"
 #include "shell/menu_bar.h"
 #include "shell/startup.h"
 #include "shell/title.h"
@@ -17,8 +20,8 @@ namespace {
 const Command COMMAND_TABLE[] = {
     {1, Framing::Draw, nullptr},
     {2, Framing::Animate, nullptr},        // the recorded frame area (select_frame_area)
-    {3, Framing::View, nullptr},           // the view control
-    {4, Framing::HideAround, nullptr},     // pick the shift, add it, clear the screen
+    {3, Framing::View, render::view_control},
+    {4, Framing::HideAround, render::shift_picture},
     {5, Framing::Plain, edit_title},
     {6, Framing::DomainEditor, nullptr},   // the domain editor
     {7, Framing::LayerEditor, nullptr},    // the layer editor
@@ -55,18 +58,11 @@ void print_picture() {
     // Wire: files::print_screen();
 }
 
-int label_under_pointer() {
-    // Wire: return the legend's label_at_pointer();
-    return 0;
-}
+int label_under_pointer() { return render::label_at_pointer(); }
 
-void drag_label_of(int) {
-    // Wire: the legend's drag_label(layer);
-}
+void drag_label_of(int layer) { render::drag_label(layer); }
 
-void move_labels_with_keys() {
-    // Wire: the legend's move_labels_by_keys();
-}
+void move_labels_with_keys() { render::move_labels_by_keys(); }
 
 void save_whole_screen() {
     // Wire: the screen copy's save_screen();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,9 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "render/view.h"
+#include "platform/heap.h"
+#include "render/ui_fixture.h"
+#include "support/headless_run.h"
 #include "ui/pointer.h"
 
 namespace {
@@ -130,4 +134,88 @@ TEST(ViewControlKeys, BothFivesRevertAndOtherKeysDoNothing) {
         EXPECT_FALSE(render::pad_key_action(other)) << other;
         EXPECT_NEAR(real_to_ld(g.view_zoom), 1.5, 1e-12);
     }
+}
+
+namespace {
+
+struct PanelRun {
+    render::Matrix3 start, view;
+    long double zoom = 0;
+    bool screen_kept = false, screen_blank = false, cleared = false;
+};
+
+// Opens the panel over a patterned VGA screen with a turned view and a
+// revert view of its own, and runs the script; keys left after the panel
+// closes are read and dropped.
+PanelRun run_panel(const std::string& script, std::int64_t heap_budget = -1) {
+    PanelRun run;
+    test_support::run_headless(script, [&] {
+        render_test::open_screen();
+        auto& g = document::graph;
+        render::mat_rotation(g.view_matrix, Real(0.4), 1, 3, 1);
+        render::refresh_view_working();
+        g.view_zoom = 1.25;
+        render::mat_rotation(render::view.revert_view, Real(0.3), 2, 3, 1);
+        render::view.revert_zoom = 0.75;
+        run.start = g.view_matrix;
+        render_test::pattern_screen();
+        auto before = render_test::screen_now();
+        if (heap_budget >= 0) platform::set_heap_budget(heap_budget);
+        render::view_control();
+        run.view = g.view_matrix;
+        run.zoom = real_to_ld(g.view_zoom);
+        auto after = render_test::screen_now();
+        run.screen_kept = after == before;
+        run.screen_blank = std::all_of(after.begin(), after.end(), [](std::uint8_t c) { return c == 0; });
+        run.cleared = render::view_control_state.screen_cleared;
+        render_test::drain_keys();
+    });
+    return run;
+}
+
+}  // namespace
+
+TEST(ViewControlPanel, KeysAndClicksTurnZoomAndRevert) {
+    enum Expect { Start, Revert, Turned };
+    struct Case {
+        const char* script;
+        Expect view;
+        long double zoom;
+    };
+    // Button centres on VGA: 7 8 9 at y 139, 4 5 6 at y 179, 1 2 3 at y 219; columns at x 491, 531, 571.
+    const Case cases[] = {
+        {"key Home\nkey End\nkey Enter\n", Start, 1.25L},
+        {"key Up\nkey Down\nkey Left\nkey Right\nkey Esc\n", Start, 1.25L},
+        {"key PgUp\nkey PgUp\nkey PgUp\nkey Enter\n", Start, 1.25L * 0.512L},
+        {"key PgDn\nkey Enter\n", Start, 1.25L / 0.8L},
+        {"key Home\nkey PgUp\nkey Pad5\nkey Enter\n", Revert, 0.75L},
+        {"key Left\nkey PgDn\nkey 5\nkey Enter\n", Revert, 0.75L},
+        {"key Home\nkey Enter\nkey End\n", Turned, 1.25L},  // nothing after Enter belongs to the panel
+        {"click 571 139\nclick 571 139\nclick 571 139\nkey Enter\n", Start, 1.25L * 0.512L},
+        {"click 491 219\nclick 491 139\nclick 531 139\nclick 531 219\nkey Esc\n", Start, 1.25L},
+        {"click 531 139\nclick 531 179\nkey Enter\n", Revert, 0.75L},
+        {"click 491 179\nkey Enter\n", Turned, 1.25L},
+        // a click beside the buttons closes the panel like Enter
+        {"click 511 139\nkey PgUp\n", Start, 1.25L},
+        {"click 531 241\nkey PgUp\n", Start, 1.25L},
+        {"click 100 100\nkey PgUp\n", Start, 1.25L},
+    };
+    for (const Case& c : cases) {
+        PanelRun run = run_panel(c.script);
+        const render::Matrix3& want = c.view == Revert ? render::view.revert_view : run.start;
+        if (c.view == Turned)
+            EXPECT_GT(max_difference(run.view, run.start), 0.01L) << c.script;
+        else
+            EXPECT_LT(max_difference(run.view, want), 1e-9L) << c.script;
+        EXPECT_NEAR(run.zoom, c.zoom, 1e-9L) << c.script;
+        EXPECT_TRUE(run.screen_kept) << c.script;
+        EXPECT_FALSE(run.cleared) << c.script;
+    }
+}
+
+TEST(ViewControlPanel, WithoutMemoryForTheCopyTheScreenIsCleared) {
+    PanelRun run = run_panel("key PgUp\nkey Enter\n", 0);
+    EXPECT_NEAR(run.zoom, 1.25L * 0.8L, 1e-9L);
+    EXPECT_TRUE(run.cleared);
+    EXPECT_TRUE(run.screen_blank);
 }
