@@ -1,0 +1,177 @@
+// Message boxes: what they answer, that they put back what they covered,
+// what they do when memory is short, and the list-row helpers.
+#include "ui/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/heap.h"
+#include "support/headless_run.h"
+#include "support/open_screen.h"
+#include "ui/pointer.h"
+#include "ui/screen_metrics.h"
+
+namespace {
+
+// Lines in every colour over the whole screen, so that any pixel a box
+// leaves changed shows.
+void draw_picture() {
+    for (int k = 0; k < 160; ++k) {
+        platform::setcolor(k % 16);
+        platform::line(4 * k, 0, 639 - 4 * k, 479);
+    }
+}
+
+struct BoxRun {
+    bool waiting = false;  // the script ran out with the box still open
+    std::vector<std::uint8_t> before, after;
+    std::string answer;
+};
+
+// Opens a screen with the picture, then runs box under the script.
+BoxRun run_box(const std::string& script, const std::function<void(BoxRun&)>& box, std::int64_t heap = -1) {
+    BoxRun run;
+    run.waiting = test_support::run_headless(script, [&] {
+        test_support::open_screen();
+        if (heap >= 0) platform::set_heap_budget(platform::heap_in_use() + heap);
+        draw_picture();
+        run.before = test_support::visual_page();
+        box(run);
+    });
+    run.after = test_support::visual_page();
+    return run;
+}
+
+void an_error_box(BoxRun&) { ui::error_box("Error:", "Cannot Load File."); }
+void a_question(BoxRun& run) { ui::ask_box(false, run.answer, "Quit. Are you sure?", "(y/n)", true); }
+void a_text_entry(BoxRun& run) {
+    run.answer = "old";
+    ui::ask_box(true, run.answer, "Enter Title", "", true);
+}
+
+TEST(MessageBox, TheScreenUnderABoxIsTheSameAfterItCloses) {
+    struct Case {
+        const char* what;
+        const char* script;
+        void (*box)(BoxRun&);
+    };
+    const Case cases[] = {
+        {"error box, any key", "key x", an_error_box},
+        {"error box, a click", "click 10 10", an_error_box},
+        {"question, by key", "key n", a_question},
+        {"question, by click", "click 263 127", a_question},
+        {"text entry", "text abc\nkey Enter", a_text_entry},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const BoxRun run = run_box(test.script, test.box);
+        EXPECT_FALSE(run.waiting);
+        EXPECT_EQ(run.after, run.before);
+    }
+}
+
+TEST(MessageBox, WithTooLittleMemoryTheBoxStaysAndTheConsoleSaysSo) {
+    struct Case {
+        const char* what;
+        const char* script;
+        void (*box)(BoxRun&);
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"error box", "key x", an_error_box, {"ERROR: T3"}},
+        {"question", "key y", a_question, {"Memory low", "Code: 50"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        testing::internal::CaptureStderr();
+        const BoxRun run = run_box(test.script, test.box, 50);
+        const std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(run.waiting);
+        EXPECT_NE(run.after, run.before) << "the box stays on the screen";
+        for (const std::string& line : test.lines) EXPECT_NE(console.find(line + "\n"), std::string::npos) << line;
+    }
+}
+
+TEST(MessageBox, YesNoAnswers) {
+    // The Yes square spans x 255..271 and y 123..131 on the 640x480 screen.
+    struct Case {
+        const char* script;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"key y", "y"},          {"key Y", "Y"},           {"key x", "x"},
+        {"key Enter", "\r"},     {"click 263 127", "y"},   {"click 256 124", "y"},
+        {"click 255 127", "n"},  {"click 263 131", "n"},   {"click 335 127", "n"},
+        {"click 10 10", "n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.script);
+        const BoxRun run = run_box(test.script, a_question);
+        EXPECT_FALSE(run.waiting);
+        EXPECT_EQ(run.answer, test.answer);
+    }
+}
+
+TEST(MessageBox, TextEntryAnswers) {
+    struct Case {
+        const char* script;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"text abc\nkey Enter", "abcold"},
+        {"text abc\nkey Tab", "abcold"},
+        {"text abc\nkey Esc", ""},
+        {"key Esc", ""},
+        {"key End\ntext !x\nclick 10 10", "oldx"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.script);
+        const BoxRun run = run_box(test.script, a_text_entry);
+        EXPECT_FALSE(run.waiting);
+        EXPECT_EQ(run.answer, test.answer);
+    }
+}
+
+TEST(MessageBox, AnErrorBoxDoesNotWaitForTheButtonToComeUp) {
+    const BoxRun run = run_box("down", an_error_box);
+    EXPECT_FALSE(run.waiting);
+    EXPECT_TRUE(ui::pointer_button_down());
+}
+
+TEST(MessageBox, BoxesAreCentredOnTheNarrowScreen) {
+    // 320 pixels wide: the question box spans columns 4..34, the error box too.
+    for (void (*box)(BoxRun&) : {a_question, an_error_box}) {
+        test_support::run_headless("", [&] {
+            test_support::open_screen(platform::CGA, platform::CGAC1);
+            BoxRun run;
+            box(run);
+        });
+        EXPECT_EQ(ui::screen.display_class, 0);
+        EXPECT_EQ(test_support::pixel(32, 80), 1);
+        EXPECT_EQ(test_support::pixel(272, 80), 1);
+        EXPECT_EQ(test_support::pixel(31, 80), 0);
+    }
+}
+
+TEST(ListRows, PointerOnRowIsStrictlyInside) {
+    ui::list_box = {100, 10, 50, 200};  // row 1 spans y 18..30 and x 101..151, edges excluded
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    const Case cases[] = {
+        {102, 25, true}, {101, 25, false}, {150, 25, true}, {151, 25, false},
+        {120, 19, true}, {120, 18, false}, {120, 29, true}, {120, 30, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::to_string(test.x) + "," + std::to_string(test.y));
+        ui::pointer.pointer_x = static_cast<std::uint16_t>(test.x);
+        ui::pointer.pointer_y = static_cast<std::uint16_t>(test.y);
+        EXPECT_EQ(ui::pointer_on_row(1), test.inside);
+    }
+}
+
+}  // namespace
