@@ -119,8 +119,10 @@ TEST(Pointer, CursorShapes) {
 }
 
 TEST(Pointer, BeepIs440HertzFor300Milliseconds) {
-    platform::clear_tone_record();
-    ui::beep();
+    test_support::run_headless("", [] {
+        platform::clear_tone_record();
+        ui::beep();
+    });
     ASSERT_EQ(platform::tone_record().size(), 1u);
     EXPECT_EQ(platform::tone_record()[0].hz, 440);
     EXPECT_EQ(platform::tone_record()[0].duration_ms, 300);
