@@ -126,3 +126,26 @@ TEST(ShiftPicture, AddsTheDisplacementAndClearsTheScreen) {
     EXPECT_EQ(p.y, 239 - 17);
     g.shift_x = g.shift_y = 0;
 }
+
+// "sHift.." through the real program: the next Draw shows the picture moved
+// by the displacement picked with the keys or the pointer.
+TEST(ShiftCommand, NextPictureMovesByThePickedDisplacement) {
+    struct Case {
+        const char* script;
+        int dx, dy;
+    };
+    const Case cases[] = {
+        {"key h\nkey Right\nkey Right\nkey Right\nkey Down\nkey Enter\nkey d\n", 30, 10},
+        {"key H\nkey Space\nkey Left\nkey Up\nkey Up\nkey Enter\nkey d\n", -1, -2},
+        {"key h\nmove 300 200\ndown\nmove 340 180\nup\nkey d\n", 40, -20},
+    };
+    auto plain = render_test::run_program("key d\n");
+    for (const Case& c : cases) {
+        auto moved = render_test::run_program(c.script);
+        EXPECT_EQ(document::graph.shift_x, c.dx) << c.script;
+        EXPECT_EQ(document::graph.shift_y, c.dy) << c.script;
+        // away from the labels, the title and the screen's edges
+        EXPECT_TRUE(render_test::same_outside_menu(plain, moved, c.dx, c.dy, 60, 60, 470, 400)) << c.script;
+        EXPECT_FALSE(render_test::same_outside_menu(plain, moved, 0, 0, 60, 60, 470, 400)) << c.script;
+    }
+}

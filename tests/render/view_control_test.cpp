@@ -219,3 +219,48 @@ TEST(ViewControlPanel, WithoutMemoryForTheCopyTheScreenIsCleared) {
     EXPECT_TRUE(run.cleared);
     EXPECT_TRUE(run.screen_blank);
 }
+
+// "View.." through the real program: the menu key, the panel, and the view
+// the command leaves as the final view.
+TEST(ViewCommand, PanelFromTheMenuSetsTheFinalView) {
+    struct Case {
+        const char* script;
+        long double zoom;
+        bool identity;
+    };
+    const Case cases[] = {
+        {"key v\nkey Home\nkey End\nkey Enter\n", 1, true},
+        {"key V\nkey PgUp\nkey PgUp\nkey PgUp\nkey Esc\n", 0.512L, true},
+        {"key v\nkey Home\nkey Up\nkey PgDn\nkey Pad5\nkey Enter\n", 1, true},
+        {"key v\nkey Left\nkey 5\nkey Enter\n", 1, true},
+        {"key v\nkey Right\nkey Enter\n", 1, false},
+        {"key v\nclick 571 139\nclick 571 139\nclick 571 139\nclick 511 139\n", 0.512L, true},
+    };
+    render::Matrix3 identity;
+    render::mat_identity(identity);
+    for (const Case& c : cases) {
+        render_test::run_program(c.script);
+        const auto& g = document::graph;
+        EXPECT_NEAR(real_to_ld(g.view_zoom), c.zoom, 1e-9L) << c.script;
+        EXPECT_NEAR(real_to_ld(g.final_zoom), c.zoom, 1e-9L) << c.script;
+        EXPECT_EQ(max_difference(g.final_view, g.view_matrix), 0) << c.script;
+        if (c.identity)
+            EXPECT_LT(max_difference(g.view_matrix, identity), 1e-9L) << c.script;
+        else
+            EXPECT_GT(max_difference(g.view_matrix, identity), 0.1L) << c.script;
+    }
+}
+
+TEST(ViewCommand, TheScreenOutsideThePanelIsKept) {
+    // the start-up screen (title, bar) stays as it was, and the next Draw
+    // shows the view the panel left
+    auto start = render_test::run_program("");
+    auto after = render_test::run_program("key v\nkey Home\nkey PgUp\nkey End\nkey PgDn\nkey Enter\n");
+    EXPECT_TRUE(render_test::same_outside_menu(start, after));
+    auto drawn = render_test::run_program("key d\n");
+    ASSERT_GT(std::count_if(drawn.begin(), drawn.end(), [](std::uint8_t c) { return c != 0; }), 1000);
+    auto turned = render_test::run_program("key v\nkey Right\nkey Enter\nkey d\n");
+    EXPECT_FALSE(render_test::same_outside_menu(drawn, turned));
+    auto back = render_test::run_program("key v\nkey Right\nkey Left\nkey Enter\nkey d\n");
+    EXPECT_TRUE(render_test::same_outside_menu(drawn, back));
+}
