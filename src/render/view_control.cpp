@@ -3,6 +3,9 @@
 // and clicks until the user leaves; the screen under the panel is kept.
 #include "render/view_control.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "document/graph_document.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
@@ -104,15 +107,16 @@ void black_bar(int x1, int y1, int x2, int y2) {
     platform::bar(x1, y1, x2, y2);
 }
 
-void circular_arrow(const Symbol& s, int b, int cls) {
-    int r = cls == ui::CLASS_CGA_HIGH ? 2 * b : b;
+// Horizontal radii are kept inside the button (fit is its half width less a margin).
+void circular_arrow(const Symbol& s, int b, int cls, int fit) {
+    int r = std::min(cls == ui::CLASS_CGA_HIGH ? 2 * b : b, fit);
     int ry = r / (cls == ui::CLASS_CGA_HIGH ? 2 : 1);
     symbol_arc(s, 20, 340, r, ry);
     symbol_arrowhead(s, 340, r, ry);
 }
 
-void upright_arrow(const Symbol& s, int b, int cls) {
-    int rx = cls == ui::CLASS_CGA_HIGH ? b : b / 2, ry = b;
+void upright_arrow(const Symbol& s, int b, int cls, int fit) {
+    int rx = std::min(cls == ui::CLASS_CGA_HIGH ? b : b / 2, fit), ry = b;
     symbol_arc(s, 30, 330, rx, ry);
     black_bar(s.x0 - rx - 1, s.y0 - 1, s.x0 + rx + 1, s.y0 + 1);
     symbol_arc(s, 10, 30, rx, ry);
@@ -120,9 +124,9 @@ void upright_arrow(const Symbol& s, int b, int cls) {
     symbol_arrowhead(s, 10, rx, ry);
 }
 
-void flat_arrow(const Symbol& s, int b, int cls) {
+void flat_arrow(const Symbol& s, int b, int cls, int fit) {
     bool wide = cls == ui::CLASS_CGA_HIGH || cls == ui::CLASS_HERCULES;
-    int rx = wide ? 2 * b : b, ry = cls == ui::CLASS_HERCULES ? b / 4 : b / 2;
+    int rx = std::min(wide ? 2 * b : b, fit), ry = cls == ui::CLASS_HERCULES ? b / 4 : b / 2;
     symbol_arc(s, 300, 240, rx, ry);
     black_bar(s.x0 - 1, s.y0 - ry - 1, s.x0 + 1, s.y0 + ry + 1);
     symbol_arc(s, 240, 255, rx, ry);
@@ -133,15 +137,15 @@ void flat_arrow(const Symbol& s, int b, int cls) {
 void draw_symbol(int n, const PadRect& r) {
     int b = (r.bottom - r.top) / 3, cls = platform::display_class();
     int x0 = (r.left + r.right) / 2, y0 = (r.top + r.bottom) / 2;
-    int cw = ui::screen.char_width;
+    int cw = ui::screen.char_width, fit = (r.right - r.left) / 2 - 3;
     platform::setcolor(1);
     switch (n) {
-        case 1: circular_arrow({x0, y0, Mirror::None}, b, cls); break;
-        case 7: circular_arrow({x0, y0, Mirror::Across}, b, cls); break;
-        case 2: upright_arrow({x0, y0, Mirror::None}, b, cls); break;
-        case 8: upright_arrow({x0, y0, Mirror::Upright}, b, cls); break;
-        case 4: flat_arrow({x0, y0, Mirror::None}, b, cls); break;
-        case 6: flat_arrow({x0, y0, Mirror::Across}, b, cls); break;
+        case 1: circular_arrow({x0, y0, Mirror::None}, b, cls, fit); break;
+        case 7: circular_arrow({x0, y0, Mirror::Across}, b, cls, fit); break;
+        case 2: upright_arrow({x0, y0, Mirror::None}, b, cls, fit); break;
+        case 8: upright_arrow({x0, y0, Mirror::Upright}, b, cls, fit); break;
+        case 4: flat_arrow({x0, y0, Mirror::None}, b, cls, fit); break;
+        case 6: flat_arrow({x0, y0, Mirror::Across}, b, cls, fit); break;
         case 5:
             platform::line(x0 - b, y0, x0 + b, y0);
             platform::line(x0, y0 - b, x0, y0 + b);

@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "render/view.h"
 #include "platform/heap.h"
+#include "platform/snapshot.h"
 #include "render/ui_fixture.h"
 #include "support/headless_run.h"
 #include "ui/pointer.h"
@@ -218,6 +219,7 @@ TEST(ViewControlPanel, WithoutMemoryForTheCopyTheScreenIsCleared) {
     EXPECT_NEAR(run.zoom, 1.25L * 0.8L, 1e-9L);
     EXPECT_TRUE(run.cleared);
     EXPECT_TRUE(run.screen_blank);
+    EXPECT_TRUE(shell::menu.menu_redraw_needed);
 }
 
 // "View.." through the real program: the menu key, the panel, and the view
@@ -263,4 +265,48 @@ TEST(ViewCommand, TheScreenOutsideThePanelIsKept) {
     EXPECT_FALSE(render_test::same_outside_menu(drawn, turned));
     auto back = render_test::run_program("key v\nkey Right\nkey Left\nkey Enter\nkey d\n");
     EXPECT_TRUE(render_test::same_outside_menu(drawn, back));
+}
+
+TEST(ViewControlPanel, SymbolsInsideEveryButtonInEveryClass) {
+    const int modes[][2] = {{platform::VGA, platform::VGAHi},
+                            {platform::EGA, platform::EGAHi},
+                            {platform::CGA, platform::CGAHi},
+                            {platform::CGA, platform::CGAC1},
+                            {platform::HercMono, platform::HercMonoHi}};
+    const std::string file = std::string(LAYERPLOT_BINARY_DIR) + "/view_control_pad.png";
+    for (const auto& mode : modes) {
+        std::uint32_t pad_rgb = 0, symbol_rgb = 0;
+        test_support::run_headless("snap " + file + "\nkey Enter\n", [&] {
+            render_test::open_screen(mode[0], mode[1]);
+            const auto& palette = platform::framebuffer().palette_rgb;
+            pad_rgb = palette[platform::getmaxcolor()];
+            symbol_rgb = palette[1];
+            render::view_control();
+            render_test::drain_keys();
+        });
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> rgb;
+        std::string error;
+        ASSERT_TRUE(platform::read_png_rgb(file, w, h, rgb, error)) << error;
+        const PadRect& p = render::view_control_state.panel;
+        auto at = [&](int x, int y) { return rgb[static_cast<std::size_t>(y) * w + x]; };
+        for (int y = p.top; y <= p.bottom; ++y)
+            for (int x = p.left; x <= p.right; ++x) {
+                int n = 0;
+                for (int k = 1; k <= 9; ++k) {
+                    PadRect b = render::pad_button(k);
+                    if (b.left <= x && x <= b.right && b.top <= y && y <= b.bottom) n = k;
+                }
+                if (n == 0) {
+                    ASSERT_EQ(at(x, y), pad_rgb) << "mode " << mode[0] << "," << mode[1] << " at " << x << "," << y;
+                }
+            }
+        for (int k = 1; k <= 9; ++k) {
+            PadRect b = render::pad_button(k);
+            int marks = 0;
+            for (int y = b.top + 1; y < b.bottom; ++y)
+                for (int x = b.left + 1; x < b.right; ++x) marks += at(x, y) == symbol_rgb;
+            EXPECT_GT(marks, 5) << "mode " << mode[0] << "," << mode[1] << " button " << k;
+        }
+    }
 }
