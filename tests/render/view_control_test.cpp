@@ -273,7 +273,9 @@ TEST(ViewControlPanel, SymbolsInsideEveryButtonInEveryClass) {
                             {platform::CGA, platform::CGAHi},
                             {platform::CGA, platform::CGAC1},
                             {platform::HercMono, platform::HercMonoHi}};
-    const std::string file = std::string(LAYERPLOT_BINARY_DIR) + "/view_control_pad.png";
+    // one file per build of Real: the two test binaries may run at once
+    const std::string file =
+        std::string(LAYERPLOT_BINARY_DIR) + (REAL_IS_48 ? "/view_control_pad48.png" : "/view_control_pad87.png");
     for (const auto& mode : modes) {
         std::uint32_t pad_rgb = 0, symbol_rgb = 0;
         test_support::run_headless("snap " + file + "\nkey Enter\n", [&] {
