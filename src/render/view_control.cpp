@@ -307,7 +307,6 @@ void view_control() {
     keep_screen(o);
     draw_pad();
     open_square(o);
-    view_control_state.panel_open = true;
     draw_view_indicator(document::graph.view_matrix, 1);
     ui::show_pointer();
     std::uint8_t ch = 0;
@@ -320,7 +319,6 @@ void view_control() {
             draw_view_indicator(document::graph.view_matrix, 1);
         }
     } while (ch != ui::CHAR_ENTER && ch != ui::CHAR_ESC);
-    view_control_state.panel_open = false;
     close_panel(o);
 }
 

@@ -18,7 +18,6 @@ struct ViewControlState {
     std::int16_t spacing = 40;         // e = d div 3 + d
     PadRect square;                    // the indicator square, screen pixels
     PadRect panel;                     // the pad
-    bool panel_open = false;
     bool screen_cleared = false;       // the screen under the panel could not be kept and was cleared
 };
 

@@ -8,6 +8,7 @@
 #include "render/picture_shift.h"
 #include "render/view.h"
 #include "render/view_control.h"
+#include "render/view_step.h"
 #include "shell/menu_bar.h"
 #include "shell/startup.h"
 #include "shell/title.h"
@@ -77,6 +78,9 @@ void clear_form() {
 }
 
 void initialise_later_units() {
+    render::view_step_reset();
+    render::view_control_reset();
+    render::pick_reset();
     // Wire, in this order: the display list, the file chooser, the animation
     // file, the dialog forms, the layer editor, the domain editor, printing.
 }
