@@ -66,17 +66,31 @@ int mirrored_angle(int angle, Mirror m) {
 
 int in_turn(int angle) { return ((angle % 360) + 360) % 360; }
 
-// An elliptic arc anticlockwise from `from` to `to`, split where it passes 0.
+// An elliptic arc anticlockwise from `from` to `to`, split where it passes
+// 0; ry 0 draws a circular arc of radius rx, corrected for the pixel aspect.
 void symbol_arc(const Symbol& s, int from, int to, int rx, int ry) {
     int a = mirrored_angle(from, s.mirror), b = mirrored_angle(to, s.mirror);
     if (s.mirror != Mirror::None) std::swap(a, b);  // mirroring reverses the sense
     a = in_turn(a);
     b = in_turn(b);
+    auto part = [&](int start, int end) {
+        if (ry == 0)
+            platform::arc(s.x0, s.y0, start, end, rx);
+        else
+            platform::ellipse(s.x0, s.y0, start, end, rx, ry);
+    };
     if (b <= a) {
-        platform::ellipse(s.x0, s.y0, a, 360, rx, ry);
+        part(a, 360);
         a = 0;
     }
-    platform::ellipse(s.x0, s.y0, a, b, rx, ry);
+    part(a, b);
+}
+
+// The vertical radius a circle of radius r shows in the open mode.
+int round_radius_y(int r) {
+    int xasp = 10000, yasp = 10000;
+    platform::getaspectratio(xasp, yasp);
+    return std::max(1, real_round(Real(r) * Real(xasp) / Real(yasp)));
 }
 
 // A three-stroke arrowhead on the ellipse (rx, ry) at angle, pointing the
@@ -110,9 +124,8 @@ void black_bar(int x1, int y1, int x2, int y2) {
 // Horizontal radii are kept inside the button (fit is its half width less a margin).
 void circular_arrow(const Symbol& s, int b, int cls, int fit) {
     int r = std::min(cls == ui::CLASS_CGA_HIGH ? 2 * b : b, fit);
-    int ry = r / (cls == ui::CLASS_CGA_HIGH ? 2 : 1);
-    symbol_arc(s, 20, 340, r, ry);
-    symbol_arrowhead(s, 340, r, ry);
+    symbol_arc(s, 20, 340, r, 0);
+    symbol_arrowhead(s, 340, r, round_radius_y(r));
 }
 
 void upright_arrow(const Symbol& s, int b, int cls, int fit) {
