@@ -137,3 +137,24 @@ TEST(LabelCommands, TabAndDragFromTheMainLoop) {
     EXPECT_GT(test_support::count_colour(200, 150, 272, 157, 1), 20);
     EXPECT_EQ(test_support::count_colour(10, 30, 82, 37, 1), 0);
 }
+
+TEST(DragLabel, PointerEndsOnTheLabelInTheNarrowMode) {
+    // In the 320-wide mode the driver counts 640 across: placing the pointer
+    // takes twice the screen x, reading it gives screen pixels again.
+    set_labels({{{10, 30}, "ab"}});
+    int pointer_x = -1, pointer_y = -1;
+    test_support::run_headless("move 12 32\ndown\nmove 100 80\nup\n", [&] {
+        render_test::open_screen(platform::CGA, platform::CGAC1);
+        while (!ui::pointer_button_down()) {
+        }
+        render::drag_label(render::label_at_pointer());
+        ui::read_pointer();
+        pointer_x = ui::pointer.pointer_x;
+        pointer_y = ui::pointer.pointer_y;
+        render_test::drain_keys();
+    });
+    EXPECT_EQ(label(1).x, 100);
+    EXPECT_EQ(label(1).y, 80);
+    EXPECT_EQ(pointer_x, 100);
+    EXPECT_EQ(pointer_y, 80);
+}

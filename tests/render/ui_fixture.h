@@ -20,11 +20,8 @@
 namespace render_test {
 
 inline void open_screen(int driver = platform::VGA, int mode = platform::VGAHi) {
-    platform::reset_graphics();
-    platform::initgraph(driver, mode, "");
+    test_support::open_screen(driver, mode);
     render::view_reset();
-    ui::reset_pointer_state();
-    ui::init_pointer();
 }
 
 // Something on every pixel, so that anything drawn and not put back shows.
