@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "render/view.h"
 #include "platform/heap.h"
+#include "platform/mouse.h"
 #include "platform/snapshot.h"
 #include "render/ui_fixture.h"
 #include "support/headless_run.h"
@@ -311,4 +312,19 @@ TEST(ViewControlPanel, SymbolsInsideEveryButtonInEveryClass) {
             EXPECT_GT(marks, 5) << "mode " << mode[0] << "," << mode[1] << " button " << k;
         }
     }
+}
+
+TEST(ViewControlPanel, WithoutAPointerOnlyKeysCount) {
+    long double zoom = 0;
+    test_support::run_headless("click 571 139\nkey PgUp\nclick 100 100\nkey Enter\nkey PgUp\n", [&] {
+        platform::mouse_set_absent(true);
+        render_test::open_screen();
+        document::graph.view_zoom = 1;
+        render::view_control();
+        zoom = real_to_ld(document::graph.view_zoom);
+        render_test::drain_keys();
+    });
+    platform::mouse_set_absent(false);
+    EXPECT_FALSE(ui::pointer.pointer_present);
+    EXPECT_NEAR(zoom, 0.8L, 1e-9L);
 }
