@@ -1,4 +1,5 @@
-// The fault code and its consultation.
+// The fault code and its consultation; in the x87 build the host's
+// floating-point exception flags are read and cleared here.
 #include "platform/math_fault.h"
 
 #include <cfenv>
@@ -11,15 +12,21 @@ struct MathFaultState {
 };
 MathFaultState state;
 
+constexpr int HOST_FAULTS = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
+
+// The flags are read through the library, never cached: each call asks the
+// unit itself, and the call is opaque to the compiler.
 int code_from_host_flags() {
 #if defined(LAYERPLOT_REAL87)
-    int flags = std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
+    int flags = std::fetestexcept(HOST_FAULTS);
+    if (flags == 0) return 0;
     std::feclearexcept(FE_ALL_EXCEPT);
     if (flags & FE_DIVBYZERO) return 200;
     if (flags & FE_OVERFLOW) return 205;
-    if (flags & FE_INVALID) return 207;
-#endif
+    return 207;
+#else
     return 0;
+#endif
 }
 
 }  // namespace

@@ -1,50 +1,392 @@
-// Interim Real48: values are packed and unpacked exactly, arithmetic goes
-// through long double and is rounded back to 40 significant bits.
+// Real48 arithmetic in integers: each operation unpacks to a 40-bit
+// mantissa and an exponent, works in 64 or 128 bits, rounds to nearest (ties
+// to even) once and packs. Decimal text is converted exactly with big integers.
 #include "platform/real48.h"
 
+#include <bit>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "platform/math_fault.h"
 
 namespace {
 
-Real48 pack(long double v) {
-    Real48 r;
-    if (v == 0 || std::isnan(v)) return r;
-    bool neg = v < 0;
-    long double a = std::fabs(v);
-    int e = 0;
-    long double m = std::frexp(a, &e);  // a = m * 2^e, m in [0.5, 1)
-    std::uint64_t f = static_cast<std::uint64_t>(std::llround(std::ldexp(m, 40)));  // 40 bits with leading 1
-    if (f >> 40) { f >>= 1; ++e; }
-    int biased = e + 128;
-    if (biased <= 0) return r;
-    if (biased > 255 || std::isinf(v)) {
-        platform::record_math_fault(205);
-        biased = 255;
-        f = (std::uint64_t{1} << 40) - 1;
+__extension__ typedef unsigned __int128 U128;
+
+constexpr int BIAS = 129;
+constexpr int FRAC_BITS = 39;
+constexpr int MAX_EXP = 255;
+constexpr std::uint64_t HIDDEN = std::uint64_t{1} << FRAC_BITS;
+constexpr std::uint64_t FRAC_MASK = HIDDEN - 1;
+constexpr std::uint64_t MANT_LIMIT = HIDDEN << 1;
+// value = mant * 2^(exp - MANT_SCALE) for an unpacked mant in [2^39, 2^40)
+constexpr int MANT_SCALE = BIAS + FRAC_BITS;
+// Guard bits below the mantissa while adding: enough to add exactly up to
+// this distance and to round correctly beyond it.
+constexpr int ADD_GUARD = 22;
+
+struct Unpacked {
+    std::uint64_t mant;  // with the leading 1; meaningless when exp is 0
+    int exp;             // biased; 0 is the value zero
+    bool neg;
+};
+
+// Loads and stores go as a 4-byte and a 2-byte part, so that each store is
+// read back by a load of the same width (no stall on store forwarding).
+std::uint64_t word_of(const Real48& r) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint32_t low = 0;
+        std::uint16_t high = 0;
+        std::memcpy(&low, r.bytes.data(), 4);
+        std::memcpy(&high, r.bytes.data() + 4, 2);
+        return low | (static_cast<std::uint64_t>(high) << 32);
     }
-    r.bytes[0] = static_cast<std::uint8_t>(biased);
-    std::uint64_t frac = f & ((std::uint64_t{1} << 39) - 1);
-    for (int i = 1; i <= 5; ++i) r.bytes[i] = static_cast<std::uint8_t>(frac >> (8 * (i - 1)));
-    if (neg) r.bytes[5] |= 0x80;
+    std::uint64_t w = 0;
+    for (int i = 5; i >= 0; --i) w = (w << 8) | r.bytes[i];
+    return w;
+}
+
+void store_word(Real48& r, std::uint64_t w) {
+    if constexpr (std::endian::native == std::endian::little) {
+        auto low = static_cast<std::uint32_t>(w);
+        auto high = static_cast<std::uint16_t>(w >> 32);
+        std::memcpy(r.bytes.data(), &low, 4);
+        std::memcpy(r.bytes.data() + 4, &high, 2);
+    } else {
+        for (int i = 0; i < 6; ++i) r.bytes[i] = static_cast<std::uint8_t>(w >> (8 * i));
+    }
+}
+
+Real48 from_word(std::uint64_t w) {
+    Real48 r;
+    store_word(r, w);
     return r;
+}
+
+Unpacked unpack(const Real48& r) {
+    std::uint64_t w = word_of(r);
+    return {((w >> 8) & FRAC_MASK) | HIDDEN, static_cast<int>(w & 0xFF), ((w >> 47) & 1) != 0};
+}
+
+std::uint64_t packed_word(bool neg, int exp, std::uint64_t mant) {
+    return static_cast<std::uint64_t>(exp) | ((mant & FRAC_MASK) << 8) | (static_cast<std::uint64_t>(neg) << 47);
+}
+
+Real48 packed(bool neg, int exp, std::uint64_t mant) { return from_word(packed_word(neg, exp, mant)); }
+
+Real48 largest_with_sign(bool neg) { return packed(neg, MAX_EXP, MANT_LIMIT - 1); }
+
+// Rounds the value x * 2^k (x not 0) to a Real48. Sticky bits of a caller
+// must already be folded into bit 0 of x with at least two bits to spare
+// below the 40 kept. False, and `out` untouched, when the result overflows.
+[[gnu::always_inline]] inline bool round_into(bool neg, std::uint64_t x, int k, Real48& out) {
+    int top = 63 - std::countl_zero(x);
+    int exp = top + k + BIAS;
+    int shift = top - FRAC_BITS;
+    std::uint64_t mant;
+    if (shift <= 0) {
+        mant = x << -shift;
+    } else {
+        // Up when the first dropped bit is set and either another dropped
+        // bit or the kept lowest bit is set; without a branch on the data.
+        mant = x >> shift;
+        std::uint64_t round_bit = (x >> (shift - 1)) & 1;
+        std::uint64_t below = (x & ((std::uint64_t{1} << (shift - 1)) - 1)) != 0;
+        mant += round_bit & (below | (mant & 1));
+        if (mant == MANT_LIMIT) {
+            mant >>= 1;
+            ++exp;
+        }
+    }
+    if (exp > MAX_EXP) return false;
+    store_word(out, exp < 1 ? 0 : packed_word(neg, exp, mant));
+    return true;
+}
+
+// As round_into, recording 205 and giving the largest value on overflow.
+[[gnu::always_inline]] inline void round_pack(bool neg, std::uint64_t x, int k, Real48& out) {
+    if (round_into(neg, x, k, out)) return;
+    platform::record_math_fault(205);
+    out = largest_with_sign(neg);
+}
+
+Real48 round_pack(bool neg, std::uint64_t x, int k) {
+    Real48 r;
+    round_pack(neg, x, k, r);
+    return r;
+}
+
+std::uint64_t magnitude_key(const Unpacked& u) { return (static_cast<std::uint64_t>(u.exp) << 40) | u.mant; }
+
+// Both operands not 0. The smaller magnitude is shifted to the larger's
+// exponent; bits shifted out are folded into its lowest bit.
+void add_unpacked(Unpacked a, Unpacked b, Real48& out) {
+    if (magnitude_key(a) < magnitude_key(b)) std::swap(a, b);
+    int d = a.exp - b.exp;
+    std::uint64_t big = a.mant << ADD_GUARD;
+    std::uint64_t small = b.mant << ADD_GUARD;
+    if (d >= 64) {
+        small = 1;
+    } else if (d > 0) {
+        std::uint64_t lost = small & ((std::uint64_t{1} << d) - 1);
+        small = (small >> d) | (lost != 0);
+    }
+    std::uint64_t x = a.neg == b.neg ? big + small : big - small;
+    if (x == 0) {
+        store_word(out, 0);
+        return;
+    }
+    round_pack(a.neg, x, a.exp - MANT_SCALE - ADD_GUARD, out);
+}
+
+Real48 from_integer(bool neg, std::uint64_t magnitude) {
+    if (magnitude == 0) return Real48();
+    return round_pack(neg, magnitude, 0);
+}
+
+// Exact for any finite long double: its significand has at most 64 bits.
+Real48 from_host(long double v) {
+    if (std::isnan(v)) {
+        platform::record_math_fault(207);
+        return Real48();
+    }
+    bool neg = std::signbit(v);
+    if (std::isinf(v)) {
+        platform::record_math_fault(205);
+        return largest_with_sign(neg);
+    }
+    if (v == 0) return Real48();
+    int e = 0;
+    long double m = std::frexp(std::fabs(v), &e);
+    auto x = static_cast<std::uint64_t>(std::ldexp(m, 64));
+    return round_pack(neg, x, e - 64);
+}
+
+// Non-negative big integers for the exact decimal conversion.
+struct BigNat {
+    std::vector<std::uint32_t> limbs;  // least significant first, no leading zero limbs
+};
+
+void mul_add(BigNat& n, std::uint32_t factor, std::uint32_t addend) {
+    std::uint64_t carry = addend;
+    for (auto& limb : n.limbs) {
+        carry += static_cast<std::uint64_t>(limb) * factor;
+        limb = static_cast<std::uint32_t>(carry);
+        carry >>= 32;
+    }
+    if (carry != 0) n.limbs.push_back(static_cast<std::uint32_t>(carry));
+}
+
+void shift_left(BigNat& n, int bits) {
+    if (n.limbs.empty() || bits == 0) return;
+    n.limbs.insert(n.limbs.begin(), static_cast<std::size_t>(bits / 32), 0);
+    int part = bits % 32;
+    if (part == 0) return;
+    std::uint32_t carry = 0;
+    for (auto& limb : n.limbs) {
+        std::uint32_t next = limb >> (32 - part);
+        limb = (limb << part) | carry;
+        carry = next;
+    }
+    if (carry != 0) n.limbs.push_back(carry);
+}
+
+void shift_right_one(BigNat& n) {
+    for (std::size_t i = 0; i < n.limbs.size(); ++i) {
+        std::uint32_t high = i + 1 < n.limbs.size() ? n.limbs[i + 1] << 31 : 0;
+        n.limbs[i] = (n.limbs[i] >> 1) | high;
+    }
+    if (!n.limbs.empty() && n.limbs.back() == 0) n.limbs.pop_back();
+}
+
+int bit_length(const BigNat& n) {
+    if (n.limbs.empty()) return 0;
+    return static_cast<int>(32 * n.limbs.size()) - std::countl_zero(n.limbs.back());
+}
+
+int compare(const BigNat& a, const BigNat& b) {
+    if (a.limbs.size() != b.limbs.size()) return a.limbs.size() < b.limbs.size() ? -1 : 1;
+    for (std::size_t i = a.limbs.size(); i-- > 0;) {
+        if (a.limbs[i] != b.limbs[i]) return a.limbs[i] < b.limbs[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+// a -= b, where a >= b.
+void subtract(BigNat& a, const BigNat& b) {
+    std::int64_t borrow = 0;
+    for (std::size_t i = 0; i < a.limbs.size(); ++i) {
+        std::int64_t d = static_cast<std::int64_t>(a.limbs[i]) - borrow - (i < b.limbs.size() ? b.limbs[i] : 0);
+        borrow = d < 0;
+        a.limbs[i] = static_cast<std::uint32_t>(d + (borrow << 32));
+    }
+    while (!a.limbs.empty() && a.limbs.back() == 0) a.limbs.pop_back();
+}
+
+void multiply_by_power_of_ten(BigNat& n, long power) {
+    for (; power >= 9; power -= 9) mul_add(n, 1000000000u, 0);
+    for (; power > 0; --power) mul_add(n, 10u, 0);
+}
+
+// The decimal form of a text: value = digits * 10^exp10.
+struct Decimal {
+    bool neg = false;
+    std::string digits;  // significant digits, no leading zeros
+    long exp10 = 0;
+};
+
+// Digits kept exactly; beyond them only whether any is non-zero matters,
+// which leaves every rounding decision of a 40-bit result unchanged.
+constexpr std::size_t MAX_DIGITS = 800;
+constexpr long MAX_EXPONENT_TEXT = 100000;
+
+struct Scanner {
+    const std::string& text;
+    std::size_t pos = 0;
+    bool sticky = false;
+
+    bool at_digit() const { return pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; }
+    bool take(char a, char b) {
+        if (pos >= text.size() || (text[pos] != a && text[pos] != b)) return false;
+        ++pos;
+        return true;
+    }
+    bool take_sign() {
+        if (take('-', '-')) return true;
+        take('+', '+');
+        return false;
+    }
+};
+
+// Reads one or more digits into the decimal; `fraction` digits lower the exponent.
+bool scan_digits(Scanner& s, Decimal& d, bool fraction) {
+    if (!s.at_digit()) return false;
+    for (; s.at_digit(); ++s.pos) {
+        char c = s.text[s.pos];
+        if (d.digits.empty() && c == '0') {
+            if (fraction) --d.exp10;
+        } else if (d.digits.size() < MAX_DIGITS) {
+            d.digits.push_back(c);
+            if (fraction) --d.exp10;
+        } else {
+            s.sticky = s.sticky || c != '0';
+            if (!fraction) ++d.exp10;
+        }
+    }
+    return true;
+}
+
+bool scan_exponent(Scanner& s, Decimal& d) {
+    bool neg = s.take_sign();
+    if (!s.at_digit()) return false;
+    long e = 0;
+    for (; s.at_digit(); ++s.pos) e = std::min(MAX_EXPONENT_TEXT, e * 10 + (s.text[s.pos] - '0'));
+    d.exp10 += neg ? -e : e;
+    return true;
+}
+
+bool scan_decimal(const std::string& text, Decimal& d) {
+    Scanner s{text};
+    d.neg = s.take_sign();
+    if (!scan_digits(s, d, false)) return false;
+    if (s.take('.', '.') && !scan_digits(s, d, true)) return false;
+    if (s.take('e', 'E') && !scan_exponent(s, d)) return false;
+    if (s.pos != text.size()) return false;
+    if (s.sticky) {
+        d.digits.push_back('1');
+        --d.exp10;
+    }
+    return true;
+}
+
+// Rounds num / den (both positive) to a Real48: a 64-bit quotient with its
+// remainder folded into the lowest bit, by restoring binary division.
+bool round_quotient(bool neg, BigNat num, BigNat den, Real48& out) {
+    int sh = 63 - (bit_length(num) - bit_length(den));
+    if (sh >= 0) {
+        shift_left(num, sh);
+    } else {
+        shift_left(den, -sh);
+    }
+    shift_left(den, 63);
+    std::uint64_t q = 0;
+    for (int i = 63; i >= 0; --i) {
+        if (compare(num, den) >= 0) {
+            subtract(num, den);
+            q |= std::uint64_t{1} << i;
+        }
+        shift_right_one(den);
+    }
+    return round_into(neg, q | !num.limbs.empty(), -sh, out);
+}
+
+bool decimal_to_real(const Decimal& d, Real48& out) {
+    out = Real48();
+    if (d.digits.empty()) return true;
+    long lead = static_cast<long>(d.digits.size()) - 1 + d.exp10;  // value in [10^lead, 10^(lead+1))
+    if (lead > 38) return false;
+    if (lead < -45) return true;
+    BigNat num, den;
+    for (char c : d.digits) mul_add(num, 10u, static_cast<std::uint32_t>(c - '0'));
+    den.limbs.push_back(1);
+    multiply_by_power_of_ten(d.exp10 >= 0 ? num : den, d.exp10 >= 0 ? d.exp10 : -d.exp10);
+    return round_quotient(d.neg, num, den, out);
+}
+
+// |x| as a 32-bit integer, truncated or rounded half away from zero.
+bool to_int32(Real48 x, bool rounding, std::int32_t& out) {
+    out = 0;
+    if (x.is_zero()) return true;
+    Unpacked u = unpack(x);
+    int shift = MANT_SCALE - u.exp;
+    if (shift < 8) return false;
+    std::uint64_t mag = 0;
+    if (shift < 64) mag = rounding ? (u.mant + (std::uint64_t{1} << (shift - 1))) >> shift : u.mant >> shift;
+    std::uint64_t limit = u.neg ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    if (mag > limit) return false;
+    out = static_cast<std::int32_t>(u.neg ? -static_cast<std::int64_t>(mag) : static_cast<std::int64_t>(mag));
+    return true;
+}
+
+std::int32_t checked_int32(Real48 x, bool rounding) {
+    std::int32_t n = 0;
+    if (!to_int32(x, rounding, n)) platform::record_math_fault(207);
+    return n;
+}
+
+std::uint64_t magnitude_of(long long v) {
+    return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
 }
 
 }  // namespace
 
-Real48::Real48(int v) : Real48(static_cast<long double>(v)) {}
-Real48::Real48(long v) : Real48(static_cast<long double>(v)) {}
-Real48::Real48(long long v) : Real48(static_cast<long double>(v)) {}
-Real48::Real48(double v) : Real48(static_cast<long double>(v)) {}
-Real48::Real48(long double v) : bytes(pack(v).bytes) {}
+Real48::Real48(int v) : Real48(static_cast<long long>(v)) {}
+Real48::Real48(long v) : Real48(static_cast<long long>(v)) {}
+Real48::Real48(long long v) : bytes(from_integer(v < 0, magnitude_of(v)).bytes) {}
+Real48::Real48(unsigned v) : Real48(static_cast<unsigned long long>(v)) {}
+Real48::Real48(unsigned long v) : Real48(static_cast<unsigned long long>(v)) {}
+Real48::Real48(unsigned long long v) : bytes(from_integer(false, v).bytes) {}
+
+Real48::Real48(double v) {
+    auto bits = std::bit_cast<std::uint64_t>(v);
+    int e = static_cast<int>((bits >> 52) & 0x7FF);
+    bool neg = (bits >> 63) != 0;
+    if (e == 0x7FF) {
+        bytes = from_host(v).bytes;
+    } else if (e != 0) {
+        std::uint64_t mant = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+        bytes = round_pack(neg, mant, e - 1075).bytes;
+    }
+}
+
+Real48::Real48(long double v) : bytes(from_host(v).bytes) {}
 
 Real48 Real48::from_text(const std::string& text, bool& ok) {
-    char* end = nullptr;
-    long double v = std::strtold(text.c_str(), &end);
-    ok = !text.empty() && end && *end == 0 && std::isfinite(v) && std::fabs(v) < 1.7e38L;
-    return ok ? Real48(v) : Real48();
+    Decimal d;
+    Real48 r;
+    ok = scan_decimal(text, d) && decimal_to_real(d, r);
+    return ok ? r : Real48();
 }
 
 Real48 Real48::from_bytes(const std::array<std::uint8_t, 6>& b) {
@@ -53,14 +395,14 @@ Real48 Real48::from_bytes(const std::array<std::uint8_t, 6>& b) {
     return r;
 }
 
+Real48 Real48::largest() { return largest_with_sign(false); }
+Real48 Real48::smallest() { return packed(false, 1, HIDDEN); }
+
 long double Real48::to_long_double() const {
-    if (bytes[0] == 0) return 0;
-    std::uint64_t frac = 0;
-    for (int i = 1; i <= 5; ++i) frac |= std::uint64_t{bytes[i]} << (8 * (i - 1));
-    frac &= (std::uint64_t{1} << 39) - 1;
-    long double m = static_cast<long double>(frac | (std::uint64_t{1} << 39));
-    long double v = std::ldexp(m, bytes[0] - 129 - 39);
-    return (bytes[5] & 0x80) ? -v : v;
+    if (is_zero()) return 0;
+    Unpacked u = unpack(*this);
+    long double v = std::ldexp(static_cast<long double>(u.mant), u.exp - MANT_SCALE);
+    return u.neg ? -v : v;
 }
 
 Real48 Real48::operator-() const {
@@ -69,23 +411,68 @@ Real48 Real48::operator-() const {
     return r;
 }
 
-Real48& Real48::operator+=(const Real48& o) { return *this = Real48(to_long_double() + o.to_long_double()); }
-Real48& Real48::operator-=(const Real48& o) { return *this = Real48(to_long_double() - o.to_long_double()); }
-Real48& Real48::operator*=(const Real48& o) { return *this = Real48(to_long_double() * o.to_long_double()); }
+Real48& Real48::operator+=(const Real48& o) {
+    if (o.is_zero()) return *this;
+    if (is_zero()) return *this = o;
+    add_unpacked(unpack(*this), unpack(o), *this);
+    return *this;
+}
+
+Real48& Real48::operator-=(const Real48& o) { return *this += -o; }
+
+Real48& Real48::operator*=(const Real48& o) {
+    if (is_zero() || o.is_zero()) return *this = Real48();
+    Unpacked a = unpack(*this), b = unpack(o);
+    U128 p = static_cast<U128>(a.mant) * b.mant;  // 79 or 80 bits
+    std::uint64_t x = static_cast<std::uint64_t>(p >> 16) | ((static_cast<std::uint64_t>(p) & 0xFFFF) != 0);
+    round_pack(a.neg != b.neg, x, a.exp + b.exp - 2 * MANT_SCALE + 16, *this);
+    return *this;
+}
+
 Real48& Real48::operator/=(const Real48& o) {
     if (o.is_zero()) {
         platform::record_math_fault(200);
-        return *this;
+        return *this = is_zero() ? Real48() : largest_with_sign(is_negative());
     }
-    return *this = Real48(to_long_double() / o.to_long_double());
+    if (is_zero()) return *this = Real48();
+    Unpacked a = unpack(*this), b = unpack(o);
+    U128 n = static_cast<U128>(a.mant) << 63;
+    auto q = static_cast<std::uint64_t>(n / b.mant);  // in (2^62, 2^64)
+    std::uint64_t rest = (a.mant << 63) - q * b.mant;  // the remainder, below 2^40, in wrapping arithmetic
+    round_pack(a.neg != b.neg, q | (rest != 0), a.exp - b.exp - 63, *this);
+    return *this;
 }
 
-bool operator==(const Real48& a, const Real48& b) { return a.to_long_double() == b.to_long_double(); }
-bool operator<(const Real48& a, const Real48& b) { return a.to_long_double() < b.to_long_double(); }
+namespace {
+
+// Ordered like the values: exponent above fraction, negated for negatives; every zero is 0.
+std::int64_t order_key(const Real48& r) {
+    std::uint64_t w = word_of(r);
+    if ((w & 0xFF) == 0) return 0;
+    auto key = static_cast<std::int64_t>(((w & 0xFF) << FRAC_BITS) | ((w >> 8) & FRAC_MASK));
+    return (w >> 47) & 1 ? -key : key;
+}
+
+}  // namespace
+
+bool operator==(const Real48& a, const Real48& b) { return order_key(a) == order_key(b); }
+bool operator<(const Real48& a, const Real48& b) { return order_key(a) < order_key(b); }
 
 Real48 r48_sin(Real48 x) { return Real48(std::sin(x.to_long_double())); }
 Real48 r48_cos(Real48 x) { return Real48(std::cos(x.to_long_double())); }
-Real48 r48_exp(Real48 x) { return Real48(std::exp(x.to_long_double())); }
+Real48 r48_arctan(Real48 x) { return Real48(std::atan(x.to_long_double())); }
+
+// The host's exp is only asked within Real48's range, so that it raises no
+// host flag; beyond it the result is decided here.
+Real48 r48_exp(Real48 x) {
+    if (x > Real48(89)) {
+        platform::record_math_fault(205);
+        return Real48::largest();
+    }
+    if (x < Real48(-90)) return Real48();
+    return Real48(std::exp(x.to_long_double()));
+}
+
 Real48 r48_ln(Real48 x) {
     if (x.is_zero() || x.is_negative()) {
         platform::record_math_fault(207);
@@ -93,6 +480,7 @@ Real48 r48_ln(Real48 x) {
     }
     return Real48(std::log(x.to_long_double()));
 }
+
 Real48 r48_sqrt(Real48 x) {
     if (x.is_negative()) {
         platform::record_math_fault(207);
@@ -100,23 +488,13 @@ Real48 r48_sqrt(Real48 x) {
     }
     return Real48(std::sqrt(x.to_long_double()));
 }
-Real48 r48_arctan(Real48 x) { return Real48(std::atan(x.to_long_double())); }
+
 Real48 r48_abs(Real48 x) { return x.is_negative() ? -x : x; }
 
-std::int32_t r48_trunc(Real48 x) {
-    long double t = std::trunc(x.to_long_double());
-    if (t > 2147483647.0L || t < -2147483648.0L) {
-        platform::record_math_fault(207);
-        return 0;
-    }
-    return static_cast<std::int32_t>(t);
-}
+std::int32_t r48_trunc(Real48 x) { return checked_int32(x, false); }
+std::int32_t r48_round(Real48 x) { return checked_int32(x, true); }
 
-std::int32_t r48_round(Real48 x) {
-    long double t = std::round(x.to_long_double());
-    if (t > 2147483647.0L || t < -2147483648.0L) {
-        platform::record_math_fault(207);
-        return 0;
-    }
-    return static_cast<std::int32_t>(t);
+bool is_decimal_text(const std::string& text) {
+    Decimal d;
+    return scan_decimal(text, d);
 }

@@ -1,6 +1,8 @@
 // The long double functions of the x87 build. Faults come from the host's
 // exception flags, which consult_math_fault folds in.
+#include <cfenv>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/math_fault.h"
 #include "platform/real.h"
@@ -29,4 +31,20 @@ std::int32_t real_round(long double x) {
         return 0;
     }
     return static_cast<std::int32_t>(t);
+}
+
+// The text is checked against the decimal form first, so the host's
+// conversion never sees hexadecimal, infinities or NaN; it rounds correctly.
+// The host flags it raises (overflow for a text beyond the range) are put
+// back as they were, so that typing a number never fails a later point.
+bool real_from_text(const std::string& text, long double& out) {
+    out = 0;
+    if (!is_decimal_text(text)) return false;
+    std::fexcept_t flags;
+    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+    long double v = std::strtold(text.c_str(), nullptr);
+    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+    if (!std::isfinite(v)) return false;
+    out = v;
+    return true;
 }
