@@ -4,12 +4,21 @@
 
 #include <string>
 
+#include "document/graph_document.h"
 #include "expr/expression.h"
 
 namespace expr {
 
 // Compiles text into code (old content discarded). error_position is 0 for a
-// correct text, else the 1-based position of the fault in the normalised text.
+// correct text, else the 1-based position of the fault in the normalised
+// text (blanks removed, letters lowered). A text that ends where an operand
+// is expected is an error at its length + 1. code.usable is false whenever
+// the form must not be evaluated: after an error, or when tokens were dropped
+// because the form or the operator stack was full.
 void compile_expression(const std::string& text, CompiledExpr& code, int& error_position);
+
+// Sets the slot's text exactly as given and compiles it into the slot's code;
+// returns the error position.
+int set_expression(document::ExprSlot& slot, const std::string& text);
 
 }  // namespace expr

@@ -37,4 +37,20 @@ struct CompiledExpr {
     bool usable = true;
 };
 
+inline bool takes_two_operands(std::uint8_t op) { return op <= OpPow; }
+inline bool takes_one_operand(std::uint8_t op) { return op >= OpNeg && op <= OpLog; }
+
+inline Token constant_token(Real value) { return Token{TokenKind::Constant, 0, value}; }
+inline Token variable_token(std::uint8_t var) { return Token{TokenKind::Variable, var, 0}; }
+inline Token operator_token(std::uint8_t op) { return Token{TokenKind::Operator, op, 0}; }
+
+// Appends t. A full form drops it, shows "Expression too complicated." and
+// becomes unusable, since it no longer says what was asked for.
+bool append_token(CompiledExpr& form, const Token& t);
+
+// True when a left-to-right run leaves exactly one value and no operator
+// lacks an operand (open parentheses are skipped; other compiler codes are not
+// allowed). Says nothing about the value stack's depth.
+bool is_well_formed(const CompiledExpr& form);
+
 }  // namespace expr

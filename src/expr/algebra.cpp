@@ -1,0 +1,312 @@
+// Splitting, combining, simplifying and differentiating postfix forms. The
+// derivative rules and the trivial-operand rules are kept as close to the
+// written rules as possible, since the texts shown to the user come from them.
+#include "expr/algebra.h"
+
+namespace expr {
+
+AlgebraState algebra_state;
+
+void reset_algebra_state() { algebra_state = AlgebraState{}; }
+
+namespace {
+
+CompiledExpr single(const Token& t) {
+    CompiledExpr f;
+    f.count = 1;
+    f.tokens[1] = t;
+    return f;
+}
+
+CompiledExpr constant_form(Real v) { return single(constant_token(v)); }
+
+CompiledExpr unusable_form() {
+    CompiledExpr f;
+    f.usable = false;
+    return f;
+}
+
+const Token& last_token(const CompiledExpr& f) { return f.tokens[f.count]; }
+
+bool ends_with_operator(const CompiledExpr& f) {
+    return f.count > 0 && last_token(f).kind == TokenKind::Operator;
+}
+
+// Appends the tokens first..last of from to to.
+void append_range(CompiledExpr& to, const CompiledExpr& from, int first, int last) {
+    for (int i = first; i <= last && to.usable; ++i) append_token(to, from.tokens[i]);
+}
+
+void append_form(CompiledExpr& to, const CompiledExpr& from) {
+    if (!from.usable) to.usable = false;
+    append_range(to, from, 1, from.count);
+}
+
+void append_operator(CompiledExpr& to, std::uint8_t op) {
+    if (to.usable) append_token(to, operator_token(op));
+}
+
+// The operand of a form that ends with a one-operand operator.
+CompiledExpr operand_of(const CompiledExpr& f) {
+    CompiledExpr u;
+    u.usable = f.usable;
+    append_range(u, f, 1, f.count - 1);
+    return u;
+}
+
+// An empty unusable form stands for any result built from an unusable part.
+void make_unusable(CompiledExpr& out) { out = unusable_form(); }
+
+bool is_constant_value(const CompiledExpr& f, Real v) { return is_constant(f) && f.tokens[1].value == v; }
+
+}  // namespace
+
+bool is_constant(const CompiledExpr& form) {
+    return form.count == 1 && form.tokens[1].kind == TokenKind::Constant;
+}
+
+bool is_one(const CompiledExpr& form) { return is_constant_value(form, 1); }
+
+bool is_zero(const CompiledExpr& form) {
+    if (is_constant_value(form, 0)) return true;
+    return form.count == 2 && form.tokens[1].kind == TokenKind::Constant && form.tokens[1].value == 0 &&
+           form.tokens[2].kind == TokenKind::Operator && form.tokens[2].code == OpNeg;
+}
+
+bool split_operands(const CompiledExpr& form, CompiledExpr& right, CompiledExpr& left) {
+    right = CompiledExpr{};
+    left = CompiledExpr{};
+    if (!ends_with_operator(form) || !takes_two_operands(last_token(form).code)) return false;
+    int pending = 1;
+    int i = form.count - 1;
+    for (; i >= 1; --i) {
+        const Token& t = form.tokens[i];
+        if (t.kind != TokenKind::Operator) --pending;
+        else if (takes_two_operands(t.code)) ++pending;
+        if (pending == 0) break;
+    }
+    if (i < 1) return false;
+    append_range(right, form, i, form.count - 1);
+    append_range(left, form, 1, i - 1);
+    right.usable = left.usable = form.usable;
+    return true;
+}
+
+void combine_expr(const CompiledExpr& right, const CompiledExpr& left, std::uint8_t op, CompiledExpr& out) {
+    if (!right.usable || !left.usable || right.count == 0 || left.count == 0) {
+        make_unusable(out);
+        return;
+    }
+    const CompiledExpr* chosen = nullptr;
+    if (op == OpDiv && is_zero(left)) chosen = &left;
+    if (op == OpMul) {
+        if (is_one(left)) chosen = &right;
+        if (is_one(right)) chosen = &left;
+        if (is_zero(right) || is_zero(left)) {
+            out = constant_form(0);
+            return;
+        }
+    }
+    CompiledExpr result;
+    if (op == OpAdd || op == OpSub) {
+        if (is_zero(right)) {
+            chosen = &left;
+        } else if (is_zero(left)) {
+            result = right;
+            if (op == OpSub) append_operator(result, OpNeg);
+            out = result;
+            return;
+        }
+    }
+    if (chosen) {
+        out = *chosen;
+        return;
+    }
+    append_form(result, left);
+    append_form(result, right);
+    append_operator(result, op);
+    out = result;
+}
+
+namespace {
+
+Real fold(Real a, Real b, std::uint8_t op) { return op == OpAdd ? a + b : a * b; }
+
+// Folds c1 op c2 and c1 op (c2 op Y) for op + and *, with the constants on the left.
+void fold_constants(CompiledExpr& form, const CompiledExpr& left, const CompiledExpr& right, std::uint8_t op) {
+    if ((op != OpAdd && op != OpMul) || !is_constant(left)) return;
+    Real c1 = left.tokens[1].value;
+    if (is_constant(right)) {
+        form = constant_form(fold(c1, right.tokens[1].value, op));
+        return;
+    }
+    if (!ends_with_operator(right) || last_token(right).code != op) return;
+    CompiledExpr y, inner_left;
+    if (!split_operands(right, y, inner_left) || !is_constant(inner_left)) return;
+    combine_expr(y, constant_form(fold(c1, inner_left.tokens[1].value, op)), op, form);
+}
+
+}  // namespace
+
+void simplify_expr(CompiledExpr& form) {
+    if (!form.usable || !ends_with_operator(form)) return;
+    std::uint8_t op = last_token(form).code;
+    if (takes_two_operands(op)) {
+        CompiledExpr right, left;
+        if (!split_operands(form, right, left)) {
+            make_unusable(form);
+            return;
+        }
+        simplify_expr(left);
+        simplify_expr(right);
+        combine_expr(right, left, op, form);
+        if (form.usable) fold_constants(form, left, right, op);
+        return;
+    }
+    CompiledExpr u = operand_of(form);
+    simplify_expr(u);
+    u.usable = u.usable && u.count > 0;
+    append_operator(u, op);
+    form = u.usable ? u : unusable_form();
+}
+
+namespace {
+
+// Q·D(P) + P·D(Q)
+void product_rule(const CompiledExpr& p, const CompiledExpr& q, const CompiledExpr& dp, const CompiledExpr& dq,
+                  std::uint8_t op, CompiledExpr& out) {
+    CompiledExpr p_dq, q_dp;
+    combine_expr(dq, p, OpMul, p_dq);
+    combine_expr(dp, q, OpMul, q_dp);
+    combine_expr(p_dq, q_dp, op, out);
+}
+
+void quotient_rule(const CompiledExpr& p, const CompiledExpr& q, std::uint8_t var, CompiledExpr& out) {
+    CompiledExpr dp, dq, numerator, q_squared = q;
+    differentiate(p, var, dp);
+    if (is_constant(q)) {
+        combine_expr(q, dp, OpDiv, out);
+        return;
+    }
+    differentiate(q, var, dq);
+    product_rule(p, q, dp, dq, OpSub, numerator);
+    append_token(q_squared, constant_token(2));
+    append_operator(q_squared, OpPow);
+    combine_expr(q_squared, numerator, OpDiv, out);
+}
+
+// c·P^(c-1), or for a negated exponent -(c·P^-(c+1)), times D(P). An exponent
+// that is not a number gives the empty form.
+void power_rule(const CompiledExpr& f, std::uint8_t var, CompiledExpr& out) {
+    int at = f.count - 1;
+    bool negated = f.tokens[at].kind == TokenKind::Operator && f.tokens[at].code == OpNeg;
+    if (negated) --at;
+    if (at < 2 || f.tokens[at].kind != TokenKind::Constant) {
+        algebra_state.variable_exponent = true;
+        make_unusable(out);
+        return;
+    }
+    Real c = f.tokens[at].value;
+    CompiledExpr base, g = single(f.tokens[at]), dp;
+    append_range(base, f, 1, at - 1);
+    append_form(g, base);
+    Real e = negated ? c + 1 : c - 1;
+    if (e != 1) {
+        append_token(g, constant_token(e));
+        if (negated) append_operator(g, OpNeg);
+        append_operator(g, OpPow);
+    }
+    append_operator(g, OpMul);
+    differentiate(base, var, dp);
+    combine_expr(dp, g, OpMul, out);
+    if (negated && out.usable) append_operator(out, OpNeg);
+}
+
+// The factor G of the chain rule D(f(u)) = G·D(u), by function.
+CompiledExpr chain_factor(const CompiledExpr& u, std::uint8_t op) {
+    CompiledExpr g;
+    bool reciprocal = op == OpTan || op == OpTanh || op == OpLog;
+    if (reciprocal) g = single(constant_token(1));
+    append_form(g, u);
+    switch (op) {
+    case OpSin: append_operator(g, OpCos); break;
+    case OpCos: append_operator(g, OpSin); append_operator(g, OpNeg); break;
+    case OpSinh: append_operator(g, OpCosh); break;
+    case OpCosh: append_operator(g, OpSinh); break;
+    case OpExp: append_operator(g, OpExp); break;
+    case OpLog: append_operator(g, OpDiv); break;
+    default:
+        append_operator(g, op == OpTan ? OpCos : OpCosh);
+        append_token(g, constant_token(2));
+        append_operator(g, OpPow);
+        append_operator(g, OpDiv);
+        break;
+    }
+    return g;
+}
+
+void differentiate_two(const CompiledExpr& form, std::uint8_t op, std::uint8_t var, CompiledExpr& out) {
+    if (op == OpPow) {
+        power_rule(form, var, out);
+        return;
+    }
+    CompiledExpr q, p;
+    if (!split_operands(form, q, p)) {
+        make_unusable(out);
+        return;
+    }
+    if (op == OpDiv) {
+        quotient_rule(p, q, var, out);
+        return;
+    }
+    CompiledExpr dp, dq;
+    differentiate(p, var, dp);
+    differentiate(q, var, dq);
+    if (op == OpMul)
+        product_rule(p, q, dp, dq, OpAdd, out);
+    else
+        combine_expr(dq, dp, op, out);
+}
+
+}  // namespace
+
+void differentiate(const CompiledExpr& form, std::uint8_t var, CompiledExpr& out) {
+    if (!form.usable || form.count == 0) {
+        make_unusable(out);
+        return;
+    }
+    const Token& t = last_token(form);
+    if (t.kind == TokenKind::Variable) {
+        out = constant_form(t.code == var ? 1 : 0);
+        return;
+    }
+    if (t.kind == TokenKind::Constant) {
+        out = constant_form(0);
+        return;
+    }
+    if (takes_two_operands(t.code)) {
+        differentiate_two(form, t.code, var, out);
+        return;
+    }
+    if (!takes_one_operand(t.code)) {
+        make_unusable(out);
+        return;
+    }
+    CompiledExpr u = operand_of(form), du;
+    differentiate(u, var, du);
+    if (t.code == OpNeg) {
+        out = du;
+        append_operator(out, OpNeg);
+        return;
+    }
+    combine_expr(du, chain_factor(u, t.code), OpMul, out);
+}
+
+void derive(const CompiledExpr& form, std::uint8_t var, CompiledExpr& out) {
+    CompiledExpr d;
+    differentiate(form, var, d);
+    simplify_expr(d);
+    out = d;
+}
+
+}  // namespace expr

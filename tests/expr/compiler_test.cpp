@@ -1,0 +1,147 @@
+// The compiler: texts to postfix token lists or error positions, the token
+// limit and its messages, and what the slot keeps.
+#include "expr/compiler.h"
+
+#include <gtest/gtest.h>
+
+#include "expr/messages.h"
+#include "expr/forms.h"
+
+using expr_test::postfix;
+
+namespace {
+
+struct CompileCase {
+    const char* text;
+    int error_position;
+    const char* tokens;  // the postfix list of a correct text
+};
+
+const CompileCase COMPILE_CASES[] = {
+    {"2*x+1", 0, "2 x * 1 +"},
+    {"sin(x)^2", 0, "x sin 2 ^"},
+    {"-x^2", 0, "x 2 ^ neg"},
+    {"X + Y", 0, "x y +"},
+    {" x\t", 2, ""},
+    {"x*sin(y)", 0, "x y sin *"},
+    {"(x+y)*z", 0, "x y + z *"},
+    {"sin(cos(x))", 0, "x cos sin"},
+    {"sinh(x)", 0, "x sinh"},
+    {"cosh(x)", 0, "x cosh"},
+    {"tanh(x)", 0, "x tanh"},
+    {"TAN(x)+exp(y)-log(z)", 0, "x tan y exp + z log -"},
+    {"t*2", 0, "t 2 *"},
+    {"x^-y", 0, "x y neg ^"},
+    {"x^.5", 0, "x 0.5 ^"},
+    {".25+1.5", 0, "0.25 1.5 +"},
+    {"1.2.3", 0, "0"},
+    {"2^3^2", 0, "2 3 ^ 2 ^"},
+    {"x-y-z", 0, "x y - z -"},
+    {"-x*y", 0, "x y * neg"},
+    {"-x+y", 0, "x neg y +"},
+    {"2*-x", 0, "2 x neg *"},
+    {"2^-x", 0, "2 x neg ^"},
+    {"x^-2*y", 0, "x 2 y * neg ^"},
+    {"-(x+1)^2", 0, "x 1 + neg 2 ^"},
+    {"-sin(x)^2", 0, "x sin 2 ^ neg"},
+    {"--x", 0, "x neg neg"},
+    {"x/y*z", 0, "x y / z *"},
+    {"x+y*z^2", 0, "x y z 2 ^ * +"},
+    // syntax errors, at the position of the fault in the normalised text
+    {"2x", 2, ""},
+    {"x y", 2, ""},
+    {"sin x", 4, ""},
+    {"sinq(x)", 4, ""},
+    {"ta", 3, ""},
+    {"ex(x)", 3, ""},
+    {"lg(x)", 2, ""},
+    {"x)", 1, ""},
+    {"(x", 2, ""},
+    {"((x)", 4, ""},
+    {"()", 2, ""},
+    {"x^y", 3, ""},
+    {"x^(2)", 3, ""},
+    {"3+q", 3, ""},
+    {"x#", 2, ""},
+    // a text that ends where an operand is expected
+    {"", 1, ""},
+    {"   ", 1, ""},
+    {"x+", 3, ""},
+    {"-", 2, ""},
+    {"sin(x)*", 8, ""},
+    {"x^", 3, ""},
+    {"x^-", 4, ""},
+    {"sin(", 4, ""},
+};
+
+TEST(Compiler, TextsGiveTokenListsOrErrorPositions) {
+    for (const CompileCase& c : COMPILE_CASES) {
+        expr::CompiledExpr form;
+        form.count = 7;  // old content must go
+        int error_position = -1;
+        expr::compile_expression(c.text, form, error_position);
+        EXPECT_EQ(error_position, c.error_position) << '"' << c.text << '"';
+        EXPECT_EQ(form.usable, c.error_position == 0) << '"' << c.text << '"';
+        if (c.error_position == 0) {
+            EXPECT_EQ(postfix(form), c.tokens) << '"' << c.text << '"';
+        }
+    }
+}
+
+TEST(Compiler, FormLeftByAnUnclosedGroupIsKeptButNotUsable) {
+    expr::CompiledExpr form;
+    int error_position = 0;
+    expr::compile_expression("(x+1", form, error_position);
+    EXPECT_EQ(error_position, 4);
+    EXPECT_EQ(postfix(form), "x 1 + (");
+    EXPECT_FALSE(form.usable);
+}
+
+TEST(Compiler, SlotKeepsTheTextAsSet) {
+    document::ExprSlot slot;
+    EXPECT_EQ(expr::set_expression(slot, " Sin(X) "), 0);
+    EXPECT_EQ(slot.text, " Sin(X) ");
+    EXPECT_EQ(postfix(slot.code), "x sin");
+    EXPECT_EQ(expr::set_expression(slot, "2x"), 2);
+    EXPECT_EQ(slot.text, "2x");
+    EXPECT_FALSE(slot.code.usable);
+}
+
+// n operands joined by '+', with a leading negation when odd tokens are wanted.
+std::string text_of_tokens(int tokens) {
+    std::string text = tokens % 2 == 0 ? "-x" : "x";
+    for (int used = tokens % 2 == 0 ? 2 : 1; used < tokens; used += 2) text += "+x";
+    return text;
+}
+
+TEST(Compiler, TokenLimitAndItsMessages) {
+    struct LimitCase {
+        int tokens;
+        int messages;
+        bool usable;
+    };
+    for (LimitCase c : {LimitCase{99, 0, true}, LimitCase{100, 1, true}, LimitCase{101, 2, false},
+                        LimitCase{102, 3, false}}) {
+        expr::reset_expr_messages();
+        expr::CompiledExpr form;
+        int error_position = -1;
+        expr::compile_expression(text_of_tokens(c.tokens), form, error_position);
+        EXPECT_EQ(error_position, 0) << c.tokens;
+        EXPECT_EQ(expr::expr_messages.too_complicated, c.messages) << c.tokens;
+        EXPECT_EQ(form.count, c.tokens < 100 ? c.tokens : 100) << c.tokens;
+        EXPECT_EQ(form.usable, c.usable) << c.tokens;
+    }
+}
+
+TEST(Compiler, FullOperatorStackDropsTheEntryAndTellsOnce) {
+    expr::reset_expr_messages();
+    std::string text = std::string(100, '(') + "x" + std::string(100, ')');
+    expr::CompiledExpr form;
+    int error_position = -1;
+    expr::compile_expression(text, form, error_position);
+    EXPECT_EQ(error_position, 0);
+    EXPECT_EQ(expr::expr_messages.too_complicated, 1);
+    EXPECT_FALSE(form.usable);
+}
+
+}  // namespace
