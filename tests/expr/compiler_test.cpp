@@ -122,10 +122,14 @@ TEST(Compiler, TokenLimitAndItsMessages) {
     };
     for (LimitCase c : {LimitCase{99, 0, true}, LimitCase{100, 1, true}, LimitCase{101, 2, false},
                         LimitCase{102, 3, false}}) {
-        expr::reset_expr_messages();
         expr::CompiledExpr form;
         int error_position = -1;
-        expr::compile_expression(text_of_tokens(c.tokens), form, error_position);
+        auto compile = [&] { expr::compile_expression(text_of_tokens(c.tokens), form, error_position); };
+        // Each message is a box the user has to answer: one answer fewer leaves one waiting.
+        if (c.messages > 0) {
+            EXPECT_FALSE(expr_test::run_answering_boxes(compile, c.messages - 1)) << c.tokens;
+        }
+        EXPECT_TRUE(expr_test::run_answering_boxes(compile, c.messages)) << c.tokens;
         EXPECT_EQ(error_position, 0) << c.tokens;
         EXPECT_EQ(expr::expr_messages.too_complicated, c.messages) << c.tokens;
         EXPECT_EQ(form.count, c.tokens < 100 ? c.tokens : 100) << c.tokens;
@@ -134,11 +138,10 @@ TEST(Compiler, TokenLimitAndItsMessages) {
 }
 
 TEST(Compiler, FullOperatorStackDropsTheEntryAndTellsOnce) {
-    expr::reset_expr_messages();
     std::string text = std::string(100, '(') + "x" + std::string(100, ')');
     expr::CompiledExpr form;
     int error_position = -1;
-    expr::compile_expression(text, form, error_position);
+    EXPECT_TRUE(expr_test::run_answering_boxes([&] { expr::compile_expression(text, form, error_position); }));
     EXPECT_EQ(error_position, 0);
     EXPECT_EQ(expr::expr_messages.too_complicated, 1);
     EXPECT_FALSE(form.usable);

@@ -40,7 +40,8 @@ TEST(OperatorLayers, TextsWrittenByEachOperator) {
     for (const OperatorCase& c : OPERATOR_CASES) {
         set_layers(c.layers);
         int l = document::graph.layer_count;
-        expr::build_operator_layer(l);
+        EXPECT_TRUE(expr_test::run_answering_boxes([l] { expr::build_operator_layer(l); }));
+        EXPECT_EQ(expr::expr_messages.operand_pointer + expr::expr_messages.no_derivative, 0) << c.what;
         const document::Layer& layer = document::graph.layers[l];
         for (int k = 1; k <= 3; ++k) EXPECT_EQ(layer.expr[k].text, c.texts[k - 1]) << c.what << ", text " << k;
         EXPECT_EQ(layer.is_surface, c.is_surface) << c.what;
@@ -49,7 +50,7 @@ TEST(OperatorLayers, TextsWrittenByEachOperator) {
 
 TEST(OperatorLayers, DerivedTextsCompileToTheFormsStored) {
     set_layers({PLANE, {{"x*y", "sin(x)*y", "x^3/y"}}, {{"", "", ""}, document::Curl, 2}});
-    expr::build_operator_layer(3);
+    EXPECT_TRUE(expr_test::run_answering_boxes([] { expr::build_operator_layer(3); }));
     for (int k = 1; k <= 3; ++k) {
         const document::ExprSlot& slot = document::graph.layers[3].expr[k];
         EXPECT_EQ(expr_test::postfix(expr_test::compiled(slot.text)), expr_test::postfix(slot.code)) << slot.text;
@@ -58,7 +59,7 @@ TEST(OperatorLayers, DerivedTextsCompileToTheFormsStored) {
 
 TEST(OperatorLayers, CurlOfARotationEvaluatesToTwoAlongZ) {
     set_layers({PLANE, {{"-y", "x", "0"}}, {{"", "", ""}, document::Curl, 2}});
-    expr::build_operator_layer(3);
+    EXPECT_TRUE(expr_test::run_answering_boxes([] { expr::build_operator_layer(3); }));
     render::Vec3 result;
     bool failed = true;
     expr::evaluate_layers(3, render::Vec3{Real(0.5), Real(-1), Real(0)}, result, failed);
@@ -78,8 +79,7 @@ TEST(OperatorLayers, MissingOperandBecomesLayerOneWithAMessage) {
                           MissingCase{document::Cros, 1, 0, 1}, MissingCase{document::Flow, 0, 0, 1},
                           MissingCase{document::Func, 0, 0, 0}}) {
         set_layers({PLANE, {{"x", "y", "x*y"}, c.op, c.opr1, c.opr2}});
-        expr::reset_expr_messages();
-        expr::build_operator_layer(2);
+        EXPECT_TRUE(expr_test::run_answering_boxes([] { expr::build_operator_layer(2); }));
         EXPECT_EQ(expr::expr_messages.operand_pointer, c.messages) << int(c.op);
         const document::Layer& layer = document::graph.layers[2];
         EXPECT_EQ(layer.opr1, c.op == document::Func ? 0 : 1);
@@ -91,8 +91,7 @@ TEST(OperatorLayers, MissingOperandBecomesLayerOneWithAMessage) {
 
 TEST(OperatorLayers, OperandsNamingNoEarlierLayerAreCorrected) {
     set_layers({{{"x", "y", "x+y"}, document::Grad, 3, 2, 1}, {{"x", "y", "x*y"}}, {{"", "", ""}, document::Grad, 5, 0, -2}});
-    expr::reset_expr_messages();
-    expr::rebuild_operator_layers();
+    EXPECT_TRUE(expr_test::run_answering_boxes([] { expr::rebuild_operator_layers(); }));
     const document::Layer& first = document::graph.layers[1];
     EXPECT_EQ(first.op, document::Func);
     EXPECT_EQ(first.opr1, 0);
@@ -110,15 +109,14 @@ TEST(OperatorLayers, OperandsNamingNoEarlierLayerAreCorrected) {
 TEST(OperatorLayers, OperandTextsAreCompiledAfresh) {
     set_layers({PLANE, {{"x", "y", "x*y"}}, {{"", "", ""}, document::Grad, 2}});
     document::graph.layers[2].expr[3].text = "x^3";  // changed without compiling
-    expr::build_operator_layer(3);
+    EXPECT_TRUE(expr_test::run_answering_boxes([] { expr::build_operator_layer(3); }));
     EXPECT_EQ(document::graph.layers[3].expr[1].text, "3*x^2");
     EXPECT_EQ(expr_test::postfix(document::graph.layers[2].expr[3].code), "x 3 ^");
 }
 
 TEST(OperatorLayers, VariableExponentLeavesAnEmptySlotThatFailsAndIsToldOnce) {
     set_layers({PLANE, {{"x^-y", "x", "x^-z"}}, {{"", "", ""}, document::Dt, 2}, {{"", "", ""}, document::Curl, 2}});
-    expr::reset_expr_messages();
-    expr::rebuild_operator_layers();
+    EXPECT_TRUE(expr_test::run_answering_boxes([] { expr::rebuild_operator_layers(); }));
     EXPECT_EQ(expr::expr_messages.no_derivative, 1);
     const document::Layer& dt = document::graph.layers[3];
     EXPECT_EQ(dt.expr[1].text, "");
@@ -129,8 +127,7 @@ TEST(OperatorLayers, VariableExponentLeavesAnEmptySlotThatFailsAndIsToldOnce) {
     expr::evaluate_layers(3, render::Vec3{Real(2), Real(1), Real(1)}, result, failed);
     EXPECT_TRUE(failed);
 
-    expr::reset_expr_messages();
-    expr::build_operator_layer(4);
+    EXPECT_TRUE(expr_test::run_answering_boxes([] { expr::build_operator_layer(4); }));
     EXPECT_EQ(expr::expr_messages.no_derivative, 1);
     const document::Layer& curl = document::graph.layers[4];
     EXPECT_EQ(curl.expr[1].text, "");  // D_y of x^-z - D_z of x
