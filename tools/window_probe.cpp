@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/snapshot.h"
 
 namespace {
 
@@ -23,7 +26,10 @@ double cpu_seconds() {
 }
 
 bool open_screen() {
-    int driver = platform::VGA, mode = platform::VGAHi;
+    // PROBE_MODE=cga opens the 320 x 200 mode instead of 640 x 480.
+    const char* wanted = std::getenv("PROBE_MODE");
+    bool cga = wanted != nullptr && std::string(wanted) == "cga";
+    int driver = cga ? platform::CGA : platform::VGA, mode = cga ? platform::CGAC1 : platform::VGAHi;
     platform::initgraph(driver, mode, "");
     int result = platform::graphresult();
     std::string error;
@@ -31,11 +37,39 @@ bool open_screen() {
         std::printf("no screen: %s %s\n", platform::grapherrormsg(result).c_str(), error.c_str());
         return false;
     }
-    platform::setfillstyle(platform::SOLID_FILL, 2);
-    platform::bar(100, 100, 300, 200);
+    // A bar of colour 2 from (100, 100) to (300, 150), straight into the page.
+    platform::Framebuffer& fb = platform::framebuffer();
+    for (int y = 100; y <= 150; ++y)
+        for (int x = 100; x <= 300; ++x) fb.pages[0][static_cast<std::size_t>(y) * fb.width + x] = 2;
+    ++fb.generation;
     platform::mouse_reset();
     platform::mouse_show();
     return true;
+}
+
+// Checks what the window shows: a 4:3 picture of 640 x 480 (the mode at a
+// whole factor across), the bar in its colour, and the arrow cursor's tip
+// where the pointer is.
+void check_picture(const std::string& png_path) {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> rgb;
+    if (!platform::host_shown_picture(w, h, rgb)) {
+        std::printf("picture: nothing shown\n");
+        return;
+    }
+    std::string error;
+    if (!png_path.empty()) platform::write_png_rgb(png_path, w, h, rgb, error);
+    const platform::Framebuffer& fb = platform::framebuffer();
+    const platform::MouseCursor& m = platform::mouse_cursor();
+    auto at = [&](int x, int y) { return rgb[static_cast<std::size_t>(y * h / fb.height) * w + x * w / fb.width]; };
+    if (w != 640 || h != 480) {
+        std::printf("picture %d x %d\n", w, h);
+        return;
+    }
+    // The arrow's first row is see-through; below the tip its cursor mask
+    // gives white, beside that its screen mask gives black.
+    std::printf("picture 640x480 bar %06X tip %06X below %06X beside %06X\n", at(250, 140), at(m.x_px, m.y_px),
+                at(m.x_px, m.y_px + 1), at(m.x_px + 1, m.y_px + 1));
 }
 
 // Reports keys and completed clicks until q, or for at most 30 seconds.
@@ -49,6 +83,7 @@ void echo_input() {
         if (platform::key_waiting()) {
             platform::KeyPress key = platform::read_key_pair();
             std::printf("key %d %d\n", key.ch, key.scan);
+            if (key.ch == 'p') check_picture(std::getenv("PROBE_PNG") ? std::getenv("PROBE_PNG") : "");
             if (key.ch == 'q') break;
         }
         std::fflush(stdout);

@@ -117,6 +117,10 @@ void host_poll(bool waiting) { current_backend().poll(waiting); }
 
 void host_present() { current_backend().present(); }
 
+bool host_shown_picture(int& width, int& height, std::vector<std::uint32_t>& rgb) {
+    return current_backend().shown_picture(width, height, rgb);
+}
+
 std::uint64_t clock_ms() { return current_backend().now_ms(); }
 
 void host_sleep_ms(int ms) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -46,6 +47,10 @@ void host_poll(bool waiting);
 
 // Shows the visual page now (the program is about to wait).
 void host_present();
+
+// What the window shows (0xRRGGBB, window pixels, cursor included), for the
+// window test; headless gives the visual page. False when nothing is shown.
+bool host_shown_picture(int& width, int& height, std::vector<std::uint32_t>& rgb);
 
 // Writes the visual page as a PNG with the palette applied. False with a message.
 bool write_snapshot_png(const std::string& path, std::string& error);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -14,6 +15,8 @@ struct HostBackend {
     // Takes in input; waiting: the program blocks until input arrives.
     virtual void poll(bool waiting) = 0;
     virtual void present() = 0;
+    // What the window shows now, cursor included; false without a window.
+    virtual bool shown_picture(int& width, int& height, std::vector<std::uint32_t>& rgb) = 0;
     virtual std::uint64_t now_ms() = 0;
     virtual void sleep_ms(int ms) = 0;
     // Square wave of hz, 0 for silence.

@@ -11,6 +11,7 @@
 #include "platform/host_backend.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/snapshot.h"
 
 namespace platform {
 
@@ -134,6 +135,12 @@ struct HeadlessBackend final : HostBackend {
     }
     void close_display() override {}
     void present() override {}
+    bool shown_picture(int& width, int& height, std::vector<std::uint32_t>& rgb) override {
+        width = framebuffer().width;
+        height = framebuffer().height;
+        rgb = visual_page_rgb();
+        return true;
+    }
     std::uint64_t now_ms() override { return clock; }
     void sleep_ms(int ms) override { clock += static_cast<std::uint64_t>(ms); }
     void tone(int) override {}

@@ -66,6 +66,8 @@ struct SdlBackend final : HostBackend {
     void close_display() override;
     void poll(bool waiting) override;
     void present() override;
+    bool shown_picture(int& width, int& height, std::vector<std::uint32_t>& rgb) override;
+    void render();
     std::uint64_t now_ms() override { return SDL_GetTicks64(); }
     void sleep_ms(int ms) override;
     void tone(int hz) override;
@@ -188,13 +190,28 @@ void SdlBackend::compose() {
     }
 }
 
-void SdlBackend::present() {
-    if (window == nullptr || !dirty()) return;
+void SdlBackend::render() {
     compose();
     SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, &picture);
+}
+
+bool SdlBackend::shown_picture(int& out_width, int& out_height, std::vector<std::uint32_t>& rgb) {
+    if (window == nullptr) return false;
+    render();
+    SDL_GetRendererOutputSize(renderer, &out_width, &out_height);
+    rgb.assign(static_cast<std::size_t>(out_width) * out_height, 0);
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, rgb.data(), out_width * 4) == 0;
+    for (std::uint32_t& p : rgb) p &= 0xFFFFFF;
+    SDL_RenderPresent(renderer);
+    return ok;
+}
+
+void SdlBackend::present() {
+    if (window == nullptr || !dirty()) return;
+    render();
     SDL_RenderPresent(renderer);
     shown_generation = framebuffer().generation;
     shown_cursor = mouse_cursor().generation;

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # A real SDL window under Xvfb: the probe draws and shows its window, then
 # xdotool types keys and clicks into it, and the probe must read them back
-# as the program would (character, scan code; click position in pixels).
+# as the program would (character, scan code; click position in driver
+# coordinates) and show a 4:3 picture with the cursor drawn from its masks.
+# Once in the 640 x 480 mode and once in the 320 x 200 mode.
 set -u
 probe="$(pwd)/window_probe"
 [ -x "$probe" ] || { echo "window_probe not built"; exit 1; }
 work=$(mktemp -d)
-trap 'kill $probe_pid $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 probe_pid=""
+trap 'kill $probe_pid $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
@@ -18,29 +20,46 @@ fi
 export DISPLAY=":$(cat "$work/display")"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
-"$probe" >"$work/out" 2>"$work/err" &
-probe_pid=$!
-for _ in $(seq 100); do grep -q ready "$work/out" && break; sleep 0.1; done
-grep -q ready "$work/out" || { echo "probe did not open its window:"; cat "$work/out" "$work/err"; exit 1; }
-wid=$(xdotool search --sync --name '^layerplot$' | head -1)
-[ -n "$wid" ] || { echo "no window named layerplot"; exit 1; }
-xdotool windowmove "$wid" 0 0 windowfocus --sync "$wid"
-sleep 0.3
-xdotool key d key shift+d key Up key F1 key Return
-xdotool mousemove --window "$wid" 150 120 click 1
-sleep 0.3
-xdotool key q
-for _ in $(seq 50); do kill -0 $probe_pid 2>/dev/null || break; sleep 0.1; done
+# round MODE WINDOW_X WINDOW_Y EXPECTED_OUTPUT
+round() {
+  PROBE_MODE=$1 "$probe" >"$work/out" 2>"$work/err" &
+  probe_pid=$!
+  for _ in $(seq 100); do grep -q ready "$work/out" && break; sleep 0.1; done
+  grep -q ready "$work/out" || { echo "$1: probe did not open its window:"; cat "$work/out" "$work/err"; return 1; }
+  local wid
+  wid=$(xdotool search --sync --name '^layerplot$' | head -1)
+  [ -n "$wid" ] || { echo "$1: no window named layerplot"; return 1; }
+  xdotool windowmove "$wid" 0 0 windowfocus --sync "$wid"
+  sleep 0.3
+  xdotool key d key shift+d key Up key F1 key Return
+  xdotool mousemove --window "$wid" "$2" "$3" click 1
+  sleep 0.3
+  xdotool key p
+  sleep 0.3
+  xdotool key q
+  for _ in $(seq 50); do kill -0 $probe_pid 2>/dev/null || break; sleep 0.1; done
+  if [ "$(cat "$work/out")" != "$4" ]; then
+    echo "$1: expected:"; echo "$4"; echo "read:"; cat "$work/out" "$work/err"; return 1
+  fi
+}
 
-expected="ready
+keys="ready
 key 100 32
 key 68 32
 key 0 72
 key 0 59
-key 13 28
+key 13 28"
+
+round vga 150 120 "$keys
 click 150 120
-key 113 16"
-if [ "$(cat "$work/out")" != "$expected" ]; then
-  echo "expected:"; echo "$expected"; echo "read:"; cat "$work/out"; cat "$work/err"; exit 1
-fi
+key 112 25
+picture 640x480 bar 00AA00 tip 00AA00 below FFFFFF beside 000000
+key 113 16" || exit 1
+
+# 320 x 200 is shown at twice its width; the driver reports x in 640 columns.
+round cga 300 240 "$keys
+click 300 100
+key 112 25
+picture 640x480 bar AA00AA tip AA00AA below FFFFFF beside 000000
+key 113 16" || exit 1
 echo "window test passed on $DISPLAY"
