@@ -58,6 +58,7 @@ struct SdlBackend final : HostBackend {
     std::uint64_t shown_cursor = ~0ULL;
     std::uint64_t polled_generation = ~0ULL;
     bool expose = true;
+    bool shown = false;  // graphics are open and the window is on the screen
     int idle_sleep_ms = IDLE_SLEEP_FIRST_MS;
     Uint64 last_present = 0;
     Audio audio;
@@ -68,6 +69,7 @@ struct SdlBackend final : HostBackend {
     void present() override;
     bool shown_picture(int& width, int& height, std::vector<std::uint32_t>& rgb) override;
     void render();
+    void destroy();
     std::uint64_t now_ms() override { return SDL_GetTicks64(); }
     void sleep_ms(int ms) override;
     void tone(int hz) override;
@@ -131,29 +133,39 @@ bool SdlBackend::create_window(std::string& error) {
 }
 
 bool SdlBackend::open_display(int width_px, int height_px, std::string& error) {
-    bool same_size = window != nullptr && width_px == width && height_px == height;
+    bool same_size = texture != nullptr && width_px == width && height_px == height;
     width = width_px;
     height = height_px;
     mouse_set_screen(width, height);
     if (!same_size) {
         if (window == nullptr && !create_window(error)) {
-            close_display();
+            destroy();
             return false;
         }
         int w = window_width(width);
         SDL_SetWindowSize(window, w, w * 3 / 4);
         if (!make_texture(error)) {
-            close_display();
+            destroy();
             return false;
         }
     }
+    if (!shown) SDL_ShowWindow(window);
+    shown = true;
     pixels.assign(static_cast<std::size_t>(width) * height, 0);
     fit_picture();
     expose = true;
     return true;
 }
 
+// Closing graphics only hides the window: a mode change (close, then open
+// again) keeps its place on the desktop instead of making a new one.
 void SdlBackend::close_display() {
+    if (window != nullptr) SDL_HideWindow(window);
+    shown = false;
+}
+
+void SdlBackend::destroy() {
+    shown = false;
     if (texture != nullptr) SDL_DestroyTexture(texture);
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
@@ -199,7 +211,7 @@ void SdlBackend::render() {
 }
 
 bool SdlBackend::shown_picture(int& out_width, int& out_height, std::vector<std::uint32_t>& rgb) {
-    if (window == nullptr) return false;
+    if (!shown) return false;
     render();
     SDL_GetRendererOutputSize(renderer, &out_width, &out_height);
     rgb.assign(static_cast<std::size_t>(out_width) * out_height, 0);
@@ -210,7 +222,7 @@ bool SdlBackend::shown_picture(int& out_width, int& out_height, std::vector<std:
 }
 
 void SdlBackend::present() {
-    if (window == nullptr || !dirty()) return;
+    if (!shown || !dirty()) return;
     render();
     SDL_RenderPresent(renderer);
     shown_generation = framebuffer().generation;
@@ -291,12 +303,12 @@ void SdlBackend::wait_for_event(int timeout_ms) {
 // when it waits) and sleeps briefly when the program only polls.
 void SdlBackend::poll(bool waiting) {
     const Framebuffer& fb = framebuffer();
-    if (window == nullptr && fb.open) {
+    if (!shown && fb.open) {
         // Graphics opened without asking the host first: open the window now.
         std::string ignored;
         open_display(fb.width, fb.height, ignored);
     }
-    if (window == nullptr) {
+    if (!shown) {
         if (waiting) SDL_Delay(20);  // nothing can arrive without a window; do not spin
         return;
     }
@@ -320,7 +332,7 @@ void SdlBackend::poll(bool waiting) {
 
 void SdlBackend::sleep_ms(int ms) {
     Uint64 due = SDL_GetTicks64() + static_cast<Uint64>(ms);
-    if (window == nullptr) {
+    if (!shown) {
         SDL_Delay(static_cast<Uint32>(ms));
         return;
     }
@@ -349,7 +361,7 @@ void SdlBackend::tone(int hz) {
 }
 
 void SdlBackend::warp(int x_px, int y_px) {
-    if (window == nullptr || width == 0 || height == 0) return;
+    if (!shown || width == 0 || height == 0) return;
     int lw = 0, lh = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(renderer, &lw, &lh);
     SDL_GetWindowSize(window, &ww, &wh);
