@@ -2,6 +2,7 @@
 // and reports the keys and clicks it reads, for the window test. With
 // "idle SECONDS" it only polls for that long and reports the processor time
 // it used.
+#include <SDL.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -72,6 +73,14 @@ void check_picture(const std::string& png_path) {
                 at(m.x_px, m.y_px + 1), at(m.x_px + 1, m.y_px + 1));
 }
 
+// What the window manager sends when the window's close button is pressed.
+void press_close_button() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&event);
+}
+
 // Reports keys and completed clicks until q, or for at most 30 seconds.
 void echo_input() {
     std::uint64_t start = platform::clock_ms();
@@ -84,8 +93,10 @@ void echo_input() {
             platform::KeyPress key = platform::read_key_pair();
             std::printf("key %d %d\n", key.ch, key.scan);
             if (key.ch == 'p') check_picture(std::getenv("PROBE_PNG") ? std::getenv("PROBE_PNG") : "");
+            if (key.ch == 'c') press_close_button();
             if (key.ch == 'q') break;
         }
+        if (platform::close_requested()) std::printf("close requested\n");
         std::fflush(stdout);
     }
 }

@@ -114,6 +114,8 @@ bool SdlBackend::make_texture(std::string& error) {
 }
 
 bool SdlBackend::create_window(std::string& error) {
+    // Ctrl-C and kill end the program as usual; only the close button asks.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
@@ -276,10 +278,6 @@ bool SdlBackend::handle(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fit_picture();
             expose = true;
             return false;
-        case SDL_QUIT:
-            request_close();
-            push_key(KeyPress{27, SCAN_ESC});
-            return true;
         default: return false;
     }
 }

@@ -36,6 +36,8 @@ round() {
   sleep 0.3
   xdotool key p
   sleep 0.3
+  xdotool key c
+  sleep 0.3
   xdotool key q
   for _ in $(seq 50); do kill -0 $probe_pid 2>/dev/null || break; sleep 0.1; done
   if [ "$(cat "$work/out")" != "$4" ]; then
@@ -49,17 +51,22 @@ key 68 32
 key 0 72
 key 0 59
 key 13 28"
+# The close button gives Esc to whatever polls and raises the close request.
+closing="key 99 46
+key 27 1
+close requested
+key 113 16"
 
 round vga 150 120 "$keys
 click 150 120
 key 112 25
 picture 640x480 bar 00AA00 tip 00AA00 below FFFFFF beside 000000
-key 113 16" || exit 1
+$closing" || exit 1
 
 # 320 x 200 is shown at twice its width; the driver reports x in 640 columns.
 round cga 300 240 "$keys
 click 300 100
 key 112 25
 picture 640x480 bar AA00AA tip AA00AA below FFFFFF beside 000000
-key 113 16" || exit 1
+$closing" || exit 1
 echo "window test passed on $DISPLAY"
