@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/math_fault.h"
@@ -64,10 +65,15 @@ Real48 from_word(std::uint64_t w) {
     return r;
 }
 
-Unpacked unpack(const Real48& r) {
-    std::uint64_t w = word_of(r);
+Unpacked unpack_word(std::uint64_t w) {
     return {((w >> 8) & FRAC_MASK) | HIDDEN, static_cast<int>(w & 0xFF), ((w >> 47) & 1) != 0};
 }
+
+Unpacked unpack(const Real48& r) { return unpack_word(word_of(r)); }
+
+constexpr std::uint64_t SIGN_BIT = std::uint64_t{1} << 47;
+// No packed word has bit 48 set: the mark of a result above the range.
+constexpr std::uint64_t ABOVE_RANGE = std::uint64_t{1} << 48;
 
 std::uint64_t packed_word(bool neg, int exp, std::uint64_t mant) {
     return static_cast<std::uint64_t>(exp) | ((mant & FRAC_MASK) << 8) | (static_cast<std::uint64_t>(neg) << 47);
@@ -75,12 +81,14 @@ std::uint64_t packed_word(bool neg, int exp, std::uint64_t mant) {
 
 Real48 packed(bool neg, int exp, std::uint64_t mant) { return from_word(packed_word(neg, exp, mant)); }
 
-Real48 largest_with_sign(bool neg) { return packed(neg, MAX_EXP, MANT_LIMIT - 1); }
+std::uint64_t largest_word(bool neg) { return packed_word(neg, MAX_EXP, MANT_LIMIT - 1); }
 
-// Rounds the value x * 2^k (x not 0) to a Real48. Sticky bits of a caller
-// must already be folded into bit 0 of x with at least two bits to spare
-// below the 40 kept. False, and `out` untouched, when the result overflows.
-[[gnu::always_inline]] inline bool round_into(bool neg, std::uint64_t x, int k, Real48& out) {
+Real48 largest_with_sign(bool neg) { return from_word(largest_word(neg)); }
+
+// The word of the value x * 2^k (x not 0), or ABOVE_RANGE. Sticky bits of
+// a caller must already be folded into bit 0 of x with at least two bits to
+// spare below the 40 kept. Below the range the result is 0.
+[[gnu::always_inline]] inline std::uint64_t rounded_word(bool neg, std::uint64_t x, int k) {
     int top = 63 - std::countl_zero(x);
     int exp = top + k + BIAS;
     int shift = top - FRAC_BITS;
@@ -99,29 +107,40 @@ Real48 largest_with_sign(bool neg) { return packed(neg, MAX_EXP, MANT_LIMIT - 1)
             ++exp;
         }
     }
-    if (exp > MAX_EXP) return false;
-    store_word(out, exp < 1 ? 0 : packed_word(neg, exp, mant));
+    if (exp > MAX_EXP) [[unlikely]] return ABOVE_RANGE;
+    return exp < 1 ? 0 : packed_word(neg, exp, mant);
+}
+
+[[gnu::noinline, gnu::cold]] std::uint64_t overflow_word(bool neg) {
+    platform::record_math_fault(205);
+    return largest_word(neg);
+}
+
+// As rounded_word, recording 205 and giving the largest value on overflow.
+[[gnu::always_inline]] inline std::uint64_t round_pack_word(bool neg, std::uint64_t x, int k) {
+    std::uint64_t w = rounded_word(neg, x, k);
+    return w == ABOVE_RANGE ? overflow_word(neg) : w;
+}
+
+Real48 round_pack(bool neg, std::uint64_t x, int k) { return from_word(round_pack_word(neg, x, k)); }
+
+bool round_into(bool neg, std::uint64_t x, int k, Real48& out) {
+    std::uint64_t w = rounded_word(neg, x, k);
+    if (w == ABOVE_RANGE) return false;
+    out = from_word(w);
     return true;
 }
 
-// As round_into, recording 205 and giving the largest value on overflow.
-[[gnu::always_inline]] inline void round_pack(bool neg, std::uint64_t x, int k, Real48& out) {
-    if (round_into(neg, x, k, out)) return;
-    platform::record_math_fault(205);
-    out = largest_with_sign(neg);
-}
-
-Real48 round_pack(bool neg, std::uint64_t x, int k) {
-    Real48 r;
-    round_pack(neg, x, k, r);
-    return r;
-}
+bool is_zero_word(std::uint64_t w) { return (w & 0xFF) == 0; }
 
 std::uint64_t magnitude_key(const Unpacked& u) { return (static_cast<std::uint64_t>(u.exp) << 40) | u.mant; }
 
-// Both operands not 0. The smaller magnitude is shifted to the larger's
-// exponent; bits shifted out are folded into its lowest bit.
-void add_unpacked(Unpacked a, Unpacked b, Real48& out) {
+// The smaller magnitude is shifted to the larger's exponent; bits shifted out are
+// folded into its lowest bit.
+std::uint64_t add_words(std::uint64_t wa, std::uint64_t wb) {
+    if (is_zero_word(wb)) return wa;
+    if (is_zero_word(wa)) return wb;
+    Unpacked a = unpack_word(wa), b = unpack_word(wb);
     if (magnitude_key(a) < magnitude_key(b)) std::swap(a, b);
     int d = a.exp - b.exp;
     std::uint64_t big = a.mant << ADD_GUARD;
@@ -133,11 +152,31 @@ void add_unpacked(Unpacked a, Unpacked b, Real48& out) {
         small = (small >> d) | (lost != 0);
     }
     std::uint64_t x = a.neg == b.neg ? big + small : big - small;
-    if (x == 0) {
-        store_word(out, 0);
-        return;
-    }
-    round_pack(a.neg, x, a.exp - MANT_SCALE - ADD_GUARD, out);
+    if (x == 0) return 0;
+    return round_pack_word(a.neg, x, a.exp - MANT_SCALE - ADD_GUARD);
+}
+
+std::uint64_t mul_words(std::uint64_t wa, std::uint64_t wb) {
+    if (is_zero_word(wa) || is_zero_word(wb)) return 0;
+    Unpacked a = unpack_word(wa), b = unpack_word(wb);
+    U128 p = static_cast<U128>(a.mant) * b.mant;  // 79 or 80 bits
+    std::uint64_t x = static_cast<std::uint64_t>(p >> 16) | ((static_cast<std::uint64_t>(p) & 0xFFFF) != 0);
+    return round_pack_word(a.neg != b.neg, x, a.exp + b.exp - 2 * MANT_SCALE + 16);
+}
+
+[[gnu::noinline, gnu::cold]] std::uint64_t divided_by_zero(std::uint64_t wa) {
+    platform::record_math_fault(200);
+    return is_zero_word(wa) ? 0 : largest_word((wa & SIGN_BIT) != 0);
+}
+
+std::uint64_t div_words(std::uint64_t wa, std::uint64_t wb) {
+    if (is_zero_word(wb)) return divided_by_zero(wa);
+    if (is_zero_word(wa)) return 0;
+    Unpacked a = unpack_word(wa), b = unpack_word(wb);
+    U128 n = static_cast<U128>(a.mant) << 63;
+    auto q = static_cast<std::uint64_t>(n / b.mant);   // in (2^62, 2^64)
+    std::uint64_t rest = (a.mant << 63) - q * b.mant;  // the remainder, below 2^40, in wrapping arithmetic
+    return round_pack_word(a.neg != b.neg, q | (rest != 0), a.exp - b.exp - 63);
 }
 
 Real48 from_integer(bool neg, std::uint64_t magnitude) {
@@ -145,8 +184,14 @@ Real48 from_integer(bool neg, std::uint64_t magnitude) {
     return round_pack(neg, magnitude, 0);
 }
 
+// The host's extended format, when long double is one: a 64-bit
+// significand with its leading bit explicit, then sign and 15-bit exponent.
+constexpr bool HOST_EXTENDED = std::numeric_limits<long double>::digits == 64 &&
+                               std::endian::native == std::endian::little;
+constexpr int EXTENDED_BIAS = 16383;
+
 // Exact for any finite long double: its significand has at most 64 bits.
-Real48 from_host(long double v) {
+Real48 from_host_portable(long double v) {
     if (std::isnan(v)) {
         platform::record_math_fault(207);
         return Real48();
@@ -161,6 +206,20 @@ Real48 from_host(long double v) {
     long double m = std::frexp(std::fabs(v), &e);
     auto x = static_cast<std::uint64_t>(std::ldexp(m, 64));
     return round_pack(neg, x, e - 64);
+}
+
+// The same from the bits of the extended format, without library calls.
+// Zeros and denormals lie far below Real48's range.
+Real48 from_host(long double v) {
+    if constexpr (!HOST_EXTENDED) return from_host_portable(v);
+    std::uint64_t significand = 0;
+    std::uint16_t sign_exp = 0;
+    std::memcpy(&significand, &v, 8);
+    std::memcpy(&sign_exp, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+    int e = sign_exp & 0x7FFF;
+    if (e == 0x7FFF) return from_host_portable(v);
+    if (e == 0 || significand == 0) return Real48();
+    return round_pack((sign_exp & 0x8000) != 0, significand, e - EXTENDED_BIAS - 63);
 }
 
 // Non-negative big integers for the exact decimal conversion.
@@ -401,6 +460,14 @@ Real48 Real48::smallest() { return packed(false, 1, HIDDEN); }
 long double Real48::to_long_double() const {
     if (is_zero()) return 0;
     Unpacked u = unpack(*this);
+    if constexpr (HOST_EXTENDED) {
+        long double v = 0;
+        std::uint64_t significand = u.mant << 24;
+        auto sign_exp = static_cast<std::uint16_t>((u.exp - BIAS + EXTENDED_BIAS) | (u.neg ? 0x8000 : 0));
+        std::memcpy(&v, &significand, 8);
+        std::memcpy(reinterpret_cast<unsigned char*>(&v) + 8, &sign_exp, 2);
+        return v;
+    }
     long double v = std::ldexp(static_cast<long double>(u.mant), u.exp - MANT_SCALE);
     return u.neg ? -v : v;
 }
@@ -412,35 +479,33 @@ Real48 Real48::operator-() const {
 }
 
 Real48& Real48::operator+=(const Real48& o) {
-    if (o.is_zero()) return *this;
-    if (is_zero()) return *this = o;
-    add_unpacked(unpack(*this), unpack(o), *this);
+    store_word(*this, add_words(word_of(*this), word_of(o)));
     return *this;
 }
 
-Real48& Real48::operator-=(const Real48& o) { return *this += -o; }
+Real48& Real48::operator-=(const Real48& o) {
+    std::uint64_t wo = word_of(o);
+    store_word(*this, add_words(word_of(*this), is_zero_word(wo) ? wo : wo ^ SIGN_BIT));
+    return *this;
+}
 
 Real48& Real48::operator*=(const Real48& o) {
-    if (is_zero() || o.is_zero()) return *this = Real48();
-    Unpacked a = unpack(*this), b = unpack(o);
-    U128 p = static_cast<U128>(a.mant) * b.mant;  // 79 or 80 bits
-    std::uint64_t x = static_cast<std::uint64_t>(p >> 16) | ((static_cast<std::uint64_t>(p) & 0xFFFF) != 0);
-    round_pack(a.neg != b.neg, x, a.exp + b.exp - 2 * MANT_SCALE + 16, *this);
+    store_word(*this, mul_words(word_of(*this), word_of(o)));
     return *this;
 }
 
 Real48& Real48::operator/=(const Real48& o) {
-    if (o.is_zero()) {
-        platform::record_math_fault(200);
-        return *this = is_zero() ? Real48() : largest_with_sign(is_negative());
-    }
-    if (is_zero()) return *this = Real48();
-    Unpacked a = unpack(*this), b = unpack(o);
-    U128 n = static_cast<U128>(a.mant) << 63;
-    auto q = static_cast<std::uint64_t>(n / b.mant);  // in (2^62, 2^64)
-    std::uint64_t rest = (a.mant << 63) - q * b.mant;  // the remainder, below 2^40, in wrapping arithmetic
-    round_pack(a.neg != b.neg, q | (rest != 0), a.exp - b.exp - 63, *this);
+    store_word(*this, div_words(word_of(*this), word_of(o)));
     return *this;
+}
+
+Real48 operator+(const Real48& a, const Real48& b) { return from_word(add_words(word_of(a), word_of(b))); }
+Real48 operator*(const Real48& a, const Real48& b) { return from_word(mul_words(word_of(a), word_of(b))); }
+Real48 operator/(const Real48& a, const Real48& b) { return from_word(div_words(word_of(a), word_of(b))); }
+
+Real48 operator-(const Real48& a, const Real48& b) {
+    std::uint64_t wb = word_of(b);
+    return from_word(add_words(word_of(a), is_zero_word(wb) ? wb : wb ^ SIGN_BIT));
 }
 
 namespace {

@@ -50,10 +50,10 @@ public:
     Real48& operator*=(const Real48& o);
     Real48& operator/=(const Real48& o);
 
-    friend Real48 operator+(Real48 a, const Real48& b) { return a += b; }
-    friend Real48 operator-(Real48 a, const Real48& b) { return a -= b; }
-    friend Real48 operator*(Real48 a, const Real48& b) { return a *= b; }
-    friend Real48 operator/(Real48 a, const Real48& b) { return a /= b; }
+    friend Real48 operator+(const Real48& a, const Real48& b);
+    friend Real48 operator-(const Real48& a, const Real48& b);
+    friend Real48 operator*(const Real48& a, const Real48& b);
+    friend Real48 operator/(const Real48& a, const Real48& b);
 
     friend bool operator==(const Real48& a, const Real48& b);
     friend bool operator<(const Real48& a, const Real48& b);
