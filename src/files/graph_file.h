@@ -1,0 +1,51 @@
+// The graph file: one whole graph document as fixed records of 1161 bytes
+// with numbers as decimal text, so both programs read each other's files;
+// the Save.. and Load.. commands that write and read it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/graph_document.h"
+
+namespace files {
+
+inline constexpr int GRAPH_RECORD_SIZE = 1161;
+inline constexpr std::int16_t GRAPH_FORMAT_VERSION = 2;
+inline constexpr int NUMBER_TEXT_MAX = 10;  // characters kept of a number's text
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The whole file image of doc: the settings record, the animation record and
+// one entry per layer, 2 + layer_count records. Unused bytes are zero.
+Bytes encode_graph(const document::GraphDocument& doc);
+
+// Reads a whole file image into doc and compiles the layers' expressions.
+// Returns false, with doc untouched, when the image holds no whole settings
+// record or no whole layer entry. Layer entries beyond the sixth and a partial
+// record at the end are ignored; values that would make drawing loop forever
+// or read outside a table are corrected. The frame area becomes the screen
+// 0..max_x, 0..max_y.
+bool decode_graph(const Bytes& bytes, document::GraphDocument& doc, int max_x, int max_y);
+
+// The file name for a bare name as the prompts give it: the name and ".VXF".
+std::string graph_file_name(const std::string& name);
+
+// Writes doc to file_name through a temporary file beside it that replaces
+// the target only once every record is written. False on any failure, the
+// target then as it was.
+bool write_graph_file(const std::string& file_name, const document::GraphDocument& doc);
+
+// Reads file_name into doc as decode_graph does. False when the file cannot
+// be read or is refused; doc is then untouched.
+bool read_graph_file(const std::string& file_name, document::GraphDocument& doc, int max_x, int max_y);
+
+// "Save..": asks for a name and writes the graph document under it.
+void save_graph();
+
+// "Load..": lets the user choose a graph file and loads it. opened is true
+// when a file was chosen and read into the document.
+void load_graph(bool& opened);
+
+}  // namespace files
