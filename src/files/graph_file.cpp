@@ -7,7 +7,11 @@
 #include <memory>
 
 #include "expr/compiler.h"
+#include "files/file_chooser.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
 #include "platform/math_fault.h"
+#include "ui/message_box.h"
 #include "ui/number_text.h"
 
 namespace files {
@@ -380,5 +384,68 @@ bool decode_graph(const Bytes& bytes, GraphDocument& doc, int max_x, int max_y) 
 }
 
 std::string graph_file_name(const std::string& name) { return name + ".VXF"; }
+
+namespace {
+
+// Writes every record into a new file; created tells whether the file was made.
+bool write_records(const std::string& file_name, const Bytes& bytes, bool& created) {
+    platform::DosFile file;
+    created = platform::file_open(file, file_name, platform::FileMode::create, GRAPH_RECORD_SIZE);
+    if (!created) return false;
+    bool ok = true;
+    for (std::size_t at = 0; ok && at < bytes.size(); at += GRAPH_RECORD_SIZE)
+        ok = platform::file_write_record(file, bytes.data() + at);
+    return platform::file_close(file) && ok;
+}
+
+// The records a load can use: settings, animation and six layer entries.
+constexpr std::size_t RECORDS_READ = 2 + document::MAX_LAYERS;
+
+}  // namespace
+
+bool write_graph_file(const std::string& file_name, const GraphDocument& doc) {
+    const Bytes bytes = encode_graph(doc);
+    // Beside the target, so that the rename stays on one file system.
+    const std::string target = platform::resolve_name(file_name);
+    const std::string temporary = target + ".tmp";
+    bool created = false;
+    if (write_records(temporary, bytes, created) && platform::file_rename(temporary, target)) return true;
+    if (created) platform::file_remove(temporary);
+    return false;
+}
+
+bool read_graph_file(const std::string& file_name, GraphDocument& doc, int max_x, int max_y) {
+    platform::DosFile file;
+    if (!platform::file_open(file, file_name, platform::FileMode::read, GRAPH_RECORD_SIZE)) return false;
+    Bytes bytes(RECORDS_READ * GRAPH_RECORD_SIZE);
+    std::size_t records = 0;
+    while (records < RECORDS_READ && platform::file_read_record(file, bytes.data() + records * GRAPH_RECORD_SIZE))
+        ++records;
+    platform::file_close(file);
+    bytes.resize(records * GRAPH_RECORD_SIZE);
+    return decode_graph(bytes, doc, max_x, max_y);
+}
+
+void save_graph() {
+    const std::string name = ask_file_name();
+    if (name.empty()) return;
+    if (!write_graph_file(graph_file_name(name), document::graph)) ui::error_box("Error:", "Cannot save");
+}
+
+void load_graph(bool& opened) {
+    opened = false;
+    std::string name;
+    bool chosen = false;
+    choose_file("VXF", name, chosen);
+    if (!chosen || name.empty()) return;
+    // The live document changes only once the whole file has been read and checked.
+    auto staging = std::make_unique<GraphDocument>(document::graph);
+    if (!read_graph_file(graph_file_name(name), *staging, platform::getmaxx(), platform::getmaxy())) {
+        ui::error_box("Error:", "Cannot Load File.");
+        return;
+    }
+    document::graph = *staging;
+    opened = true;
+}
 
 }  // namespace files

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "files/graph_samples.h"
+#include "platform/dos.h"
 
 namespace {
 
@@ -454,6 +456,106 @@ TEST(GraphFileFixtures, EachBuildReadsTheOthersFile) {
     auto back = make(graph_samples::plain);
     ASSERT_TRUE(files::decode_graph(other, *back, MAX_X, MAX_Y));
     graph_samples::expect_same_document(*sample, *back);
+}
+
+}  // namespace
+
+// ---- saving and reading files ----
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder of its own for each test, removed afterwards.
+class GraphFileOnDisk : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        platform::dos_unit_reset();
+        dir = fs::temp_directory_path() /
+              ("layerplot-graph-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               (REAL_IS_48 ? "-48" : "-87"));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        platform::dos_unit_reset();
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::remove_all(dir);
+    }
+    std::string path(const char* name) const { return (dir / name).string(); }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(GraphFileOnDisk, WrittenFileReadsBack) {
+    auto g = make(graph_samples::distinct);
+    ASSERT_TRUE(files::write_graph_file(path("SADDLE.VXF"), *g));
+    EXPECT_EQ(read_all(dir / "SADDLE.VXF"), files::encode_graph(*g));
+    EXPECT_EQ(names(), std::vector<std::string>{"SADDLE.VXF"});  // no temporary left behind
+    auto back = make(graph_samples::plain);
+    ASSERT_TRUE(files::read_graph_file(path("saddle.vxf"), *back, MAX_X, MAX_Y));  // any case
+    graph_samples::expect_same_document(*g, *back);
+}
+
+TEST_F(GraphFileOnDisk, SavingOverANameInAnotherCaseReplacesThatFile) {
+    auto g = make(graph_samples::plain);
+    ASSERT_TRUE(files::write_graph_file(path("Plot.vxf"), *g));
+    g->title = "second";
+    ASSERT_TRUE(files::write_graph_file(path("PLOT.VXF"), *g));
+    EXPECT_EQ(names(), std::vector<std::string>{"Plot.vxf"});
+    EXPECT_EQ(text_at(read_all(dir / "Plot.vxf"), 0, 2), "second");
+}
+
+TEST_F(GraphFileOnDisk, AFailedWriteLeavesTheOldFile) {
+    auto old_doc = make(graph_samples::plain);
+    ASSERT_TRUE(files::write_graph_file(path("KEEP.VXF"), *old_doc));
+    const Bytes old_bytes = read_all(dir / "KEEP.VXF");
+    auto g = make(graph_samples::distinct);
+    for (std::int64_t room : {0, 1000, 2 * REC, 4 * REC - 1}) {
+        SCOPED_TRACE(room);
+        platform::dos_fail_writes_after(room);  // the disk fills after this many bytes
+        EXPECT_FALSE(files::write_graph_file(path("KEEP.VXF"), *g));
+        platform::dos_fail_writes_after(-1);
+        EXPECT_EQ(read_all(dir / "KEEP.VXF"), old_bytes);
+        EXPECT_EQ(names(), std::vector<std::string>{"KEEP.VXF"});
+    }
+}
+
+TEST_F(GraphFileOnDisk, AReadOnlyFolderLeavesTheOldFile) {
+    auto old_doc = make(graph_samples::plain);
+    ASSERT_TRUE(files::write_graph_file(path("KEEP.VXF"), *old_doc));
+    const Bytes old_bytes = read_all(dir / "KEEP.VXF");
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    if (std::ofstream(dir / "probe")) GTEST_SKIP() << "permissions do not hold for this user";
+    auto g = make(graph_samples::distinct);
+    EXPECT_FALSE(files::write_graph_file(path("KEEP.VXF"), *g));
+    EXPECT_EQ(read_all(dir / "KEEP.VXF"), old_bytes);
+}
+
+TEST_F(GraphFileOnDisk, ATemporaryThatCannotBeMadeLeavesTheOldFile) {
+    auto old_doc = make(graph_samples::plain);
+    ASSERT_TRUE(files::write_graph_file(path("KEEP.VXF"), *old_doc));
+    const Bytes old_bytes = read_all(dir / "KEEP.VXF");
+    fs::create_directory(dir / "KEEP.VXF.tmp");  // stands where the temporary would go
+    auto g = make(graph_samples::distinct);
+    EXPECT_FALSE(files::write_graph_file(path("KEEP.VXF"), *g));
+    EXPECT_EQ(read_all(dir / "KEEP.VXF"), old_bytes);
+    EXPECT_TRUE(fs::is_directory(dir / "KEEP.VXF.tmp"));  // what was not ours stays
+}
+
+TEST_F(GraphFileOnDisk, MissingAndRefusedFilesLeaveTheDocument) {
+    auto g = make(graph_samples::distinct);
+    std::ofstream(dir / "SHORT.VXF") << "too short";
+    for (const char* name : {"NONE.VXF", "SHORT.VXF"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(files::read_graph_file(path(name), *g, MAX_X, MAX_Y));
+        graph_samples::expect_same_document(*make(graph_samples::distinct), *g);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+// The file-name prompt and the file chooser: the two ways the program asks
+// for a file, both giving a bare name without extension, and the last name
+// given, which the prompt offers next time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace files {
+
+inline constexpr int FILE_NAME_MAX = 14;   // characters of a bare name
+inline constexpr int CHOOSER_ENTRIES = 50; // "[PATH...]" and at most 49 names
+
+struct FileChooserState {
+    std::string last_file_name;  // at most FILE_NAME_MAX characters
+};
+
+extern FileChooserState file_chooser;
+
+// Forgets the last name.
+void reset_file_chooser();
+
+// Asks for a name to write to, offering the last name. Whatever follows a
+// "." is dropped and the rest cut to 14 characters; it becomes the last name.
+// Empty when the user gave none.
+std::string ask_file_name();
+
+// The names of the files "*.extension" of the current directory, as the
+// chooser lists them: "[PATH...]" first, then at most 49 names up to their
+// first ".", sorted. ok is false when the directory could not be searched.
+void build_entry_list(const std::string& extension, std::vector<std::string>& entries, bool& ok);
+
+// Lets the user pick one of the files "*.extension" of the current
+// directory, or change the directory first. chosen is false when the user
+// left with Esc or Cancel. The screen under the chooser is put back.
+void choose_file(const std::string& extension, std::string& name, bool& chosen);
+
+}  // namespace files
