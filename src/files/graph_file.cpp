@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/math_fault.h"
+#include "render/view.h"
 #include "ui/message_box.h"
 #include "ui/number_text.h"
 
@@ -445,6 +446,7 @@ void load_graph(bool& opened) {
         return;
     }
     document::graph = *staging;
+    render::refresh_view_working();
     opened = true;
 }
 
