@@ -8,6 +8,7 @@
 #include "files/screen_copy.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/sound.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
 #include "ui/screen_metrics.h"
@@ -21,6 +22,7 @@ void reset_file_chooser() { file_chooser = FileChooserState{}; }
 namespace {
 
 constexpr int ROWS = 11;  // visible rows of the list
+constexpr int SCROLL_PAUSE_MS = 50;  // a resting pointer scrolls about twenty lines a second
 const char* const PATH_ENTRY = "[PATH...]";
 
 struct Layout {
@@ -70,6 +72,13 @@ struct Chooser {
 void draw_highlight(const Chooser& c, bool on) {
     platform::setcolor(on ? 15 : 0);
     platform::rectangle(c.at.list_left + 1, c.row_y(c.cursor) - 2, c.at.list_right - 1, c.row_y(c.cursor + 1) - 1);
+}
+
+// The highlight's top edge lies outside the row bands that a redraw clears.
+void remove_highlight(const Chooser& c) {
+    ui::hide_pointer();
+    draw_highlight(c, false);
+    ui::show_pointer();
 }
 
 void redraw_rows(const Chooser& c) {
@@ -157,8 +166,11 @@ Action poll_pointer(Chooser& c) {
         const int row = (y - at.list_top) / (at.ch + 1);
         if (row != c.cursor && row > 0 && row + c.top <= c.count() + 1 && row <= ROWS) move_cursor(c, row);
     } else if (in_list_columns) {
-        if (at.list_bottom < y && y < at.list_bottom + at.ch && c.last < c.count()) scroll(c, 1);
-        if (at.list_top - at.ch < y && y < at.list_top && c.top > 1) scroll(c, -1);
+        const bool down = at.list_bottom < y && y < at.list_bottom + at.ch && c.last < c.count();
+        const bool up = at.list_top - at.ch < y && y < at.list_top && c.top > 1;
+        if (down) scroll(c, 1);
+        if (up) scroll(c, -1);
+        if (down || up) platform::delay(SCROLL_PAUSE_MS);
     }
     if (ui::pointer.pointer_buttons == 0) return Action::None;
     const bool on_list = in_list_columns && at.list_top < y && y < at.list_bottom;
@@ -175,10 +187,12 @@ Action poll_keys(Chooser& c) {
     ui::read_key(character, scan);
     switch (scan) {
     case ui::SCAN_HOME:
+        remove_highlight(c);
         c.top = 1, c.last = std::min(c.count(), ROWS), c.cursor = 1;
         redraw_rows(c);
         return Action::None;
     case ui::SCAN_END:
+        remove_highlight(c);
         c.last = c.count(), c.top = std::max(1, c.count() - (ROWS - 1)), c.cursor = c.last - c.top + 1;
         redraw_rows(c);
         return Action::None;

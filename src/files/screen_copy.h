@@ -11,7 +11,6 @@ struct ScreenCopyState {
     bool screen_saved = false;       // a copy of the screen is held
     void* screen_copy = nullptr;     // the getimage image of the whole screen
     std::size_t screen_copy_size = 0;
-    bool screen_cleared = false;     // the last restore cleared the screen instead
 };
 
 extern ScreenCopyState screen_copy;

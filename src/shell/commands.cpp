@@ -3,6 +3,10 @@
 // body.
 #include "shell/commands.h"
 
+#include "document/graph_document.h"
+#include "files/file_chooser.h"
+#include "files/graph_file.h"
+#include "files/screen_copy.h"
 #include "render/frame_loop.h"
 #include "render/label_mover.h"
 #include "render/picture_shift.h"
@@ -15,6 +19,18 @@
 
 namespace shell {
 namespace {
+
+// "Load..": a graph that was read is drawn at once. Its animating flag is
+// kept, so that a graph saved during an animation animates on the next Draw.
+void load_command() {
+    bool opened = false;
+    files::load_graph(opened);
+    if (!opened) return;
+    const bool animating = document::graph.animating;
+    run_frame_loop(false);
+    document::graph.animating = animating;
+    menu.menu_redraw_needed = true;
+}
 
 // Rows in menu order; 15 is the print row and becomes Quit in the menu
 // without "priNt" (the menu bar maps that).
@@ -29,8 +45,8 @@ const Command COMMAND_TABLE[] = {
     {8, Framing::Plain, nullptr},          // options_dialog
     {9, Framing::Plain, nullptr},          // time_dialog
     {10, Framing::Plain, nullptr},         // vectors_dialog
-    {11, Framing::Redraw, nullptr},        // save the graph
-    {12, Framing::Redraw, nullptr},        // load a graph
+    {11, Framing::Redraw, files::save_graph},
+    {12, Framing::Redraw, load_command},
     {13, Framing::HideAround, nullptr},    // play_animation
     {14, Framing::Reset, nullptr},
     {15, Framing::Print, nullptr},
@@ -65,13 +81,9 @@ void drag_label_of(int layer) { render::drag_label(layer); }
 
 void move_labels_with_keys() { render::move_labels_by_keys(); }
 
-void save_whole_screen() {
-    // Wire: the screen copy's save_screen();
-}
+void save_whole_screen() { files::save_screen(); }
 
-void restore_whole_screen() {
-    // Wire: the screen copy's restore_screen();
-}
+void restore_whole_screen() { files::restore_screen(); }
 
 void clear_form() {
     // Wire: the dialog forms' clear_form();
@@ -83,6 +95,8 @@ void initialise_later_units() {
     render::pick_reset();
     // Wire, in this order: the display list, the file chooser, the animation
     // file, the dialog forms, the layer editor, the domain editor, printing.
+    files::reset_file_chooser();
+    files::reset_screen_copy();
 }
 
 }  // namespace shell
