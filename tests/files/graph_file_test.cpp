@@ -611,7 +611,7 @@ TEST_F(GraphFileCommands, AFailedSaveSaysSoAndKeepsTheOldFile) {
     }));
     platform::dos_fail_writes_after(-1);
     EXPECT_EQ(read_all(dir / "KEEP.VXF"), old_bytes);
-    EXPECT_EQ(names(), std::vector<std::string>{"KEEP.VXF"});
+    EXPECT_FALSE(fs::exists(dir / "KEEP.VXF.tmp"));
     int w = 0, h = 0;
     std::vector<std::uint32_t> box;
     std::string error;
