@@ -122,8 +122,6 @@ Real48 largest_with_sign(bool neg) { return from_word(largest_word(neg)); }
     return w == ABOVE_RANGE ? overflow_word(neg) : w;
 }
 
-Real48 round_pack(bool neg, std::uint64_t x, int k) { return from_word(round_pack_word(neg, x, k)); }
-
 bool round_into(bool neg, std::uint64_t x, int k, Real48& out) {
     std::uint64_t w = rounded_word(neg, x, k);
     if (w == ABOVE_RANGE) return false;
@@ -137,7 +135,7 @@ std::uint64_t magnitude_key(const Unpacked& u) { return (static_cast<std::uint64
 
 // The smaller magnitude is shifted to the larger's exponent; bits shifted out are
 // folded into its lowest bit.
-std::uint64_t add_words(std::uint64_t wa, std::uint64_t wb) {
+[[gnu::always_inline]] inline std::uint64_t add_words(std::uint64_t wa, std::uint64_t wb) {
     if (is_zero_word(wb)) return wa;
     if (is_zero_word(wa)) return wb;
     Unpacked a = unpack_word(wa), b = unpack_word(wb);
@@ -156,7 +154,7 @@ std::uint64_t add_words(std::uint64_t wa, std::uint64_t wb) {
     return round_pack_word(a.neg, x, a.exp - MANT_SCALE - ADD_GUARD);
 }
 
-std::uint64_t mul_words(std::uint64_t wa, std::uint64_t wb) {
+[[gnu::always_inline]] inline std::uint64_t mul_words(std::uint64_t wa, std::uint64_t wb) {
     if (is_zero_word(wa) || is_zero_word(wb)) return 0;
     Unpacked a = unpack_word(wa), b = unpack_word(wb);
     U128 p = static_cast<U128>(a.mant) * b.mant;  // 79 or 80 bits
@@ -169,7 +167,7 @@ std::uint64_t mul_words(std::uint64_t wa, std::uint64_t wb) {
     return is_zero_word(wa) ? 0 : largest_word((wa & SIGN_BIT) != 0);
 }
 
-std::uint64_t div_words(std::uint64_t wa, std::uint64_t wb) {
+[[gnu::always_inline]] inline std::uint64_t div_words(std::uint64_t wa, std::uint64_t wb) {
     if (is_zero_word(wb)) return divided_by_zero(wa);
     if (is_zero_word(wa)) return 0;
     Unpacked a = unpack_word(wa), b = unpack_word(wb);
@@ -179,9 +177,9 @@ std::uint64_t div_words(std::uint64_t wa, std::uint64_t wb) {
     return round_pack_word(a.neg != b.neg, q | (rest != 0), a.exp - b.exp - 63);
 }
 
-Real48 from_integer(bool neg, std::uint64_t magnitude) {
-    if (magnitude == 0) return Real48();
-    return round_pack(neg, magnitude, 0);
+std::uint64_t integer_word(bool neg, std::uint64_t magnitude) {
+    if (magnitude == 0) return 0;
+    return round_pack_word(neg, magnitude, 0);
 }
 
 // The host's extended format, when long double is one: a 64-bit
@@ -191,35 +189,35 @@ constexpr bool HOST_EXTENDED = std::numeric_limits<long double>::digits == 64 &&
 constexpr int EXTENDED_BIAS = 16383;
 
 // Exact for any finite long double: its significand has at most 64 bits.
-Real48 from_host_portable(long double v) {
+std::uint64_t host_word_portable(long double v) {
     if (std::isnan(v)) {
         platform::record_math_fault(207);
-        return Real48();
+        return 0;
     }
     bool neg = std::signbit(v);
     if (std::isinf(v)) {
         platform::record_math_fault(205);
-        return largest_with_sign(neg);
+        return largest_word(neg);
     }
-    if (v == 0) return Real48();
+    if (v == 0) return 0;
     int e = 0;
     long double m = std::frexp(std::fabs(v), &e);
     auto x = static_cast<std::uint64_t>(std::ldexp(m, 64));
-    return round_pack(neg, x, e - 64);
+    return round_pack_word(neg, x, e - 64);
 }
 
 // The same from the bits of the extended format, without library calls.
 // Zeros and denormals lie far below Real48's range.
-Real48 from_host(long double v) {
-    if constexpr (!HOST_EXTENDED) return from_host_portable(v);
+std::uint64_t host_word(long double v) {
+    if constexpr (!HOST_EXTENDED) return host_word_portable(v);
     std::uint64_t significand = 0;
     std::uint16_t sign_exp = 0;
     std::memcpy(&significand, &v, 8);
     std::memcpy(&sign_exp, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
     int e = sign_exp & 0x7FFF;
-    if (e == 0x7FFF) return from_host_portable(v);
-    if (e == 0 || significand == 0) return Real48();
-    return round_pack((sign_exp & 0x8000) != 0, significand, e - EXTENDED_BIAS - 63);
+    if (e == 0x7FFF) return host_word_portable(v);
+    if (e == 0 || significand == 0) return 0;
+    return round_pack_word((sign_exp & 0x8000) != 0, significand, e - EXTENDED_BIAS - 63);
 }
 
 // Non-negative big integers for the exact decimal conversion.
@@ -414,6 +412,16 @@ std::int32_t checked_int32(Real48 x, bool rounding) {
     return n;
 }
 
+// Exact from the bits of the double: 53 significant bits at most.
+std::uint64_t double_word(double v) {
+    auto bits = std::bit_cast<std::uint64_t>(v);
+    int e = static_cast<int>((bits >> 52) & 0x7FF);
+    if (e == 0x7FF) return host_word(v);
+    if (e == 0) return 0;
+    std::uint64_t mant = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    return round_pack_word((bits >> 63) != 0, mant, e - 1075);
+}
+
 std::uint64_t magnitude_of(long long v) {
     return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
 }
@@ -422,24 +430,14 @@ std::uint64_t magnitude_of(long long v) {
 
 Real48::Real48(int v) : Real48(static_cast<long long>(v)) {}
 Real48::Real48(long v) : Real48(static_cast<long long>(v)) {}
-Real48::Real48(long long v) : bytes(from_integer(v < 0, magnitude_of(v)).bytes) {}
+Real48::Real48(long long v) { store_word(*this, integer_word(v < 0, magnitude_of(v))); }
 Real48::Real48(unsigned v) : Real48(static_cast<unsigned long long>(v)) {}
 Real48::Real48(unsigned long v) : Real48(static_cast<unsigned long long>(v)) {}
-Real48::Real48(unsigned long long v) : bytes(from_integer(false, v).bytes) {}
+Real48::Real48(unsigned long long v) { store_word(*this, integer_word(false, v)); }
 
-Real48::Real48(double v) {
-    auto bits = std::bit_cast<std::uint64_t>(v);
-    int e = static_cast<int>((bits >> 52) & 0x7FF);
-    bool neg = (bits >> 63) != 0;
-    if (e == 0x7FF) {
-        bytes = from_host(v).bytes;
-    } else if (e != 0) {
-        std::uint64_t mant = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-        bytes = round_pack(neg, mant, e - 1075).bytes;
-    }
-}
+Real48::Real48(double v) { store_word(*this, double_word(v)); }
 
-Real48::Real48(long double v) : bytes(from_host(v).bytes) {}
+Real48::Real48(long double v) { store_word(*this, host_word(v)); }
 
 Real48 Real48::from_text(const std::string& text, bool& ok) {
     Decimal d;
