@@ -54,7 +54,8 @@ inline void start(const char* title) {
     graph.frame_area = {0, 0, 639, 479};
 }
 
-// A new layer after the last one, as "Insert" in the layer editor makes it.
+// A new layer after the last one, as "Insert" in the layer editor makes it,
+// then shown and made a plain function layer.
 inline int add_layer(const char* name, int label_x, int label_y) {
     document::layer_selection.current_layer = graph.layer_count;
     document::insert_layer();
@@ -63,7 +64,9 @@ inline int add_layer(const char* name, int label_x, int label_y) {
     layer.name = name;
     layer.label_x = static_cast<std::int16_t>(label_x);
     layer.label_y = static_cast<std::int16_t>(label_y);
-    layer.opr1 = 0;
+    layer.shown = true;
+    layer.op = document::Func;
+    layer.opr1 = layer.opr2 = layer.base = 0;
     return i;
 }
 
@@ -202,9 +205,9 @@ inline void dotcross() {
     graph.layers[1].shown = false;
     set_axis(0, document::AXIS_X, -2, 2, 9);
     set_axis(0, document::AXIS_Y, -2, 2, 9);
-    const int b = add_layer("B = (x, -y, 0)", 10, 46);
-    graph.layers[b].shown = false;
-    set_texts(b, "x", "-y", "0");
+    const int b = add_layer("B = (x/2, -y/2, 0)", 10, 46);
+    graph.layers[b].shown = false;  // a copy of A: a Vector layer
+    set_texts(b, "x/2", "-y/2", "0");
     const int dot = add_layer("A . B", 10, 62);
     graph.layers[dot].color = 11;
     derive(dot, document::Dot, 1, b, 0);

@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "files/graph_samples.h"
+#include "expr/compiler.h"
+#include "expr/evaluator.h"
 #include "files/file_chooser.h"
 #include "platform/dos.h"
 #include "platform/snapshot.h"
@@ -252,6 +254,33 @@ TEST(GraphFileLoad, VersionOneHasNoAnimationRecord) {
     EXPECT_EQ(back->arrow_style, fresh->arrow_style);
     EXPECT_STORED_NEAR(back->t_stop, fresh->t_stop);
     EXPECT_EQ(back->frame_area, fresh->frame_area);
+}
+
+TEST(GraphFileLoad, ExpressionsAreCompiledAndABadOneNeverEvaluates) {
+    auto g = make(graph_samples::plain);
+    g->layers[1].expr[3].text = "x*y+";    // ends where an operand is expected
+    g->layers[1].expr[2].text = " Y ";     // kept as typed, blanks and case
+    auto back = make(graph_samples::plain);
+    ASSERT_TRUE(files::decode_graph(files::encode_graph(*g), *back, MAX_X, MAX_Y));
+    const auto& layer = back->layers[1];
+    EXPECT_EQ(layer.expr[3].text, "x*y+");
+    EXPECT_EQ(layer.expr[2].text, " Y ");
+    EXPECT_TRUE(layer.expr[1].code.usable);
+    EXPECT_TRUE(layer.expr[2].code.usable);
+    EXPECT_FALSE(layer.expr[3].code.usable);
+
+    document::graph = *back;
+    render::Vec3 value;
+    bool failed = false;
+    expr::evaluate_layers(1, render::Vec3{Real(1), Real(2), Real(0)}, value, failed);
+    EXPECT_TRUE(failed);
+    document::graph.layers[1].expr[3].text = "x*y";
+    int error_position = 0;
+    expr::compile_expression("x*y", document::graph.layers[1].expr[3].code, error_position);
+    expr::evaluate_layers(1, render::Vec3{Real(1), Real(2), Real(0)}, value, failed);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(graph_samples::ld(value.z), 2.0L);
+    graph_samples::plain(document::graph);
 }
 
 // ---- damaged files ----
