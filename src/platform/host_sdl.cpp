@@ -6,8 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/framebuffer.h"
@@ -103,6 +102,18 @@ void SdlBackend::fit_picture() {
     picture = SDL_Rect{(win_w - pic_w) / 2, (win_h - pic_h) / 2, std::max(pic_w, 1), std::max(pic_h, 1)};
 }
 
+// SDL falls back to drivers that show nothing when there is no display; a
+// window there would leave the user with a program they cannot see. Only
+// when SDL_VIDEODRIVER asks for such a driver is it taken.
+bool invisible_driver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return true;
+    std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || name != asked;
+}
+
 // The window's first size: the mode's width (doubled for a 320-wide mode) at 4:3.
 int window_width(int width_px) { return width_px < 640 ? 2 * width_px : width_px; }
 
@@ -122,14 +133,9 @@ bool SdlBackend::create_window(std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    // Where no display answers, SDL falls back to a driver that shows nothing;
-    // take that only when the user asked for it by name.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    if (invisible && (asked == nullptr || std::strcmp(asked, driver) != 0)) {
+    if (invisible_driver()) {
+        error = "No display to show a window on";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        error = "no display";
         return false;
     }
     int w = window_width(width);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/graphics.h"
+#include "platform/host.h"
 #include "support/headless_run.h"
 
 namespace {
@@ -13,6 +16,8 @@ class Console : public ::testing::Test {
 protected:
     void SetUp() override {
         test_support::reset_platform();
+        std::string error;
+        ASSERT_TRUE(platform::headless_start("", error)) << error;
         platform::reset_graphics();
         platform::console_unit_reset();
     }
@@ -73,6 +78,48 @@ TEST_F(Console, BottomRowScrollsAndDrawingSettingsSurvive) {
 TEST_F(Console, TextColourIsKept) {
     platform::set_console_text_colour(13);
     EXPECT_EQ(platform::console_text_colour(), 13);
+}
+
+}  // namespace
+
+namespace {
+
+// The colour numbers of the 8x8 cell at text column, row.
+std::vector<int> cell(int column, int row) {
+    std::vector<int> pixels;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) pixels.push_back(platform::getpixel(column * 8 + x, row * 8 + y));
+    return pixels;
+}
+
+TEST_F(Console, GlyphsAreDrawnInTheConsoleColourOverAClearedCell) {
+    open_vga();
+    platform::set_console_text_colour(13);
+    platform::setfillstyle(platform::SOLID_FILL, 2);
+    platform::bar(0, 0, 31, 15);
+    ::testing::internal::CaptureStderr();
+    platform::text_write("I");
+    ::testing::internal::GetCapturedStderr();
+    std::vector<int> drawn = cell(0, 0);
+    int lit = 0;
+    for (int p : drawn) {
+        EXPECT_TRUE(p == 13 || p == 0) << p;  // glyph or cleared background, no bar left
+        lit += p == 13;
+    }
+    EXPECT_GT(lit, 4);
+    EXPECT_EQ(cell(1, 0), std::vector<int>(64, 2));  // the next cell is untouched
+}
+
+TEST_F(Console, ScrollingMovesTheScreenUpOneRow) {
+    open_vga();
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 59; ++i) platform::text_write_line("");
+    platform::text_write("X");  // on the last row
+    std::vector<int> x_cell = cell(0, 59);
+    platform::text_write_line("");  // scrolls: X moves to row 58
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(cell(0, 58), x_cell);
+    EXPECT_EQ(cell(0, 59), std::vector<int>(64, 0));
 }
 
 }  // namespace

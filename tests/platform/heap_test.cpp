@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
+
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -56,10 +57,10 @@ TEST_F(Heap, HugeRequestYieldsNothingWithoutAHandler) {
 }
 
 TEST_F(Heap, BudgetComesFromTheEnvironment) {
-    setenv("LAYERPLOT_HEAP", "4096", 1);
+    test_support::ScopedEnv heap("LAYERPLOT_HEAP", "4096");
     platform::heap_unit_reset();
     EXPECT_EQ(platform::heap_budget(), 4096);
-    unsetenv("LAYERPLOT_HEAP");
+    heap.set(nullptr);
     platform::heap_unit_reset();
     EXPECT_EQ(platform::heap_budget(), 256LL * 1024 * 1024);
 }

@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "platform/host_backend.h"
 #include "platform/sound.h"
 #include "support/headless_run.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -22,21 +21,20 @@ TEST(HostSettings, ReadFromTheEnvironment) {
         int frames;
     };
     const std::int64_t standard_heap = 256LL * 1024 * 1024;
+    test_support::ScopedEnv backend("LAYERPLOT_BACKEND", nullptr), heap("LAYERPLOT_HEAP", nullptr),
+        fps("LAYERPLOT_FPS", nullptr);
     for (Case c : {Case{nullptr, nullptr, nullptr, platform::BackendKind::sdl, standard_heap, 30},
                    Case{"headless", "1000", "0", platform::BackendKind::headless, 1000, 0},
                    Case{"sdl", "12x", "-4", platform::BackendKind::sdl, standard_heap, 30},
                    Case{"other", "", "60", platform::BackendKind::sdl, standard_heap, 60}}) {
-        for (auto [name, value] : {std::pair{"LAYERPLOT_BACKEND", c.backend}, std::pair{"LAYERPLOT_HEAP", c.heap},
-                                   std::pair{"LAYERPLOT_FPS", c.fps}}) {
-            if (value == nullptr) unsetenv(name);
-            else setenv(name, value, 1);
-        }
+        backend.set(c.backend);
+        heap.set(c.heap);
+        fps.set(c.fps);
         platform::HostSettings s = platform::environment_settings();
         EXPECT_EQ(s.backend, c.kind) << (c.backend ? c.backend : "unset");
         EXPECT_EQ(s.heap_bytes, c.heap_bytes) << (c.heap ? c.heap : "unset");
         EXPECT_EQ(s.fps, c.frames) << (c.fps ? c.fps : "unset");
     }
-    for (const char* name : {"LAYERPLOT_BACKEND", "LAYERPLOT_HEAP", "LAYERPLOT_FPS"}) unsetenv(name);
 }
 
 TEST(Host, FramesArePacedInVirtualTime) {
