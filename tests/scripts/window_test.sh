@@ -24,10 +24,11 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 round() {
   PROBE_MODE=$1 "$probe" >"$work/out" 2>"$work/err" &
   probe_pid=$!
-  for _ in $(seq 100); do grep -q ready "$work/out" && break; sleep 0.1; done
+  # A loaded machine may take a while to start the probe.
+  for _ in $(seq 300); do grep -q ready "$work/out" && break; sleep 0.1; done
   grep -q ready "$work/out" || { echo "$1: probe did not open its window:"; cat "$work/out" "$work/err"; return 1; }
   local wid
-  wid=$(xdotool search --sync --name '^layerplot$' | head -1)
+  wid=$(timeout 30 xdotool search --sync --name '^layerplot$' | head -1)
   [ -n "$wid" ] || { echo "$1: no window named layerplot"; return 1; }
   xdotool windowmove "$wid" 0 0 windowfocus --sync "$wid"
   sleep 0.3
@@ -39,7 +40,8 @@ round() {
   xdotool key c
   sleep 0.3
   xdotool key q
-  for _ in $(seq 50); do kill -0 $probe_pid 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 100); do kill -0 $probe_pid 2>/dev/null || break; sleep 0.1; done
+  kill $probe_pid 2>/dev/null; wait $probe_pid 2>/dev/null
   if [ "$(cat "$work/out")" != "$4" ]; then
     echo "$1: expected:"; echo "$4"; echo "read:"; cat "$work/out" "$work/err"; return 1
   fi
