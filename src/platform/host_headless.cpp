@@ -73,51 +73,74 @@ bool nothing_more(std::istringstream& in) {
     return !(in >> rest) || rest[0] == '#';
 }
 
+// The readers of each command's words: true when the rest of the line is
+// what the command takes (after it only a comment may follow).
+using WordsReader = bool (*)(std::istringstream& in, const std::string& text, ScriptLine& out);
+
+bool read_key_word(std::istringstream& in, const std::string&, ScriptLine& out) {
+    std::string word;
+    KeyPress key;
+    if (!(in >> word) || !nothing_more(in) || !parse_key(word, key)) return false;
+    out.keys.push_back(key);
+    return true;
+}
+
+// Every character after the blank that follows "text" is typed, # included.
+bool read_text(std::istringstream&, const std::string& text, ScriptLine& out) {
+    std::size_t at = text.find("text") + 4;
+    if (at < text.size() && text[at] == ' ') ++at;
+    for (char ch : text.substr(at)) out.keys.push_back(key_for_char(ch));
+    return true;
+}
+
+bool read_point(std::istringstream& in, const std::string&, ScriptLine& out) {
+    return parse_number(in, out.x) && parse_number(in, out.y) && nothing_more(in);
+}
+
+bool read_nothing(std::istringstream& in, const std::string&, ScriptLine&) { return nothing_more(in); }
+
+bool read_ms(std::istringstream& in, const std::string&, ScriptLine& out) {
+    return parse_number(in, out.ms) && out.ms >= 0 && nothing_more(in);
+}
+
+bool read_file(std::istringstream& in, const std::string&, ScriptLine& out) {
+    return static_cast<bool>(in >> out.file) && nothing_more(in);
+}
+
+struct Command {
+    const char* name;
+    Step step;
+    bool may_be_urgent;
+    WordsReader read;
+    const char* complaint;  // what is wrong when read fails
+};
+
+constexpr std::array<Command, 8> COMMANDS = {{
+    {"key", Step::key, true, read_key_word, "unknown key"},
+    {"text", Step::text, false, read_text, ""},
+    {"move", Step::move, false, read_point, "needs X Y"},
+    {"down", Step::down, false, read_nothing, "takes nothing more"},
+    {"up", Step::up, false, read_nothing, "takes nothing more"},
+    {"click", Step::click, true, read_point, "needs X Y"},
+    {"wait", Step::wait, false, read_ms, "needs milliseconds"},
+    {"snap", Step::snap, false, read_file, "needs one file name"},
+}};
+
 // One line of the script; false with a reason for a line it cannot act on.
 bool parse_line(const std::string& text, ScriptLine& out, std::string& error) {
     std::istringstream in(text);
-    std::string command;
-    in >> command;
+    std::string name;
+    in >> name;
     out = ScriptLine{};
-    out.urgent = !command.empty() && command.back() == '!';
-    if (out.urgent) command.pop_back();
-    if (out.urgent && command != "key" && command != "click") return (error = "only key! and click! may be urgent", false);
-    if (command == "key") {
-        std::string word;
-        KeyPress key;
-        if (!(in >> word) || !nothing_more(in) || !parse_key(word, key)) return (error = "unknown key", false);
-        out.step = Step::key;
-        out.keys.push_back(key);
-        return true;
+    out.urgent = !name.empty() && name.back() == '!';
+    if (out.urgent) name.pop_back();
+    for (const Command& c : COMMANDS) {
+        if (name != c.name) continue;
+        if (out.urgent && !c.may_be_urgent) return (error = "only key! and click! may be urgent", false);
+        out.step = c.step;
+        return c.read(in, text, out) || (error = c.complaint, false);
     }
-    if (command == "text") {
-        // Every character after the blank is typed, # included.
-        std::size_t at = text.find("text") + 4;
-        if (at < text.size() && text[at] == ' ') ++at;
-        for (char ch : text.substr(at)) out.keys.push_back(key_for_char(ch));
-        out.step = Step::text;
-        return true;
-    }
-    if (command == "move" || command == "click") {
-        out.step = command == "move" ? Step::move : Step::click;
-        if (!parse_number(in, out.x) || !parse_number(in, out.y) || !nothing_more(in)) return (error = "needs X Y", false);
-        return true;
-    }
-    if (command == "down" || command == "up") {
-        out.step = command == "down" ? Step::down : Step::up;
-        return nothing_more(in) || (error = "takes nothing more", false);
-    }
-    if (command == "wait") {
-        out.step = Step::wait;
-        if (!parse_number(in, out.ms) || out.ms < 0 || !nothing_more(in)) return (error = "needs milliseconds", false);
-        return true;
-    }
-    if (command == "snap") {
-        out.step = Step::snap;
-        if (!(in >> out.file) || !nothing_more(in)) return (error = "needs one file name", false);
-        return true;
-    }
-    return (error = "unknown command " + command, false);
+    return (error = "unknown command " + name, false);
 }
 
 struct HeadlessBackend final : HostBackend {

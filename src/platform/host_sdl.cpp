@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ struct SdlBackend final : HostBackend {
     bool expose = true;
     bool shown = false;  // graphics are open and the window is on the screen
     int idle_sleep_ms = IDLE_SLEEP_FIRST_MS;
+    std::optional<KeyPress> typed;  // a key waiting for its text event
     Uint64 last_present = 0;
     Audio audio;
 
@@ -84,6 +86,9 @@ struct SdlBackend final : HostBackend {
     void compose();
     bool handle(const SDL_Event& event);
     bool drain();
+    void key_down(SDL_Keycode sym, Uint16 mod);
+    void text_typed(const char* utf8);
+    void flush_typed();
     void wait_for_event(int timeout_ms);
 };
 
@@ -148,7 +153,7 @@ bool SdlBackend::create_window(std::string& error) {
         return false;
     }
     SDL_ShowCursor(SDL_DISABLE);
-    SDL_StopTextInput();
+    SDL_StartTextInput();
     return true;
 }
 
@@ -275,9 +280,8 @@ void SdlBackend::feed_position(int window_x, int window_y) {
 // True when the event was input for the program.
 bool SdlBackend::handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_KEYDOWN:
-            if (auto key = key_from_sdl(event.key.keysym.sym, event.key.keysym.mod)) push_key(*key);
-            return true;
+        case SDL_KEYDOWN: key_down(event.key.keysym.sym, event.key.keysym.mod); return true;
+        case SDL_TEXTINPUT: text_typed(event.text.text); return true;
         case SDL_MOUSEMOTION: feed_position(event.motion.x, event.motion.y); return true;
         case SDL_MOUSEBUTTONDOWN:
             feed_position(event.button.x, event.button.y);
@@ -300,10 +304,41 @@ bool SdlBackend::handle(const SDL_Event& event) {
     }
 }
 
+// A key that types a character waits for SDL's text event, which follows it
+// at once and says which character the user's layout gives; the scan code
+// comes from the key. Other keys go to the keyboard straight away.
+void SdlBackend::key_down(SDL_Keycode sym, Uint16 mod) {
+    flush_typed();
+    std::optional<KeyPress> key = key_from_sdl(sym, mod);
+    if (!key) return;
+    bool printable = key->ch >= 32 && key->ch < 127 && (mod & (KMOD_CTRL | KMOD_ALT)) == 0;
+    if (printable) typed = key;
+    else push_key(*key);
+}
+
+void SdlBackend::text_typed(const char* utf8) {
+    auto first = static_cast<unsigned char>(utf8[0]);
+    bool ascii = first >= 32 && first < 127 && utf8[1] == '\0';
+    if (!ascii) {  // a character outside ASCII: keep what the key gives
+        flush_typed();
+        return;
+    }
+    KeyPress key = typed ? *typed : key_for_char(static_cast<char>(first));
+    key.ch = first;
+    typed.reset();
+    push_key(key);
+}
+
+void SdlBackend::flush_typed() {
+    if (typed) push_key(*typed);
+    typed.reset();
+}
+
 bool SdlBackend::drain() {
     bool input = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) input = handle(event) || input;
+    flush_typed();  // no text event came for it
     return input;
 }
 

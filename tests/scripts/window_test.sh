@@ -32,7 +32,7 @@ round() {
   [ -n "$wid" ] || { echo "$1: no window named layerplot"; return 1; }
   xdotool windowmove "$wid" 0 0 windowfocus --sync "$wid"
   sleep 0.3
-  xdotool key d key shift+d key Up key F1 key Return
+  xdotool key d key shift+d key shift+7 key space key Up key F1 key Return
   xdotool mousemove --window "$wid" "$2" "$3" click 1
   sleep 0.3
   xdotool key p
@@ -50,6 +50,8 @@ round() {
 keys="ready
 key 100 32
 key 68 32
+key 38 8
+key 32 57
 key 0 72
 key 0 59
 key 13 28"
