@@ -152,6 +152,8 @@ bool key_waiting() {
     return !keyboard.buffer.empty();
 }
 
+bool key_buffered() { return !keyboard.buffer.empty(); }
+
 KeyPress read_key_pair() {
     while (keyboard.buffer.empty()) host_poll(true);
     KeyPress key = keyboard.buffer.front();

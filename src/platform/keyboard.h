@@ -23,6 +23,10 @@ constexpr std::uint8_t SCAN_ESC = 1, SCAN_BACKSPACE = 14, SCAN_TAB = 15, SCAN_EN
 // True when a key is waiting; lets the backend take in new input first.
 bool key_waiting();
 
+// True when a key is in the type-ahead buffer; takes in no new input, so a
+// caller that has just polled the mouse asks the host only once.
+bool key_buffered();
+
 // Takes the next key, waiting for one when none is waiting.
 KeyPress read_key_pair();
 

@@ -135,14 +135,22 @@ void read_key(std::uint8_t& character, std::uint16_t& scan) {
     scan = key.scan;
 }
 
+// One look at the host per call: the mouse read takes in new input and the
+// keys are then read from the buffer, so a drawing loop that calls this
+// between its steps never looks idle to a script.
 void key_or_click(bool& flag) {
-    if (pointer_button_down()) flag = true;
-    if (key_pressed()) {
-        std::uint8_t character = 0;
-        std::uint16_t scan = 0;
-        read_key(character, scan);
-        flag = true;
+    bool key_waiting = false;
+    if (pointer.pointer_present) {
+        if (pointer_button_down()) flag = true;
+        key_waiting = platform::key_buffered();
+    } else {
+        key_waiting = platform::key_waiting();
     }
+    if (!key_waiting) return;
+    std::uint8_t character = 0;
+    std::uint16_t scan = 0;
+    read_key(character, scan);
+    flag = true;
 }
 
 void beep() {

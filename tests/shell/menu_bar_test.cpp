@@ -170,6 +170,18 @@ TEST(MenuBar, HidingTheBarPutsBackExactlyWhatLayUnderIt) {
     }
 }
 
+TEST(MenuBar, AfterDrawHidingTheBarShowsTheWholePicture) {
+    // The picture drawn with the bar hidden is the reference; keys typed
+    // after d wait for the drawing to finish.
+    const ProgramRun picture = run("key Space\nkey d");
+    EXPECT_GT(test_support::count_colour(0, 0, 639, 479, 1), 1000) << "a picture was drawn";
+    const ProgramRun hidden = run("key d\nkey Space");
+    EXPECT_FALSE(bar_on_screen());
+    EXPECT_EQ(hidden.screen, picture.screen);
+    const ProgramRun by_click = run("key d\nclick 100 300");
+    EXPECT_EQ(by_click.screen, picture.screen);
+}
+
 TEST(MenuBar, EnterWithTheBarHiddenShowsItAndRunsNothing) {
     const ProgramRun blank = run("");
     const ProgramRun r = run("key Space\nkey Enter");
