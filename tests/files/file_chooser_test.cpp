@@ -16,6 +16,7 @@
 #include "shell/menu_bar.h"
 #include "support/headless_run.h"
 #include "support/open_screen.h"
+#include "ui/pointer.h"
 
 namespace {
 
@@ -180,8 +181,10 @@ void expect_golden(const fs::path& snapshot, const char* name) {
     std::vector<std::uint32_t> actual;
     std::string error;
     ASSERT_TRUE(platform::read_png_rgb(snapshot.string(), w, h, actual, error)) << error;
+    // The box spans 208 pixels about the middle; its directory line is text row 4.
+    const int box_left = (w - 1 - 208) / 2;
     for (int y = 32; y < 40; ++y)
-        for (int x = 218; x <= 421; ++x) actual[static_cast<std::size_t>(y * w + x)] = 0;
+        for (int x = box_left + 3; x <= w - 1 - box_left - 3; ++x) actual[static_cast<std::size_t>(y * w + x)] = 0;
     auto keep = [&](const fs::path& to) {
         fs::create_directories(to.parent_path());
         ASSERT_TRUE(platform::write_png_rgb(to.string(), w, h, actual, error)) << error;
@@ -213,6 +216,31 @@ TEST_F(FileChooserTest, EndWithThirtyEntriesShowsTheLastEleven) {
     const Outcome out = choose("key End\nsnap " + (dir / "end.png").string() + "\nkey Esc\n");
     EXPECT_FALSE(out.chosen);
     expect_golden(dir / "end.png", "chooser_thirty_end");
+}
+
+// The chooser's places follow the text columns of the mode: 40 in the
+// 320-wide mode, and a list set 10 pixels further right on the 720-wide one.
+TEST_F(FileChooserTest, LayoutInTheNarrowAndTheHerculesModes) {
+    struct Mode {
+        int driver, mode;
+        const char* golden;
+    };
+    for (Mode m : {Mode{platform::CGA, platform::CGAC1, "chooser_cga_low"},
+                   Mode{platform::HercMono, platform::HercMonoHi, "chooser_hercules"}}) {
+        SCOPED_TRACE(m.golden);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        make_numbered(12);
+        std::string name;
+        bool chosen = false;
+        test_support::run_headless("key Down\nkey Down\nsnap " + (dir / "shot.png").string() + "\nkey Enter\n",
+                                   [&] {
+                                       test_support::open_screen(m.driver, m.mode);
+                                       ui::move_pointer(0, 0);  // off the list, which it would highlight
+                                       files::choose_file("VXF", name, chosen);
+                                   });
+        EXPECT_EQ(name, "F02");
+        expect_golden(dir / "shot.png", m.golden);
+    }
 }
 
 TEST_F(FileChooserTest, ChangingTheDirectory) {
