@@ -42,9 +42,10 @@ protected:
 
     void SetUp() override {
         start_dir = platform::current_directory();
-        dir = fs::temp_directory_path() /
-              ("layerplot-chooser-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               (REAL_IS_48 ? "-48" : "-87"));
+        // In the build folder, so that other builds running the same tests keep apart.
+        dir = fs::path(LAYERPLOT_BINARY_DIR) / "scratch" /
+              ("chooser_" + std::string(REAL_IS_48 ? "48_" : "87_") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         ASSERT_TRUE(platform::change_directory(dir.string()));
@@ -58,6 +59,11 @@ protected:
         fs::remove_all(dir);
     }
 
+    void empty_folder() {
+        std::vector<fs::path> inside;
+        for (const auto& e : fs::directory_iterator(dir)) inside.push_back(e.path());
+        for (const auto& p : inside) fs::remove_all(p);
+    }
     void make_files(std::initializer_list<const char*> names, const fs::path& in = {}) {
         for (const char* name : names) std::ofstream(dir / in / name) << "x";
     }
@@ -134,7 +140,7 @@ TEST_F(FileChooserTest, KeysAndPointerPickAnEntry) {
     };
     for (const ChooserCase& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        empty_folder();
         make_numbered(c.numbered_files);
         const Outcome out = choose(c.script);
         EXPECT_TRUE(out.returned);
@@ -228,7 +234,7 @@ TEST_F(FileChooserTest, LayoutInTheNarrowAndTheHerculesModes) {
     for (Mode m : {Mode{platform::CGA, platform::CGAC1, "chooser_cga_low"},
                    Mode{platform::HercMono, platform::HercMonoHi, "chooser_hercules"}}) {
         SCOPED_TRACE(m.golden);
-        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        empty_folder();
         make_numbered(12);
         std::string name;
         bool chosen = false;

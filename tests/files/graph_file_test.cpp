@@ -506,9 +506,10 @@ protected:
     fs::path dir;
     void SetUp() override {
         platform::dos_unit_reset();
-        dir = fs::temp_directory_path() /
-              ("layerplot-graph-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               (REAL_IS_48 ? "-48" : "-87"));
+        // In the build folder, so that other builds running the same tests keep apart.
+        dir = fs::path(LAYERPLOT_BINARY_DIR) / "scratch" /
+              ("graph_" + std::string(REAL_IS_48 ? "48_" : "87_") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
