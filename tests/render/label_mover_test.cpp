@@ -124,14 +124,15 @@ TEST(DragLabel, LabelGoesWhereTheButtonComesUp) {
 // The labels through the real program: Tab moves them by keys, a button
 // going down on a label drags it.
 TEST(LabelCommands, TabAndDragFromTheMainLoop) {
-    render_test::run_program("key Tab\nkey Right\nkey Down\nkey Down\nkey Enter\n");
+    // over a drawn picture, which shows the label where it was first
+    render_test::run_program("key d\nkey Tab\nkey Right\nkey Down\nkey Down\nkey Enter\n");
     EXPECT_EQ(label(1).x, 20);
     EXPECT_EQ(label(1).y, 50);
     // "Layer One" (72 pixels) in colour 1 at its new place, nothing left at the old one
     EXPECT_GT(test_support::count_colour(20, 50, 92, 57, 1), 20);
     EXPECT_EQ(test_support::count_colour(10, 30, 19, 37, 1), 0);
 
-    render_test::run_program("move 14 33\ndown\nmove 200 150\nup\n");
+    render_test::run_program("key d\nmove 14 33\ndown\nmove 200 150\nup\n");
     EXPECT_EQ(label(1).x, 200);
     EXPECT_EQ(label(1).y, 150);
     EXPECT_GT(test_support::count_colour(200, 150, 272, 157, 1), 20);

@@ -266,6 +266,10 @@ TEST(ViewCommand, TheScreenOutsideThePanelIsKept) {
     EXPECT_FALSE(render_test::same_outside_menu(drawn, turned));
     auto back = render_test::run_program("key v\nkey Right\nkey Left\nkey Enter\nkey d\n");
     EXPECT_TRUE(render_test::same_outside_menu(drawn, back));
+    // over a drawn picture: the panel opens, takes the keys and puts the picture back
+    auto over = render_test::run_program("key d\nkey v\nkey Home\nkey PgUp\nkey End\nkey Enter\n");
+    EXPECT_NEAR(real_to_ld(document::graph.view_zoom), 0.8L, 1e-9L);
+    EXPECT_TRUE(render_test::same_outside_menu(drawn, over));
 }
 
 TEST(ViewControlPanel, SymbolsInsideEveryButtonInEveryClass) {
