@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <random>
 
 #include "files/graph_samples.h"
 #include "expr/compiler.h"
@@ -448,6 +449,39 @@ TEST(GraphFileLoad, DamagedFilesAreRefusedOrCorrected) {
         } else if (d.check) {
             d.check(*g);
         }
+    }
+}
+
+// Whatever the bytes, a loaded document keeps the rules drawing relies on.
+TEST(GraphFileLoad, ArbitraryBytesLoadOnlyIntoASoundDocument) {
+    std::mt19937 random(20261222);
+    const Bytes good = files::encode_graph(*make(graph_samples::distinct));
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        Bytes b = good;
+        b.resize(static_cast<std::size_t>(random() % (9 * REC)), 0x41);
+        const int changes = static_cast<int>(random() % 400);
+        for (int i = 0; i < changes && !b.empty(); ++i) b[random() % b.size()] = static_cast<std::uint8_t>(random());
+        auto g = make(graph_samples::plain);
+        if (!files::decode_graph(b, *g, MAX_X, MAX_Y)) continue;
+        ASSERT_GE(g->layer_count, 1);
+        ASSERT_LE(g->layer_count, document::MAX_LAYERS);
+        for (int i = 1; i <= g->layer_count; ++i) {
+            const auto& l = g->layers[i];
+            EXPECT_LE(l.op, document::Flow);
+            for (int operand : {l.base, l.opr1, l.opr2}) {
+                EXPECT_GE(operand, 0);
+                EXPECT_LT(operand, i);
+            }
+        }
+        for (int d = 0; d < document::DOMAIN_COUNT; ++d)
+            for (int k = 1; k <= 3; ++k) {
+                EXPECT_GE(g->domain_subdivisions[d][k], 1);
+                EXPECT_GT(graph_samples::ld(g->domain_step[d][k]), 0.0L);
+            }
+        EXPECT_GE(g->frame_count, 0);
+        EXPECT_LE(g->axes_mode, 3);
+        EXPECT_LE(g->arrow_style, 3);
     }
 }
 
