@@ -23,6 +23,7 @@ struct HostState {
     std::uint64_t last_frame_ms = 0;
     bool frame_started = false;
     bool close_requested = false;
+    int busy_depth = 0;
 };
 HostState host;
 
@@ -174,6 +175,13 @@ const std::string& start_directory() {
     static const std::string directory = read_start_directory();
     return directory;
 }
+
+void host_busy(bool busy) {
+    host.busy_depth += busy ? 1 : -1;
+    if (host.busy_depth < 0) host.busy_depth = 0;
+}
+
+bool host_is_busy() { return host.busy_depth > 0; }
 
 void host_unit_reset() {
     start_directory();

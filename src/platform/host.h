@@ -59,6 +59,12 @@ bool write_snapshot_png(const std::string& path, std::string& error);
 std::uint64_t clock_ms();
 void host_sleep_ms(int ms);
 
+// Long work (a picture, a playback) that polls only to see whether the user
+// interrupts it: the headless script does not take such polls for idle
+// moments (key! and click! still arrive), and the window does not sleep in
+// them. Calls nest; each true is matched by a false.
+void host_busy(bool busy);
+
 // Frame pacing for animation: holds back until 1/fps s after the previous frame.
 void pace_frame();
 

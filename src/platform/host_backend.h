@@ -32,6 +32,7 @@ void host_tone(int hz);
 void end_of_script();
 void request_close();
 void host_warp_pointer(int x_px, int y_px);
+bool host_is_busy();
 
 // The headless backend, starting over with a script; nullptr (with the
 // reason) when a script line is not understood.

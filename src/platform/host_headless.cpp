@@ -143,12 +143,18 @@ bool parse_line(const std::string& text, ScriptLine& out, std::string& error) {
     return (error = "unknown command " + name, false);
 }
 
+// During long work a poll with nothing drawn since the last one is common (a
+// failed point, the start of a row); only a long quiet run there means the
+// program waits for the user, as a box shown inside the work does.
+constexpr int BUSY_QUIET_POLLS = 4096;
+
 struct HeadlessBackend final : HostBackend {
     std::uint64_t clock = 0;
     std::deque<ScriptLine> lines;
     std::deque<KeyPress> typing;  // the rest of a text line, one key per idle moment
     bool release_due = false;     // a click's button comes up at the next idle moment
     bool polled = false;          // a poll since the last step
+    int quiet_polls = 0;          // polls in a row with nothing drawn
     std::uint64_t last_generation = 0;
     std::string snap_directory;
 
@@ -175,11 +181,13 @@ struct HeadlessBackend final : HostBackend {
             return;
         }
         std::uint64_t generation = framebuffer().generation;
-        bool idle = waiting || (polled && generation == last_generation);
+        quiet_polls = (polled && generation == last_generation) ? quiet_polls + 1 : 0;
+        bool idle = waiting || quiet_polls >= (host_is_busy() ? BUSY_QUIET_POLLS : 1);
         polled = true;
         last_generation = generation;
         if (!idle) return;
         polled = false;
+        quiet_polls = 0;
         step();
     }
 

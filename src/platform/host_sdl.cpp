@@ -25,6 +25,7 @@ constexpr Uint64 PRESENT_INTERVAL_MS = 16;
 // longer the program only polls. Input wakes it at once.
 constexpr int IDLE_SLEEP_FIRST_MS = 2;
 constexpr int IDLE_SLEEP_MAX_MS = 20;
+constexpr Uint64 BUSY_QUIET_MS = 50;
 constexpr int AUDIO_RATE = 22050;
 
 struct Audio {
@@ -64,6 +65,7 @@ struct SdlBackend final : HostBackend {
     int idle_sleep_ms = IDLE_SLEEP_FIRST_MS;
     std::optional<KeyPress> typed;  // a key waiting for its text event
     Uint64 last_present = 0;
+    Uint64 last_drawing = 0;
     Audio audio;
 
     bool open_display(int width_px, int height_px, std::string& error) override;
@@ -370,8 +372,12 @@ void SdlBackend::poll(bool waiting) {
     if (waiting || SDL_GetTicks64() - last_present >= PRESENT_INTERVAL_MS) present();
     if (input || drawing) {
         idle_sleep_ms = IDLE_SLEEP_FIRST_MS;
+        last_drawing = SDL_GetTicks64();
         return;
     }
+    // Long work polls between points: sleep only once it has drawn nothing
+    // for a while, which means it waits for the user.
+    if (host_is_busy() && !waiting && SDL_GetTicks64() - last_drawing < BUSY_QUIET_MS) return;
     int timeout = waiting ? IDLE_SLEEP_MAX_MS : idle_sleep_ms;
     if (dirty()) {  // a picture is due: wake in time to show it
         Uint64 since = SDL_GetTicks64() - last_present;

@@ -128,7 +128,9 @@ void draw_frames(bool animating) {
     // Counted frames take t from the frame number, so the last one is
     // exactly t_stop and no frame is lost to rounding.
     for (int k = 0; !stop && g.t_current <= g.t_stop && (!plan.counted || k < plan.frames); ++k) {
+        platform::host_busy(true);
         draw_one_frame(stop);
+        platform::host_busy(false);
         ++frame_loop.frames_drawn;
         if (animating && g.pause_between_frames && g.t_current < g.t_stop && !stop) pause_for_user();
         g.t_current = plan.counted ? g.t_start + Real(k + 1) * plan.dt : g.t_current + plan.dt;
