@@ -175,3 +175,57 @@ TEST(ListRows, PointerOnRowIsStrictlyInside) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawingHelpers, InvertAreaNotsSmallAreasOnly) {
+    test_support::run_headless("", [] {
+        test_support::open_screen();
+        draw_picture();
+        const std::vector<std::uint8_t> before = test_support::visual_page();
+        ui::invert_area(10, 10, 40, 20);  // 31 x 11 pixels at 4 bits: well under 500 bytes
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 50; ++x) {
+                const int was = before[y * 640 + x];
+                const bool inside = x >= 10 && x <= 40 && y >= 10 && y <= 20;
+                ASSERT_EQ(test_support::pixel(x, y), inside ? 15 - was : was) << x << "," << y;
+            }
+        const std::vector<std::uint8_t> small_done = test_support::visual_page();
+        ui::invert_area(0, 0, 200, 100);  // far more than 500 bytes: left alone
+        EXPECT_EQ(test_support::visual_page(), small_done);
+    });
+}
+
+TEST(DrawingHelpers, ClearInsideKeepsTheEdgesAndTheFillStyle) {
+    test_support::run_headless("", [] {
+        test_support::open_screen();
+        platform::setfillstyle(platform::SOLID_FILL, 5);
+        platform::bar(0, 0, 100, 100);
+        ui::clear_inside(10, 10, 50, 50);
+        EXPECT_EQ(test_support::count_colour(11, 11, 49, 49, 0), 39 * 39);
+        EXPECT_EQ(test_support::pixel(10, 30), 5);
+        EXPECT_EQ(test_support::pixel(50, 30), 5);
+        platform::FillSettingsType fill;
+        platform::getfillsettings(fill);
+        EXPECT_EQ(fill.pattern, platform::SOLID_FILL);
+        EXPECT_EQ(fill.color, 5);
+    });
+}
+
+TEST(DrawingHelpers, BottomLineCentresTheTextOnABlackBar) {
+    test_support::run_headless("", [] {
+        test_support::open_screen();
+        platform::setfillstyle(platform::SOLID_FILL, 5);
+        platform::bar(0, 400, 639, 479);
+        ui::bottom_line("abcd", 479);  // 32 pixels wide: x = 303, text rows 471..478
+        EXPECT_EQ(test_support::pixel(295, 469), 0) << "bar from x - 8, y - 2";
+        EXPECT_EQ(test_support::pixel(294, 469), 5);
+        EXPECT_EQ(test_support::pixel(344, 479), 0) << "to 639 + 8 - x";
+        EXPECT_EQ(test_support::pixel(345, 479), 5);
+        EXPECT_EQ(test_support::pixel(300, 468), 5);
+        EXPECT_GT(test_support::count_colour(303, 471, 334, 478, 1), 20) << "the text in colour 1";
+        EXPECT_EQ(test_support::count_colour(0, 400, 639, 479, 1), test_support::count_colour(303, 471, 334, 478, 1));
+    });
+}
+
+}  // namespace
