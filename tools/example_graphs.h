@@ -85,6 +85,15 @@ inline void derive(int i, std::uint8_t op, int opr1, int opr2, int base) {
     expr::build_operator_layer(i);
 }
 
+// Angles whose sine and cosine have one or two decimals (3-4-5 and 7-24-25
+// triangles). A turn of one kind and a tilt of the other give a view whose
+// every element is stored exactly in the file, so a loaded view is still an
+// exact rotation and an animation finds the turn to its final view.
+constexpr double TURN_37 = 0.6435011087932844;  // sin 0.6, cos 0.8
+constexpr double TURN_53 = 0.9272952180016122;  // sin 0.8, cos 0.6
+constexpr double TILT_53 = 0.9272952180016122;
+constexpr double TILT_74 = 1.2870022175865685;  // sin 0.96, cos 0.28
+
 // The view turned by turn about the vertical and tipped back by tilt
 // (radians), the picture looking down on the x-y plane from the side.
 inline void set_view(render::Matrix3& m, double turn, double tilt) {
@@ -104,7 +113,7 @@ inline void saddle() {
     name_first("saddle", 14);
     set_texts(1, "x", "y", "(x^2-y^2)/2");
     graph.axes_mode = 3;
-    view(0.6, 1.1);
+    view(TURN_37, TILT_74);
 }
 
 inline void sphere() {
@@ -115,7 +124,7 @@ inline void sphere() {
     set_axis(1, document::AXIS_Y, 0, 6.2832, 25);
     set_texts(1, "1.5*sin(x)*cos(y)", "1.5*sin(x)*sin(y)", "1.5*cos(x)");
     graph.axes_mode = 2;
-    view(0.5, 1.2);
+    view(TURN_37, TILT_74);
 }
 
 inline void torus() {
@@ -126,7 +135,7 @@ inline void torus() {
     set_axis(1, document::AXIS_Y, 0, 6.2832, 37);
     set_texts(1, "(1.5+0.6*cos(x))*cos(y)", "(1.5+0.6*cos(x))*sin(y)", "0.6*sin(x)");
     graph.axes_mode = 0;
-    view(0.3, 1.0);
+    view(TURN_37, TILT_53);
 }
 
 inline void helicoid() {
@@ -137,7 +146,7 @@ inline void helicoid() {
     set_axis(1, document::AXIS_Y, 0, 9.4248, 41);
     set_texts(1, "x*cos(y)", "x*sin(y)", "y/3-1.5");
     graph.axes_mode = 2;
-    view(0.4, 1.2);
+    view(TURN_37, TILT_74);
 }
 
 inline void wave() {
@@ -149,9 +158,11 @@ inline void wave() {
     graph.t_start = 0;
     graph.t_stop = 2;
     graph.frame_count = 21;
-    set_view(graph.final_view, 1.2, 0.9);
+    // The same turn tipped further back: the animation turns about the
+    // screen's horizontal axis from the start view to this one.
+    set_view(graph.final_view, TURN_37, TILT_74);
     graph.final_zoom = 1.2;
-    view(0.2, 1.2);
+    view(TURN_37, TILT_53);
 }
 
 inline void gradient() {
@@ -162,7 +173,7 @@ inline void gradient() {
     graph.layers[g].color = 12;
     derive(g, document::Grad, 1, 0, 1);
     graph.axes_mode = 2;
-    view(0.5, 1.1);
+    view(TURN_37, TILT_74);
 }
 
 inline void vortex() {
@@ -176,7 +187,7 @@ inline void vortex() {
     graph.layers[c].color = 14;
     derive(c, document::Curl, 1, 0, 0);
     graph.axes_mode = 2;
-    view(0.5, 1.0);
+    view(TURN_53, TILT_53);
 }
 
 inline void flowline() {
@@ -195,7 +206,7 @@ inline void flowline() {
     graph.layers[flow].flow_increment = 0.05;
     derive(flow, document::Flow, field, 0, 1);
     graph.axes_mode = 2;
-    view(0.4, 1.1);
+    view(TURN_37, TILT_74);
 }
 
 inline void dotcross() {
@@ -215,7 +226,7 @@ inline void dotcross() {
     graph.layers[cross].color = 12;
     derive(cross, document::Cros, 1, b, 0);
     graph.axes_mode = 2;
-    view(0.5, 1.1);
+    view(TURN_37, TILT_74);
 }
 
 inline void compose() {
@@ -230,7 +241,7 @@ inline void compose() {
     graph.layers[twist].opr1 = static_cast<std::int16_t>(bump);
     set_texts(twist, "x*cos(z)-y*sin(z)", "x*sin(z)+y*cos(z)", "-z");
     graph.axes_mode = 3;
-    view(0.5, 1.1);
+    view(TURN_37, TILT_74);
 }
 
 inline void stagger() {
@@ -246,7 +257,7 @@ inline void stagger() {
     set_texts(c, "x", "y", "x*y/8");
     graph.stagger_layers = true;
     graph.axes_mode = 0;
-    view(0.5, 1.2);
+    view(TURN_37, TILT_74);
 }
 
 inline void solid() {
@@ -257,7 +268,7 @@ inline void solid() {
     set_texts(1, "x", "y", "cos(x^2+y^2)/(1+(x^2+y^2)/2)");
     graph.solid = true;
     graph.axes_mode = 3;
-    view(0.5, 1.0);
+    view(TURN_37, TILT_53);
 }
 
 }  // namespace detail

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 
 #include "../../tools/example_graphs.h"
 #include "files/graph_file.h"
+#include "render/view.h"
+#include "render/view_step.h"
 
 namespace {
 
@@ -27,8 +30,11 @@ TEST(Examples, CommittedFilesAreWhatTheToolWrites) {
         SCOPED_TRACE(example.name);
         example.build();
         const files::Bytes expected = files::encode_graph(document::graph);
-        EXPECT_EQ(read_all(examples_dir() / files::graph_file_name(example.name)), expected)
-            << "run make_examples with the examples folder to bring it up to date";
+        const files::Bytes committed = read_all(examples_dir() / files::graph_file_name(example.name));
+        const auto diff = std::mismatch(committed.begin(), committed.end(), expected.begin(), expected.end());
+        EXPECT_TRUE(committed == expected)
+            << "differs from byte " << (diff.first - committed.begin()) << " of " << committed.size()
+            << "; run make_examples with the examples folder to bring it up to date";
     }
 }
 
@@ -51,6 +57,22 @@ TEST(Examples, EveryExpressionCompiles) {
                 EXPECT_TRUE(layer.expr[j].code.usable)
                     << example.name << " layer " << i << " text " << j << ": " << layer.expr[j].text;
         }
+    }
+}
+
+// Animate turns from the view to the final view; after loading, both must
+// still be exact enough rotations for that turn to be found.
+TEST(Examples, AnimatingALoadedExampleFindsItsTurn) {
+    auto loaded = std::make_unique<document::GraphDocument>();
+    for (const examples::ExampleGraph& example : examples::example_graphs()) {
+        SCOPED_TRACE(example.name);
+        example.build();
+        ASSERT_TRUE(files::decode_graph(files::encode_graph(document::graph), *loaded, 639, 479));
+        render::Matrix3 turn, step;
+        render::mat_adjugate(loaded->view_matrix, turn);
+        render::mat_multiply_into(loaded->final_view, turn);
+        const char* code = render::find_view_step(std::max(2, loaded->frame_count - 1), turn, step);
+        EXPECT_EQ(code, nullptr) << code;
     }
 }
 
