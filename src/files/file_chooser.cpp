@@ -22,7 +22,7 @@ void reset_file_chooser() { file_chooser = FileChooserState{}; }
 namespace {
 
 constexpr int ROWS = 11;  // visible rows of the list
-constexpr int SCROLL_PAUSE_MS = 50;  // a resting pointer scrolls about twenty lines a second
+constexpr int SCROLL_PAUSE_MS = 50;
 const char* const PATH_ENTRY = "[PATH...]";
 
 struct Layout {
@@ -154,26 +154,33 @@ void draw_chooser(Chooser& c) {
 
 enum class Action { None, Enter, Esc };
 
-// The highlight follows the pointer over the list; resting just below or
-// above the list scrolls it a line per pass. A click acts once released.
+// Resting the pointer just below or above the list scrolls it, paced to
+// about twenty lines a second.
+void scroll_at_edges(Chooser& c, int y) {
+    const Layout& at = c.at;
+    const bool down = at.list_bottom < y && y < at.list_bottom + at.ch && c.last < c.count();
+    const bool up = at.list_top - at.ch < y && y < at.list_top && c.top > 1;
+    if (down) scroll(c, 1);
+    if (up) scroll(c, -1);
+    if (down || up) platform::delay(SCROLL_PAUSE_MS);
+}
+
+// The highlight follows the pointer over the list. A click on the list or on
+// Cancel acts once the button is released.
 Action poll_pointer(Chooser& c) {
     if (!ui::pointer.pointer_present) return Action::None;
     ui::read_pointer();
     const int x = ui::pointer.pointer_x, y = ui::pointer.pointer_y;
     const Layout& at = c.at;
     const bool in_list_columns = at.list_left < x && x < at.list_right;
-    if (in_list_columns && at.list_top < y && y < at.list_bottom) {
+    const bool on_list = in_list_columns && at.list_top < y && y < at.list_bottom;
+    if (on_list) {
         const int row = (y - at.list_top) / (at.ch + 1);
         if (row != c.cursor && row > 0 && row + c.top <= c.count() + 1 && row <= ROWS) move_cursor(c, row);
     } else if (in_list_columns) {
-        const bool down = at.list_bottom < y && y < at.list_bottom + at.ch && c.last < c.count();
-        const bool up = at.list_top - at.ch < y && y < at.list_top && c.top > 1;
-        if (down) scroll(c, 1);
-        if (up) scroll(c, -1);
-        if (down || up) platform::delay(SCROLL_PAUSE_MS);
+        scroll_at_edges(c, y);
     }
     if (ui::pointer.pointer_buttons == 0) return Action::None;
-    const bool on_list = in_list_columns && at.list_top < y && y < at.list_bottom;
     const bool on_cancel = at.cancel_left < x && x < at.cancel_right && at.cancel_top < y && y < at.cancel_bottom;
     if (!on_list && !on_cancel) return Action::None;
     ui::wait_buttons_up();
