@@ -90,3 +90,27 @@ TEST_F(FrameLoop, StaggerStepSpreadsTheCommonZRange) {
 }
 
 }  // namespace
+
+#include "support/headless_run.h"
+
+namespace {
+
+// A picture with holes everywhere draws nothing between its checks for a
+// key; a script must still wait for the picture to end.
+TEST(FrameLoopUnderScript, APictureIsNoIdleMomentEvenWhereItDrawsNothing) {
+    bool finished = false;
+    const bool script_ended = test_support::run_headless("wait 1", [&] {
+        render_test::open_graph();
+        auto& layer = document::graph.layers[1];
+        for (int k = 1; k <= 3; ++k) layer.expr[k].code.usable = false;
+        document::graph.axes_mode = 0;
+        document::graph.show_legend = false;
+        render::draw_frames(false);
+        finished = true;
+    });
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(script_ended);
+    render_test::close_picture();
+}
+
+}  // namespace

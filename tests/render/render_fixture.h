@@ -17,10 +17,11 @@
 
 namespace render_test {
 
-inline void open_picture(int driver = platform::VGA, int mode = platform::VGAHi) {
-    platform::host_unit_reset();
-    std::string error;
-    platform::headless_start("", error);
+// A drawing test never waits for input: an idle moment is a fault.
+inline void idle_is_a_fault() { ADD_FAILURE() << "the program waited for input"; }
+
+// Graphics, graph, view and projection at their start, on the host as it is.
+inline void open_graph(int driver = platform::VGA, int mode = platform::VGAHi) {
     platform::heap_unit_reset();
     platform::sound_unit_reset();
     platform::reset_graphics();
@@ -31,6 +32,14 @@ inline void open_picture(int driver = platform::VGA, int mode = platform::VGAHi)
     render::view_reset();
     render::projection_setup();
     render::frame_loop_reset();
+}
+
+inline void open_picture(int driver = platform::VGA, int mode = platform::VGAHi) {
+    platform::host_unit_reset();
+    std::string error;
+    platform::headless_start("", error);
+    platform::set_script_end_handler(idle_is_a_fault);
+    open_graph(driver, mode);
 }
 
 inline void close_picture() {
