@@ -11,6 +11,7 @@
 #include "render/flow_drawer.h"
 #include "render/legend.h"
 #include "render/surface_drawer.h"
+#include "render/time_status.h"
 #include "render/vector_drawer.h"
 #include "render/view.h"
 #include "render/view_step.h"
@@ -92,11 +93,12 @@ void pause_for_user() {
     }
 }
 
-void draw_one_frame(bool& stop) {
+void draw_one_frame(bool animating, bool& stop) {
     const auto& g = document::graph;
     ui::clear_screen();
     ui::hide_pointer();
     draw_axes();
+    if (animating && g.show_time_status) draw_time_status();
     for (int L = 1; L <= g.layer_count && !stop; ++L)
         if (g.layers[L].shown) draw_layer(L, stop);
     if (g.solid) {
@@ -129,7 +131,7 @@ void draw_frames(bool animating) {
     // exactly t_stop and no frame is lost to rounding.
     for (int k = 0; !stop && g.t_current <= g.t_stop && (!plan.counted || k < plan.frames); ++k) {
         platform::host_busy(true);
-        draw_one_frame(stop);
+        draw_one_frame(animating, stop);
         platform::host_busy(false);
         ++frame_loop.frames_drawn;
         if (animating && g.pause_between_frames && g.t_current < g.t_stop && !stop) pause_for_user();

@@ -114,3 +114,23 @@ TEST(FrameLoopUnderScript, APictureIsNoIdleMomentEvenWhereItDrawsNothing) {
 }
 
 }  // namespace
+
+#include "render/time_status.h"
+
+namespace {
+
+TEST(TimeStatus, ShowsTAndTheFreeBytesWhileSaving) {
+    document::graph.t_current = 0.5;
+    document::graph.save_frames_to_disk = false;
+    EXPECT_EQ(render::time_status_text(), " t = 0.5");
+    document::graph.save_frames_to_disk = true;
+    const std::string text = render::time_status_text();
+    const std::string tail = " Bytes on disk.  t = 0.5";
+    ASSERT_GT(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    EXPECT_NE(text.find_first_of("0123456789"), 0u - 1);
+    EXPECT_EQ(text.find_first_not_of("0123456789"), text.size() - tail.size()) << text;
+    document::graph.save_frames_to_disk = false;
+}
+
+}  // namespace
