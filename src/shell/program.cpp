@@ -55,6 +55,7 @@ void initialise_units() {
     ui::reset_screen_metrics();
     ui::reset_pointer_state();
     ui::reset_line_editor();
+    ui::reset_message_boxes();
     platform::set_console_text_colour(13);
     reset_menu_state();
     reset_startup_state();

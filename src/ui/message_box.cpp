@@ -24,23 +24,36 @@ struct SavedArea {
     void* image = nullptr;
 };
 
+// What the open boxes keep; held here rather than on the stack so that a
+// reset can always give the blocks back.
+struct BoxState {
+    SavedArea error_area;
+    SavedArea question_area;
+};
+BoxState boxes;
+
+void release_area(SavedArea& saved) {
+    platform::heap_free(saved.image);
+    saved.image = nullptr;
+}
+
 // Keeps the rectangle when the largest free block exceeds its image by more
 // than 100 bytes; an image too large for one block counts as no memory.
-SavedArea save_area(int x1, int y1, int x2, int y2) {
-    SavedArea saved{x1, y1, nullptr};
+void save_area(SavedArea& saved, int x1, int y1, int x2, int y2) {
+    release_area(saved);
+    saved.x = x1;
+    saved.y = y1;
     const std::size_t size = platform::imagesize(x1, y1, x2, y2);
     platform::graphresult();
-    if (size == 0 || platform::largest_free_block() <= static_cast<std::int64_t>(size) + 100) return saved;
+    if (size == 0 || platform::largest_free_block() <= static_cast<std::int64_t>(size) + 100) return;
     saved.image = platform::heap_alloc(size);
     if (saved.image != nullptr) platform::getimage(x1, y1, x2, y2, saved.image);
-    return saved;
 }
 
 void restore_area(SavedArea& saved) {
     if (saved.image == nullptr) return;
     platform::putimage(saved.x, saved.y, saved.image, platform::COPY_PUT);
-    platform::heap_free(saved.image);
-    saved.image = nullptr;
+    release_area(saved);
 }
 
 int text_columns(const std::string& text) { return static_cast<int>(text.size()); }
@@ -112,6 +125,11 @@ void draw_ask_box(int left, int right, bool mode, const std::string& answer, con
 
 }  // namespace
 
+void reset_message_boxes() {
+    release_area(boxes.error_area);
+    release_area(boxes.question_area);
+}
+
 void error_box(const std::string& line1, const std::string& line2) {
     const int colour = platform::getcolor(), background = platform::getbkcolor();
     platform::ViewPortType viewport;
@@ -122,7 +140,8 @@ void error_box(const std::string& line1, const std::string& line2) {
     const int cw = screen.char_width, lh = screen.line_height;
     const int left = static_cast<int>(platform::getmaxx() / 16.0 - BOX_COLUMNS / 2.0);
     const int x1 = left * cw, y1 = 4 * lh, x2 = (left + BOX_COLUMNS) * cw, y2 = 12 * lh;
-    SavedArea saved = save_area(x1, y1, x2, y2);
+    SavedArea& saved = boxes.error_area;
+    save_area(saved, x1, y1, x2, y2);
     if (saved.image == nullptr) {
         platform::text_write_line("ERROR: T3");
         beep();
@@ -149,7 +168,8 @@ void ask_box(bool mode, std::string& answer, const std::string& caption1, const 
     const int cw = screen.char_width, lh = screen.line_height;
     const int left = static_cast<int>(platform::getmaxx() / (2.0 * cw) - 15.0);
     const int right = left + BOX_COLUMNS;
-    SavedArea saved = save_area(left * cw, 9 * lh, right * cw, 17 * lh);
+    SavedArea& saved = boxes.question_area;
+    save_area(saved, left * cw, 9 * lh, right * cw, 17 * lh);
     if (saved.image == nullptr) {
         platform::text_write_line("Memory low");
         platform::text_write_line("Code: " + std::to_string(platform::largest_free_block()));

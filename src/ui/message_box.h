@@ -15,6 +15,9 @@ struct ListBox {
 
 extern ListBox list_box;
 
+// Gives back what an open box kept of the screen (start-up, tests).
+void reset_message_boxes();
+
 // Two centred lines and "Press Space Bar to continue"; returns on a key
 // (consumed) or a button (not waited out). Puts back what it covered.
 void error_box(const std::string& line1, const std::string& line2);
