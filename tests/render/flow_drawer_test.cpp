@@ -113,3 +113,33 @@ TEST_F(FlowLines, AFullHeapTracesTheSeedsObtainedSoFar) {
 }
 
 }  // namespace
+
+#include "expr/compiler.h"
+
+namespace {
+
+// Seeds from layer 2, whose value log(x) fails where x <= 0: only the
+// column x = 1 of the grid seeds a path.
+TEST_F(FlowLines, ASeedWhoseBaseFailsGetsNoPath) {
+    auto& g = document::graph;
+    g.layer_count = 2;
+    g.layers[2] = g.layers[1];
+    g.layers[1].op = document::Func;
+    g.layers[1].is_surface = true;
+    const char* texts[4] = {"", "x", "y", "log(x)"};
+    for (int k = 1; k <= 3; ++k) {
+        int error_position = 0;
+        expr::compile_expression(texts[k], g.layers[1].expr[k].code, error_position);
+    }
+    auto& flow = g.layers[2];
+    flow.base = 1;
+    flow.opr1 = 0;
+    flow.flow_iterations = 1;
+    bool stop = false;
+    render::draw_flow_layer(2, stop);
+    const auto items = listed_items();
+    ASSERT_EQ(items.size(), 3u);
+    for (const auto& item : items) EXPECT_EQ(item.p2.x, 379) << "every path starts at x = 1";
+}
+
+}  // namespace

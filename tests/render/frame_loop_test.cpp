@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/framebuffer.h"
 #include "render/view.h"
 #include "render_fixture.h"
 
@@ -131,6 +132,49 @@ TEST(TimeStatus, ShowsTAndTheFreeBytesWhileSaving) {
     EXPECT_NE(text.find_first_of("0123456789"), 0u - 1);
     EXPECT_EQ(text.find_first_not_of("0123456789"), text.size() - tail.size()) << text;
     document::graph.save_frames_to_disk = false;
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::uint8_t> shown_page() {
+    const auto& fb = platform::framebuffer();
+    return fb.pages[fb.visual_page];
+}
+
+// The last frame of an animation shows the final view at the final zoom;
+// a few pixels may differ where the stepped view rounds across a pixel edge.
+TEST_F(FrameLoop, AnimateEndsOnTheFinalViewAndZoom) {
+    auto& g = document::graph;
+    g.axes_mode = 3;
+    render::mat_rotation(g.final_view, Real(1.1), 1, 3, 1);
+    render::Matrix3 turn;
+    render::mat_rotation(turn, Real(0.7), 2, 3, -1);
+    render::mat_multiply_into(turn, g.final_view);
+    g.final_zoom = 1.5;
+    for (int frames : {3, 5, 12}) {
+        g.frame_count = static_cast<std::int16_t>(frames);
+        render::draw_frames(true);
+        EXPECT_EQ(render::frame_loop.frames_drawn, frames);
+        const auto animated = shown_page();
+        const render::Matrix3 start = g.view_matrix;
+        const Real start_zoom = g.view_zoom;
+        g.view_matrix = g.final_view;
+        g.view_zoom = g.final_zoom;
+        render::draw_frames(false);
+        const auto final_picture = shown_page();
+        g.view_matrix = start;
+        g.view_zoom = start_zoom;
+        render::refresh_view_working();
+        int differing = 0, lit = 0;
+        for (std::size_t k = 0; k < animated.size(); ++k) {
+            differing += animated[k] != final_picture[k];
+            lit += final_picture[k] != 0;
+        }
+        EXPECT_GT(lit, 500);
+        EXPECT_LT(differing, 20) << frames << " frames";
+    }
 }
 
 }  // namespace

@@ -190,3 +190,66 @@ TEST_F(FailingField, AScaleOfZeroOrBelowBecomesOneHalf) {
 }
 
 }  // namespace
+
+#include "expr/compiler.h"
+
+namespace {
+
+// The field (x, y, 0) over the 3 x 3 grid -1, 0, 1 at z = 0: zero at the
+// origin, growing outward.
+class RadialField : public FailingField {
+protected:
+    void SetUp() override {
+        FailingField::SetUp();
+        auto& layer = document::graph.layers[1];
+        const char* texts[4] = {"", "x", "y", "0"};
+        for (int k = 1; k <= 3; ++k) {
+            int error_position = 0;
+            expr::compile_expression(texts[k], layer.expr[k].code, error_position);
+        }
+        document::graph.solid = true;
+    }
+    static std::vector<render::DisplayItem> of_kind(std::uint8_t kind) {
+        std::vector<render::DisplayItem> out;
+        for (const auto& item : render_test::listed_items())
+            if (item.kind == kind) out.push_back(item);
+        return out;
+    }
+};
+
+TEST_F(RadialField, AZeroVectorIsADotAndTheRestAreArrows) {
+    bool stop = false;
+    render::draw_vector_layer(1, stop);
+    const auto dots = of_kind(render::ItemDot);
+    ASSERT_EQ(dots.size(), 1u);
+    EXPECT_EQ(dots[0].p1.x, 319);
+    EXPECT_EQ(dots[0].p1.y, 239);
+    EXPECT_EQ(of_kind(render::ItemArrow).size(), 8u);
+    EXPECT_TRUE(of_kind(render::ItemCircle).empty());
+    for (auto [x, y] : {std::pair{319, 239}, {320, 239}, {319, 240}, {320, 240}}) EXPECT_EQ(platform::getpixel(x, y), 4);
+}
+
+TEST_F(RadialField, NormalizeGivesEveryArrowTheSameLength) {
+    // Half the smallest step (1) times the scale: 0.5 units, 30 pixels.
+    document::graph.normalize_vectors = true;
+    bool stop = false;
+    render::draw_vector_layer(1, stop);
+    for (const auto& a : of_kind(render::ItemArrow)) {
+        const double dx = a.p2.x - a.p1.x, dy = a.p2.y - a.p1.y;
+        EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 30, 1.5) << a.p1.x << "," << a.p1.y;
+    }
+    // Without it the arrow is the value times the scale: (1, 0) reaches x = 2.
+    render::free_display_list();
+    document::graph.normalize_vectors = false;
+    render::draw_vector_layer(1, stop);
+    bool found = false;
+    for (const auto& a : of_kind(render::ItemArrow))
+        if (a.p1.x == 379 && a.p1.y == 239) {
+            found = true;
+            EXPECT_EQ(a.p2.x, 439);
+            EXPECT_EQ(a.p2.y, 239);
+        }
+    EXPECT_TRUE(found);
+}
+
+}  // namespace
