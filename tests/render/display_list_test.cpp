@@ -238,3 +238,23 @@ TEST_F(Painting, ArrowStylesThickenTheBodyOrTheHead) {
 }
 
 }  // namespace
+
+#include "support/headless_run.h"
+
+namespace {
+
+TEST(PaintingUnderScript, AKeyStopsThePaintingAfterTheCurrentItem) {
+    bool stop = false;
+    test_support::run_headless("key! x", [&] {
+        render_test::open_graph();
+        for (int k = 0; k < 5; ++k) render::display_insert(square(20 + 50 * k, 20, 30, 2 + k, k));
+        render::paint_display_list(stop);
+    });
+    EXPECT_TRUE(stop);
+    EXPECT_EQ(platform::getpixel(35, 35), 2) << "the farthest cell is painted";
+    for (int k = 1; k < 5; ++k) EXPECT_EQ(platform::getpixel(35 + 50 * k, 35), 0) << "cell " << k << " is not";
+    EXPECT_FALSE(platform::key_waiting()) << "the key is consumed";
+    render_test::close_picture();
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/heap.h"
 #include "platform/host.h"
+#include "platform/keyboard.h"
 #include "platform/sound.h"
 #include "render/display_list.h"
 #include "render/frame_loop.h"

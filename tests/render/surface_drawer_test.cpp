@@ -167,3 +167,23 @@ TEST(SurfaceRows, MoreThan151PointsInARowStopTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SurfaceUnderScript, AKeyStopsThePictureBetweenPoints) {
+    int frames = -1;
+    test_support::run_headless("key! x", [&] {
+        render_test::open_graph();
+        document::graph.axes_mode = 0;
+        document::graph.frame_count = 5;
+        render::draw_frames(true);
+        frames = render::frame_loop.frames_drawn;
+    });
+    EXPECT_EQ(frames, 1) << "the animation ends with the stopped frame";
+    EXPECT_EQ(platform::getpixel(199, 359), 1) << "the first point is drawn";
+    EXPECT_EQ(platform::getpixel(439, 119), 0) << "the last is not";
+    EXPECT_FALSE(platform::key_waiting());
+    render_test::close_picture();
+}
+
+}  // namespace
