@@ -12,7 +12,8 @@ namespace render {
 
 namespace {
 
-constexpr double ZERO_TOL = 0.0001;  // a value below this is taken as zero
+constexpr double ZERO_TOL = 0.0001;    // a value below this is taken as zero
+constexpr double ROUNDED_TOL = 0.01;   // how far rows of a stored view may be from orthonormal
 
 Matrix3 identity() {
     Matrix3 m;
@@ -107,6 +108,31 @@ Matrix3 turn_about(const Vec3& a, const Vec3& u, const Vec3& v, Real angle) {
     return m;
 }
 
+Vec3 row(const Matrix3& m, int i) { return {m.at(i, 1), m.at(i, 2), m.at(i, 3)}; }
+
+// Views come back from the graph file with three decimals, so the turn
+// between two of them is a rotation only to about 0.001. Such a matrix is
+// replaced by the rotation nearest to it (rows made orthonormal); a mirror,
+// a shear or a squeeze is left as it is, for the axis search to refuse.
+Matrix3 nearest_rotation(const Matrix3& r) {
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j)
+            if (real_abs(dot(row(r, i), row(r, j)) - (i == j ? Real(1) : Real(0))) > Real(ROUNDED_TOL)) return r;
+    if (dot(cross(row(r, 1), row(r, 2)), row(r, 3)) <= Real(0)) return r;
+    Vec3 a = unit(row(r, 1));
+    Vec3 b = row(r, 2);
+    b = unit({b.x - a.x * dot(a, b), b.y - a.y * dot(a, b), b.z - a.z * dot(a, b)});
+    Vec3 c = cross(a, b);
+    Matrix3 m;
+    const Vec3 rows[3] = {a, b, c};
+    for (int i = 1; i <= 3; ++i) {
+        m.at(i, 1) = rows[i - 1].x;
+        m.at(i, 2) = rows[i - 1].y;
+        m.at(i, 3) = rows[i - 1].z;
+    }
+    return m;
+}
+
 bool near_identity(const Matrix3& r) {
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j)
@@ -120,8 +146,9 @@ ViewStepState view_step_state{identity(), 0};
 
 void view_step_reset() { view_step_state = ViewStepState{identity(), 0}; }
 
-const char* find_view_step(int d, const Matrix3& r, Matrix3& s) {
+const char* find_view_step(int d, const Matrix3& turn, Matrix3& s) {
     s = identity();
+    const Matrix3 r = nearest_rotation(turn);
     if (d < 1 || near_identity(r)) return nullptr;
     Vec3 a;
     switch (find_axis(r, a)) {

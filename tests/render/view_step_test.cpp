@@ -102,6 +102,20 @@ TEST(ViewStep, HalfTurnsNearIdentityAndAwkwardAxes) {
         for (int d : {2, 5, 20}) expect_step_reproduces(t, d);
 }
 
+// Views saved with three decimals: the turn between two of them is only
+// nearly a rotation, and must still animate to the final view.
+TEST(ViewStep, TurnsBetweenViewsStoredWithThreeDecimals) {
+    std::mt19937 gen(77);
+    std::uniform_real_distribution<double> coord(-1, 1), angle(3, 177);
+    for (int n = 0; n < 100; ++n) {
+        Matrix3 r = rotation_about(coord(gen), coord(gen), coord(gen), angle(gen)), s;
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j) r.at(i, j) = Real(std::round(real_to_ld(r.at(i, j)) * 1000) / 1000);
+        EXPECT_EQ(render::find_view_step(9, r, s), nullptr);
+        EXPECT_LT(max_difference(power(s, 9), r), 0.002L);
+    }
+}
+
 TEST(ViewStep, StepIsTheTurnByOneDthAboutTheAxis) {
     // Four turns of pi/16 about z in either sense over four steps: one pi/16 turn.
     for (long double sense : {1.0L, -1.0L}) {
