@@ -9,6 +9,7 @@
 #include "document/graph_document.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/host_backend.h"
 #include "shell/program.h"
 #include "shell/startup.h"
 #include "support/headless_run.h"
@@ -248,6 +249,34 @@ TEST(MenuBar, QuitAnsweredByClickingYes) {
     EXPECT_FALSE(yes.script_ended);
     const ProgramRun no = run("key q\nclick 255 127");
     EXPECT_TRUE(no.script_ended);
+}
+
+// The window's close button raises the host's close request; the next pass
+// of the menu cycle asks the Quit question.
+TEST(MenuBar, ClosingTheWindowAsksQuit) {
+    struct Case {
+        const char* answer;
+        bool ends;
+    };
+    for (const Case test : {Case{"key y", true}, Case{"key n", false}}) {
+        SCOPED_TRACE(test.answer);
+        platform::reset_graphics();
+        platform::console_unit_reset();
+        int exit_code = -1;
+        bool asked = false;
+        const bool ran_out = test_support::run_headless(std::string("key Down\n") + test.answer, [&] {
+            platform::request_close();
+            exit_code = shell::run_program({});
+        });
+        asked = shell::menu.current_row == 1;
+        EXPECT_EQ(ran_out, !test.ends);
+        if (test.ends) {
+            EXPECT_EQ(exit_code, 0);
+        } else {
+            EXPECT_TRUE(asked) << "Down moved to row 2; the cycle after the question starts at row 1";
+            EXPECT_FALSE(question_box_on_screen());
+        }
+    }
 }
 
 }  // namespace
