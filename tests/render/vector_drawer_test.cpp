@@ -253,3 +253,35 @@ TEST_F(RadialField, NormalizeGivesEveryArrowTheSameLength) {
 }
 
 }  // namespace
+
+namespace {
+
+int lit_in(int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) n += platform::getpixel(x, y) != 0;
+    return n;
+}
+
+// The arrow from the centre one unit right: body (319, 239)-(379, 239),
+// barbs back to (359, 254) and (359, 224).
+TEST_F(Arrows, StylesDrawThickBodiesAndHeads) {
+    int thin_head = 0;
+    for (int style = 0; style <= 3; ++style) {
+        platform::cleardevice();
+        document::graph.arrow_style = static_cast<std::uint8_t>(style);
+        render::draw_arrow({0, 0, 0}, {1, 0, 0}, 4);
+        const bool thick_body = style >= 2, thick_head = style == 1 || style == 3;
+        EXPECT_EQ(platform::getpixel(340, 240) == 4, thick_body) << "style " << style;
+        const int head = lit_in(359, 224, 378, 236) + lit_in(359, 242, 378, 255);
+        if (style == 0) thin_head = head;
+        if (thick_head) EXPECT_GT(head, 2 * thin_head) << "style " << style;
+        else EXPECT_EQ(head, thin_head) << "style " << style;
+        platform::LineSettingsType line;
+        platform::getlinesettings(line);
+        EXPECT_EQ(line.thickness, platform::NORM_WIDTH);
+    }
+    EXPECT_GT(thin_head, 20);
+}
+
+}  // namespace
