@@ -92,6 +92,7 @@ TEST_F(FrameLoop, StaggerStepSpreadsTheCommonZRange) {
 
 }  // namespace
 
+#include "platform/sound.h"
 #include "support/headless_run.h"
 
 namespace {
@@ -175,6 +176,35 @@ TEST_F(FrameLoop, AnimateEndsOnTheFinalViewAndZoom) {
         EXPECT_GT(lit, 500);
         EXPECT_LT(differing, 20) << frames << " frames";
     }
+}
+
+}  // namespace
+
+namespace {
+
+int beeps() {
+    int n = 0;
+    for (const auto& tone : platform::tone_record()) n += tone.hz == 440;
+    return n;
+}
+
+// Each pause beeps and takes one key; there is none after the last frame.
+TEST(FrameLoopUnderScript, PausesBetweenFramesButNotAfterTheLast) {
+    int paused = -1, frames = 0;
+    const bool waited = test_support::run_headless("key a\nkey b", [&] {
+        render_test::open_graph();
+        document::graph.pause_between_frames = true;
+        document::graph.frame_count = 3;
+        render::draw_frames(true);
+        frames = render::frame_loop.frames_drawn;
+        paused = beeps();
+        render::draw_frames(false);  // a single picture does not pause
+    });
+    EXPECT_FALSE(waited) << "two keys for two pauses, none left waiting";
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(paused, 2);
+    EXPECT_EQ(beeps(), 2);
+    render_test::close_picture();
 }
 
 }  // namespace
