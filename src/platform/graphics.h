@@ -251,7 +251,7 @@ std::size_t imagesize(int x1, int y1, int x2, int y2);
 // Copies the viewport-relative rectangle of the active page into bitmap, which
 // must hold imagesize bytes. Pixels outside the screen read as 0.
 void getimage(int x1, int y1, int x2, int y2, void* bitmap);
-// Puts an image block with its top-left corner at (x, y), combined by op
+// Puts an image block taken in the same mode with its top-left corner at (x, y), combined by op
 // (COPY_PUT..NOT_PUT); parts outside the screen, or outside a clipping viewport, are left out.
 void putimage(int x, int y, const void* bitmap, int op);
 // The size in bytes that an image block's own header describes.

@@ -28,6 +28,14 @@ constexpr std::uint8_t FILL_PATTERNS[12][8] = {
     {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // CLOSE_DOT_FILL
 };
 
+// Working space of fillpoly, kept between calls: the display list fills
+// thousands of small polygons a frame.
+struct FillScratch {
+    std::vector<PointType> points;
+    std::vector<double> crossings;
+};
+FillScratch scratch;
+
 const std::uint8_t* current_pattern() {
     const GraphicsState& g = graphics_state();
     return g.fill.pattern == USER_FILL ? g.user_fill.data() : FILL_PATTERNS[g.fill.pattern];
@@ -78,7 +86,7 @@ void fill_polygon(const std::vector<PointType>& pts) {
     ClipRect clip = clip_rect();
     auto [lo, hi] = std::minmax_element(pts.begin(), pts.end(), [](auto& a, auto& b) { return a.y < b.y; });
     long long y1 = std::max<long long>(lo->y, clip.top), y2 = std::min<long long>(hi->y, clip.bottom);
-    std::vector<double> xs;
+    std::vector<double>& xs = scratch.crossings;
     for (long long y = y1; y <= y2; ++y) {
         row_crossings(pts, y, xs);
         for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
@@ -121,7 +129,8 @@ void bar3d(int left, int top, int right, int bottom, int depth, bool top_face) {
 void fillpoly(int n, const PointType* points) {
     const GraphicsState& g = graphics_state();
     if (!g.open || n <= 0) return;
-    std::vector<PointType> pts(points, points + n);
+    std::vector<PointType>& pts = scratch.points;
+    pts.assign(points, points + n);
     for (PointType& p : pts) {
         p.x += g.view.left;
         p.y += g.view.top;
