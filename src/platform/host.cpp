@@ -185,7 +185,9 @@ bool host_is_busy() { return host.busy_depth > 0; }
 
 void host_unit_reset() {
     start_directory();
+    void (*script_end)() = host.script_end_handler;
     host = HostState{};
+    host.script_end_handler = script_end;
 }
 
 }  // namespace platform

@@ -75,14 +75,15 @@ bool close_requested();
 void set_exit_handler(void (*handler)());
 void run_exit_handler();
 
-// What happens when the script is used up and the program is idle; the
-// default runs the exit handler and ends the process with exit code 0.
+// What happens when the script is used up and the program is idle (once);
+// the default runs the exit handler and ends the process with exit code 0.
 void set_script_end_handler(void (*handler)());
 
 // The directory current when the process started.
 const std::string& start_directory();
 
-// Back to no backend chosen, no handlers (tests, start-up).
+// Back to no backend chosen and no exit handler (tests, start-up). The
+// script end handler stays: it says how this process ends, not how one run went.
 void host_unit_reset();
 
 }  // namespace platform

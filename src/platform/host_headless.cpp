@@ -155,6 +155,7 @@ struct HeadlessBackend final : HostBackend {
     bool release_due = false;     // a click's button comes up at the next idle moment
     bool polled = false;          // a poll since the last step
     int quiet_polls = 0;          // polls in a row with nothing drawn
+    bool ended = false;           // the script is used up and its end was handled
     std::uint64_t last_generation = 0;
     std::string snap_directory;
 
@@ -188,7 +189,7 @@ struct HeadlessBackend final : HostBackend {
         if (!idle) return;
         polled = false;
         quiet_polls = 0;
-        step();
+        step(waiting);
     }
 
     ScriptLine take_line() {
@@ -199,7 +200,7 @@ struct HeadlessBackend final : HostBackend {
 
     // Hands over the next piece of input; lines that give none (wait, snap)
     // are done on the way. At the end of the script the program ends.
-    void step() {
+    void step(bool waiting) {
         if (!typing.empty()) {
             push_key(typing.front());
             typing.pop_front();
@@ -213,9 +214,12 @@ struct HeadlessBackend final : HostBackend {
         while (!lines.empty()) {
             if (act(take_line())) return;
         }
-        end_of_script();
-        // A test's end handler may return: keep blocking reads from hanging.
-        push_key(KeyPress{27, SCAN_ESC});
+        if (!ended) {
+            ended = true;
+            end_of_script();
+        }
+        // An end handler that returns (in tests) must not leave a blocking read hanging.
+        if (waiting) push_key(KeyPress{27, SCAN_ESC});
     }
 
     // Does one line; true when it handed over input.

@@ -13,29 +13,34 @@ namespace {
 int refusals = 0;
 void count_refusal() { ++refusals; }
 
+// Blocks other tests still hold stay counted, so budgets here are set on
+// top of what is held already.
 class Heap : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::heap_unit_reset();
         refusals = 0;
+        held = platform::heap_in_use();
     }
+    void budget(std::int64_t free_bytes) { platform::set_heap_budget(held + free_bytes); }
+    std::int64_t held = 0;
     void TearDown() override { platform::heap_unit_reset(); }
 };
 
 TEST_F(Heap, BudgetLessWhatIsHeld) {
-    platform::set_heap_budget(1000);
+    budget(1000);
     EXPECT_EQ(platform::largest_free_block(), 1000);
     void* a = platform::heap_alloc(600);
     ASSERT_NE(a, nullptr);
     std::memset(a, 0xAB, 600);
     EXPECT_EQ(platform::largest_free_block(), 400);
-    EXPECT_EQ(platform::heap_in_use(), 600);
+    EXPECT_EQ(platform::heap_in_use(), held + 600);
     platform::heap_free(a);
     EXPECT_EQ(platform::largest_free_block(), 1000);
 }
 
 TEST_F(Heap, RefusesBeyondTheBudgetAndCallsTheHandler) {
-    platform::set_heap_budget(1000);
+    budget(1000);
     platform::set_heap_error_handler(count_refusal);
     void* a = platform::heap_alloc(600);
     EXPECT_EQ(platform::heap_alloc(401), nullptr);
@@ -48,12 +53,12 @@ TEST_F(Heap, RefusesBeyondTheBudgetAndCallsTheHandler) {
     platform::heap_free(a);
     platform::heap_free(b);
     platform::heap_free(nullptr);
-    EXPECT_EQ(platform::heap_in_use(), 0);
+    EXPECT_EQ(platform::heap_in_use(), held);
 }
 
 TEST_F(Heap, HugeRequestYieldsNothingWithoutAHandler) {
     EXPECT_EQ(platform::heap_alloc(static_cast<std::size_t>(-1) / 2), nullptr);
-    EXPECT_EQ(platform::heap_in_use(), 0);
+    EXPECT_EQ(platform::heap_in_use(), held);
 }
 
 TEST_F(Heap, BudgetComesFromTheEnvironment) {

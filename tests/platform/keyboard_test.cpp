@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/headless_run.h"
+
 namespace {
 
 struct KeyCase {
@@ -94,7 +96,7 @@ TEST(KeyForChar, FindsTheKeyThatTypesIt) {
 }
 
 TEST(TypeAhead, KeepsOrderAndHoldsFifteenKeys) {
-    platform::keyboard_unit_reset();
+    test_support::start_headless_polling();
     for (int i = 0; i < 20; ++i) platform::push_key({static_cast<std::uint8_t>('a' + i), 0});
     int taken = 0;
     while (platform::key_waiting()) {
@@ -102,7 +104,7 @@ TEST(TypeAhead, KeepsOrderAndHoldsFifteenKeys) {
         ++taken;
     }
     EXPECT_EQ(taken, 15);
-    platform::keyboard_unit_reset();
+    test_support::reset_platform();
 }
 
 }  // namespace

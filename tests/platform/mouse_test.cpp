@@ -10,7 +10,7 @@ namespace {
 
 class Mouse : public ::testing::Test {
 protected:
-    void SetUp() override { test_support::reset_platform(); }
+    void SetUp() override { test_support::start_headless_polling(); }
     void TearDown() override { test_support::reset_platform(); }
 };
 

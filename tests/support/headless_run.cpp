@@ -20,7 +20,24 @@ struct ScriptEnded {};
 
 void end_run() { throw ScriptEnded{}; }
 
+// In the test binaries a script that runs out never ends the process: a test
+// that polls outside run_headless then fails with this exception instead of
+// passing by an early exit code 0.
+const bool end_handler_installed = [] {
+    platform::set_script_end_handler(end_run);
+    return true;
+}();
+
 }  // namespace
+
+void keep_going() {}
+
+void start_headless_polling() {
+    reset_platform();
+    std::string error;
+    EXPECT_TRUE(platform::headless_start("", error)) << error;
+    platform::set_script_end_handler(keep_going);
+}
 
 void reset_platform() {
     platform::host_unit_reset();
@@ -39,6 +56,7 @@ bool run_headless(const std::string& script, const std::function<void()>& progra
     EXPECT_TRUE(parsed) << error;
     if (!parsed) return false;
     platform::set_script_end_handler(end_run);
+    (void)end_handler_installed;
     try {
         program();
     } catch (const ScriptEnded&) {

@@ -13,6 +13,11 @@ namespace test_support {
 // returns by itself (false). A script that does not parse fails the test.
 bool run_headless(const std::string& script, const std::function<void()>& program);
 
+// Starts the headless backend with an empty script whose end does nothing,
+// for tests that poll keys or the pointer without a script; call
+// reset_platform afterwards.
+void start_headless_polling();
+
 // Resets keyboard, mouse, sound, heap, files, printer and host to their start.
 void reset_platform();
 
