@@ -9,11 +9,16 @@
 namespace expr {
 namespace {
 
+const Real ZERO = 0;
+const Real ONE = 1;
+const Real TWO = 2;
 const Real SMALL_DIVISOR = 1e-5;     // also the smallest cosine of tan and the whole-number tolerance
 const Real ZERO_IN_POWER = 1e-7;     // zero exponent and zero base of power
 const Real LONGEST_PRODUCT = 32767;  // whole exponents beyond take the exponential path
 const Real TWO_POW_31 = 2147483648.0;
 const Real TWO_POW_64 = 18446744073709551616.0;
+
+inline Real magnitude(const Real& v) { return v < ZERO ? -v : v; }
 
 // The fractional part of a non-negative a. Above 2^31 the powers of two are
 // taken off from the top (exactly); from 2^64 on every value is a whole even number.
@@ -27,118 +32,110 @@ Real fraction_of(Real a) {
     return a - Real(real_trunc(a));
 }
 
-// Whether the whole number nearest below a non-negative a (within the
-// tolerance) is odd.
-bool whole_part_is_odd(Real a) {
-    Real half = a * 0.5;
-    return fraction_of(half) >= 0.25;
-}
+// Whether the whole part of a non-negative whole a is odd.
+bool whole_part_is_odd(Real a) { return fraction_of(a * 0.5) >= 0.25; }
 
-Real repeated_product(Real base, std::int32_t n) {
-    Real r = base;
-    for (std::int32_t i = 1; i < n; ++i) r = base * r;
-    return r;
-}
-
-Real power(Real base, Real e) {
-    Real abs_e = real_abs(e);
-    if (abs_e < ZERO_IN_POWER) return 1;
-    if (real_abs(base) < ZERO_IN_POWER) return 0;
-    bool whole = fraction_of(abs_e) < SMALL_DIVISOR;
-    if (whole && abs_e <= LONGEST_PRODUCT) {
-        std::int32_t n = real_trunc(abs_e);
-        if (n == 0) return 1;
-        Real r = repeated_product(base, n);
-        return e > 0 ? r : Real(1) / r;
+Real power(const Real& base, const Real& e, std::int32_t plan) {
+    if (plan == EXPONENT_ZERO) return ONE;
+    if (magnitude(base) < ZERO_IN_POWER) return ZERO;
+    if (plan < EXPONENT_ZERO) {
+        std::int32_t n = plan < 0 ? -plan : plan;
+        Real r = base;
+        for (std::int32_t i = 1; i < n; ++i) r = base * r;
+        return plan > 0 ? r : ONE / r;
     }
-    Real r = real_exp(e * real_ln(real_abs(base)));
-    if (whole && base < 0 && whole_part_is_odd(abs_e)) return -r;
-    return r;
+    Real r = real_exp(e * real_ln(magnitude(base)));
+    return plan == EXPONENT_EXP_ODD ? -r : r;
 }
 
-Real sinh_of(Real v) { return (real_exp(v) - real_exp(-v)) / 2; }
-Real cosh_of(Real v) { return (real_exp(v) + real_exp(-v)) / 2; }
+Real sinh_of(const Real& v) { return (real_exp(v) - real_exp(-v)) / TWO; }
+Real cosh_of(const Real& v) { return (real_exp(v) + real_exp(-v)) / TWO; }
 
-struct ValueStack {
-    Real values[VALUE_STACK_SIZE];
-    int size = 0;
-};
-
-// Applies a two-operand operator to the top two values. False when a guard fails.
-bool apply_two(ValueStack& s, std::uint8_t op) {
-    Real right = s.values[--s.size];
-    Real& left = s.values[s.size - 1];
-    switch (op) {
-    case OpAdd: left = left + right; break;
-    case OpSub: left = left - right; break;
-    case OpMul: left = left * right; break;
-    case OpDiv:
-        if (real_abs(right) < SMALL_DIVISOR) return false;
-        left = left / right;
-        break;
-    default: left = power(left, right); break;
-    }
-    return true;
+// sinh v / cosh v from one pair of exponentials: the halves cancel exactly.
+Real tanh_of(const Real& v) {
+    Real up = real_exp(v), down = real_exp(-v);
+    return (up - down) / (up + down);
 }
 
-// Applies a one-operand operator to the top value. False when a guard fails.
-bool apply_one(Real& v, std::uint8_t op) {
-    switch (op) {
-    case OpNeg: v = -v; break;
-    case OpSin: v = real_sin(v); break;
-    case OpCos: v = real_cos(v); break;
-    case OpTan: {
-        Real c = real_cos(v);
-        if (real_abs(c) < SMALL_DIVISOR) return false;
-        v = real_sin(v) / c;
-        break;
-    }
-    case OpSinh: v = sinh_of(v); break;
-    case OpCosh: v = cosh_of(v); break;
-    case OpTanh: v = sinh_of(v) / cosh_of(v); break;
-    case OpExp: v = real_exp(v); break;
-    default:
-        if (v <= 0) return false;
-        v = real_ln(v);
-        break;
-    }
-    return true;
+// One switch over token kind and code together.
+constexpr int dispatch(TokenKind kind, std::uint8_t code) { return static_cast<int>(kind) * 32 + code; }
+constexpr int VARIABLE = dispatch(TokenKind::Variable, 0);
+constexpr int OPERATOR = dispatch(TokenKind::Operator, 0);
+
+Real tan_of(const Real& v, bool& ok) {
+    Real c = real_cos(v);
+    ok = magnitude(c) >= SMALL_DIVISOR;
+    return ok ? real_sin(v) / c : v;
 }
 
-// Runs the form without consulting the fault code. False on a guard, on a
-// missing operand and on a stack that would overflow.
-bool run_form(const CompiledExpr& code, const render::Vec3& point, Real t, Real& result) {
+// Runs the form without consulting the fault code. False on a guard, on an
+// unusable form, on a missing operand and on a stack that would overflow.
+// The top of the value stack is kept apart in a local, so that most steps
+// work on it and only a push writes to the array below it.
+bool run_form(const CompiledExpr& code, const render::Vec3& point, const Real& t, Real& result) {
     if (!code.usable) return false;
-    ValueStack s;
-    for (int i = 1; i <= code.count; ++i) {
+    Real below[VALUE_STACK_SIZE];
+    Real top = ZERO;
+    int size = 0;
+    bool ok = true;
+    for (int i = 1; i <= code.count && ok; ++i) {
         const Token& tk = code.tokens[i];
-        if (tk.kind == TokenKind::Operator) {
-            if (takes_two_operands(tk.code)) {
-                if (s.size < 2 || !apply_two(s, tk.code)) return false;
-            } else if (takes_one_operand(tk.code)) {
-                if (s.size < 1 || !apply_one(s.values[s.size - 1], tk.code)) return false;
+        const int d = dispatch(tk.kind, tk.code);
+        if (d < dispatch(TokenKind::Operator, 0)) {
+            if (size == VALUE_STACK_SIZE) return false;
+            if (size > 0) below[size - 1] = top;
+            ++size;
+            switch (d) {
+            case VARIABLE + VarX: top = point.x; break;
+            case VARIABLE + VarY: top = point.y; break;
+            case VARIABLE + VarZ: top = point.z; break;
+            case VARIABLE + VarT: top = t; break;
+            default: top = tk.value; break;
             }
             continue;
         }
-        if (s.size == VALUE_STACK_SIZE) return false;
-        if (tk.kind == TokenKind::Constant) {
-            s.values[s.size++] = tk.value;
+        if (d <= OPERATOR + OpPow) {
+            if (size < 2) return false;
+            --size;
+            const Real& left = below[size - 1];
+            switch (d) {
+            case OPERATOR + OpAdd: top = left + top; break;
+            case OPERATOR + OpSub: top = left - top; break;
+            case OPERATOR + OpMul: top = left * top; break;
+            case OPERATOR + OpDiv:
+                ok = magnitude(top) >= SMALL_DIVISOR;
+                if (ok) top = left / top;
+                break;
+            default: {
+                // A constant just before ^ is its exponent, with its plan made in advance.
+                const Token& before = code.tokens[i - 1];
+                std::int32_t plan = before.kind == TokenKind::Constant ? before.exponent_plan : EXPONENT_UNKNOWN;
+                top = power(left, top, plan != EXPONENT_UNKNOWN ? plan : exponent_plan(top));
+                break;
+            }
+            }
             continue;
         }
-        switch (tk.code) {
-        case VarX: s.values[s.size++] = point.x; break;
-        case VarY: s.values[s.size++] = point.y; break;
-        case VarZ: s.values[s.size++] = point.z; break;
-        default: s.values[s.size++] = t; break;
+        if (d > OPERATOR + OpLog) continue;  // an open parenthesis left by an unclosed group
+        if (size < 1) return false;
+        switch (d) {
+        case OPERATOR + OpNeg: top = -top; break;
+        case OPERATOR + OpSin: top = real_sin(top); break;
+        case OPERATOR + OpCos: top = real_cos(top); break;
+        case OPERATOR + OpTan: top = tan_of(top, ok); break;
+        case OPERATOR + OpSinh: top = sinh_of(top); break;
+        case OPERATOR + OpCosh: top = cosh_of(top); break;
+        case OPERATOR + OpTanh: top = tanh_of(top); break;
+        case OPERATOR + OpExp: top = real_exp(top); break;
+        default:
+            ok = top > ZERO;
+            if (ok) top = real_ln(top);
+            break;
         }
     }
-    if (s.size != 1) return false;
-    result = s.values[0];
+    if (!ok || size != 1) return false;
+    result = top;
     return true;
-}
-
-render::Vec3 value_of(const document::Layer& layer) {
-    return render::Vec3{layer.value[1], layer.value[2], layer.value[3]};
 }
 
 // The value a layer's operand number stands for: the point for 0, else the
@@ -149,47 +146,56 @@ bool operand_point(int number, int layer, const render::Vec3& point, render::Vec
         return true;
     }
     if (number < 0 || number >= layer) return false;
-    at = value_of(document::graph.layers[number]);
+    const document::Layer& operand = document::graph.layers[number];
+    at = render::Vec3{operand.value[1], operand.value[2], operand.value[3]};
     return true;
 }
 
-bool dot_layer(document::Layer& layer, const render::Vec3& point, const render::Vec3& a, const render::Vec3& b) {
+void dot_layer(document::Layer& layer, const render::Vec3& point, const render::Vec3& a, const render::Vec3& b) {
     layer.value[1] = point.x;
     layer.value[2] = point.y;
     layer.value[3] = a.x * b.x + a.y * b.y + a.z * b.z;
-    return true;
 }
 
-bool cross_layer(document::Layer& layer, const render::Vec3& a, const render::Vec3& b) {
+void cross_layer(document::Layer& layer, const render::Vec3& a, const render::Vec3& b) {
     layer.value[1] = a.y * b.z - a.z * b.y;
     layer.value[2] = a.z * b.x - a.x * b.z;
     layer.value[3] = a.x * b.y - a.y * b.x;
-    return true;
 }
 
-bool expression_layer(document::Layer& layer, const render::Vec3& a, Real t) {
-    for (int k = 1; k <= 3; ++k)
-        if (!run_form(layer.expr[k].code, a, t, layer.value[k])) return false;
-    return true;
-}
-
-// Evaluates layer i at the point; the fault code is consulted once per layer.
-bool evaluate_layer(int i, const render::Vec3& point, Real t) {
+// Evaluates layer i at the point. The fault code is read once per layer: a
+// fault anywhere in its arithmetic (or left pending before it) fails the
+// layer, and none is carried over to a later point.
+bool evaluate_layer(int i, const render::Vec3& point, const Real& t) {
     document::Layer& layer = document::graph.layers[i];
-    if (layer.op >= document::Flow) return true;
-    bool at_base = layer.op == document::Divr || layer.op == document::Lapl;
+    const std::uint8_t op = layer.op;
+    if (op >= document::Flow) return true;
     render::Vec3 a, b;
-    bool ok = operand_point(at_base ? layer.base : layer.opr1, i, point, a);
-    if (ok && layer.op == document::Dot)
-        ok = operand_point(layer.opr2, i, point, b) && dot_layer(layer, point, a, b);
-    else if (ok && layer.op == document::Cros)
-        ok = operand_point(layer.opr2, i, point, b) && cross_layer(layer, a, b);
-    else if (ok)
-        ok = expression_layer(layer, a, t);
+    bool ok = operand_point(op == document::Divr || op == document::Lapl ? layer.base : layer.opr1, i, point, a);
+    if (ok && (op == document::Dot || op == document::Cros)) {
+        ok = operand_point(layer.opr2, i, point, b);
+        if (ok && op == document::Dot) dot_layer(layer, point, a, b);
+        if (ok && op == document::Cros) cross_layer(layer, a, b);
+    } else if (ok) {
+        ok = run_form(layer.expr[1].code, a, t, layer.value[1]) && run_form(layer.expr[2].code, a, t, layer.value[2]) &&
+             run_form(layer.expr[3].code, a, t, layer.value[3]);
+    }
     return platform::consult_math_fault() == 0 && ok;
 }
 
 }  // namespace
+
+std::int32_t exponent_plan(Real e) {
+    Real abs_e = magnitude(e);
+    if (abs_e < ZERO_IN_POWER) return EXPONENT_ZERO;
+    bool whole = fraction_of(abs_e) < SMALL_DIVISOR;
+    // Below 1 a "whole" exponent is a tiny one: the exponential path gives its value.
+    if (whole && abs_e >= ONE && abs_e <= LONGEST_PRODUCT) {
+        std::int32_t n = real_trunc(abs_e);
+        return e > ZERO ? n : -n;
+    }
+    return whole && abs_e > LONGEST_PRODUCT && whole_part_is_odd(abs_e) ? EXPONENT_EXP_ODD : EXPONENT_EXP;
+}
 
 void evaluate_expression(const CompiledExpr& code, const render::Vec3& point, bool& failed, Real& result) {
     bool ok = run_form(code, point, document::graph.t_current, result);
@@ -206,16 +212,17 @@ void evaluate_layers(int n, const render::Vec3& point, render::Vec3& result, boo
         failed = true;
         return;
     }
-    Real t = document::graph.t_current;
+    const Real& t = document::graph.t_current;
     for (int i = 1; i <= n; ++i) {
         if (!evaluate_layer(i, point, t)) {
             failed = true;
             return;
         }
     }
-    result = value_of(document::graph.layers[n]);
-    Real limit = document::graph.singularity_f_limit;
-    failed = real_abs(result.x) > limit || real_abs(result.y) > limit || real_abs(result.z) > limit;
+    const std::array<Real, 4>& v = document::graph.layers[n].value;
+    result = render::Vec3{v[1], v[2], v[3]};
+    const Real& limit = document::graph.singularity_f_limit;
+    failed = magnitude(v[1]) > limit || magnitude(v[2]) > limit || magnitude(v[3]) > limit;
 }
 
 }  // namespace expr

@@ -23,11 +23,25 @@ enum OpCode : std::uint8_t {
 // Variable codes.
 enum VarCode : std::uint8_t { VarX = 0, VarY = 1, VarZ = 2, VarT = 3 };
 
+// How a constant acts as the exponent of ^, worked out once when its token
+// is made: ±n (1..32767) for a whole exponent taken as n products (the
+// reciprocal when negative), or one of these.
+enum ExponentPlan : std::int32_t {
+    EXPONENT_UNKNOWN = 0,     // work it out at each use
+    EXPONENT_ZERO = 40000,    // the power is 1
+    EXPONENT_EXP = 40001,     // through exp and ln of the base's magnitude
+    EXPONENT_EXP_ODD = 40002, // the same, keeping a negative base's sign
+};
+
 struct Token {
     TokenKind kind = TokenKind::Constant;
     std::uint8_t code = 0;  // variable or operator code
+    std::int32_t exponent_plan = EXPONENT_UNKNOWN;  // constants only
     Real value = 0;         // the constant's value
 };
+
+// The plan of exponent e (never EXPONENT_UNKNOWN); the evaluator's rules.
+std::int32_t exponent_plan(Real e);
 
 struct CompiledExpr {
     std::int16_t count = 0;
@@ -40,9 +54,9 @@ struct CompiledExpr {
 inline bool takes_two_operands(std::uint8_t op) { return op <= OpPow; }
 inline bool takes_one_operand(std::uint8_t op) { return op >= OpNeg && op <= OpLog; }
 
-inline Token constant_token(Real value) { return Token{TokenKind::Constant, 0, value}; }
-inline Token variable_token(std::uint8_t var) { return Token{TokenKind::Variable, var, 0}; }
-inline Token operator_token(std::uint8_t op) { return Token{TokenKind::Operator, op, 0}; }
+inline Token constant_token(Real value) { return Token{TokenKind::Constant, 0, exponent_plan(value), value}; }
+inline Token variable_token(std::uint8_t var) { return Token{TokenKind::Variable, var, EXPONENT_UNKNOWN, 0}; }
+inline Token operator_token(std::uint8_t op) { return Token{TokenKind::Operator, op, EXPONENT_UNKNOWN, 0}; }
 
 // Appends t. A full form drops it, shows "Expression too complicated." and
 // becomes unusable, since it no longer says what was asked for.
