@@ -138,17 +138,15 @@ bool run_form(const CompiledExpr& code, const render::Vec3& point, const Real& t
     return true;
 }
 
-// The value a layer's operand number stands for: the point for 0, else the
-// value of that earlier layer. A number that names no earlier layer gives false.
-bool operand_point(int number, int layer, const render::Vec3& point, render::Vec3& at) {
-    if (number == 0) {
-        at = point;
-        return true;
-    }
-    if (number < 0 || number >= layer) return false;
+// The point a layer's operand number stands for: the grid point for 0, else
+// the value of that earlier layer, copied into scratch. Null for a number
+// that names no earlier layer.
+const render::Vec3* operand_point(int number, int layer, const render::Vec3& point, render::Vec3& scratch) {
+    if (number == 0) return &point;
+    if (number < 0 || number >= layer) return nullptr;
     const document::Layer& operand = document::graph.layers[number];
-    at = render::Vec3{operand.value[1], operand.value[2], operand.value[3]};
-    return true;
+    scratch = render::Vec3{operand.value[1], operand.value[2], operand.value[3]};
+    return &scratch;
 }
 
 void dot_layer(document::Layer& layer, const render::Vec3& point, const render::Vec3& a, const render::Vec3& b) {
@@ -170,15 +168,18 @@ bool evaluate_layer(int i, const render::Vec3& point, const Real& t) {
     document::Layer& layer = document::graph.layers[i];
     const std::uint8_t op = layer.op;
     if (op >= document::Flow) return true;
-    render::Vec3 a, b;
-    bool ok = operand_point(op == document::Divr || op == document::Lapl ? layer.base : layer.opr1, i, point, a);
+    render::Vec3 scratch_a, scratch_b;
+    const render::Vec3* a =
+        operand_point(op == document::Divr || op == document::Lapl ? layer.base : layer.opr1, i, point, scratch_a);
+    bool ok = a != nullptr;
     if (ok && (op == document::Dot || op == document::Cros)) {
-        ok = operand_point(layer.opr2, i, point, b);
-        if (ok && op == document::Dot) dot_layer(layer, point, a, b);
-        if (ok && op == document::Cros) cross_layer(layer, a, b);
+        const render::Vec3* b = operand_point(layer.opr2, i, point, scratch_b);
+        ok = b != nullptr;
+        if (ok && op == document::Dot) dot_layer(layer, point, *a, *b);
+        if (ok && op == document::Cros) cross_layer(layer, *a, *b);
     } else if (ok) {
-        ok = run_form(layer.expr[1].code, a, t, layer.value[1]) && run_form(layer.expr[2].code, a, t, layer.value[2]) &&
-             run_form(layer.expr[3].code, a, t, layer.value[3]);
+        ok = run_form(layer.expr[1].code, *a, t, layer.value[1]) && run_form(layer.expr[2].code, *a, t, layer.value[2]) &&
+             run_form(layer.expr[3].code, *a, t, layer.value[3]);
     }
     return platform::consult_math_fault() == 0 && ok;
 }
