@@ -62,6 +62,17 @@ constexpr int dispatch(TokenKind kind, std::uint8_t code) { return static_cast<i
 constexpr int VARIABLE = dispatch(TokenKind::Variable, 0);
 constexpr int OPERATOR = dispatch(TokenKind::Operator, 0);
 
+// Where the variables x, y and z are read: the grid point or a layer's value,
+// named without copying either.
+struct At {
+    const Real* x;
+    const Real* y;
+    const Real* z;
+};
+
+At at_point(const render::Vec3& p) { return At{&p.x, &p.y, &p.z}; }
+At at_layer(const document::Layer& layer) { return At{&layer.value[1], &layer.value[2], &layer.value[3]}; }
+
 Real tan_of(const Real& v, bool& ok) {
     Real c = real_cos(v);
     ok = magnitude(c) >= SMALL_DIVISOR;
@@ -72,7 +83,7 @@ Real tan_of(const Real& v, bool& ok) {
 // unusable form, on a missing operand and on a stack that would overflow.
 // The top of the value stack is kept apart in a local, so that most steps
 // work on it and only a push writes to the array below it.
-bool run_form(const CompiledExpr& code, const render::Vec3& point, const Real& t, Real& result) {
+bool run_form(const CompiledExpr& code, const At& point, const Real& t, Real& result) {
     if (!code.usable) return false;
     Real below[VALUE_STACK_SIZE];
     Real top = ZERO;
@@ -86,9 +97,9 @@ bool run_form(const CompiledExpr& code, const render::Vec3& point, const Real& t
             if (size > 0) below[size - 1] = top;
             ++size;
             switch (d) {
-            case VARIABLE + VarX: top = point.x; break;
-            case VARIABLE + VarY: top = point.y; break;
-            case VARIABLE + VarZ: top = point.z; break;
+            case VARIABLE + VarX: top = *point.x; break;
+            case VARIABLE + VarY: top = *point.y; break;
+            case VARIABLE + VarZ: top = *point.z; break;
             case VARIABLE + VarT: top = t; break;
             default: top = tk.value; break;
             }
@@ -138,27 +149,28 @@ bool run_form(const CompiledExpr& code, const render::Vec3& point, const Real& t
     return true;
 }
 
-// The point a layer's operand number stands for: the grid point for 0, else
-// the value of that earlier layer, copied into scratch. Null for a number
-// that names no earlier layer.
-const render::Vec3* operand_point(int number, int layer, const render::Vec3& point, render::Vec3& scratch) {
-    if (number == 0) return &point;
-    if (number < 0 || number >= layer) return nullptr;
-    const document::Layer& operand = document::graph.layers[number];
-    scratch = render::Vec3{operand.value[1], operand.value[2], operand.value[3]};
-    return &scratch;
+// Where a layer's operand number points: the grid point for 0, else the
+// value of that earlier layer. False for a number that names no earlier layer.
+bool operand_at(int number, int layer, const render::Vec3& point, At& at) {
+    if (number == 0) {
+        at = at_point(point);
+        return true;
+    }
+    if (number < 0 || number >= layer) return false;
+    at = at_layer(document::graph.layers[number]);
+    return true;
 }
 
-void dot_layer(document::Layer& layer, const render::Vec3& point, const render::Vec3& a, const render::Vec3& b) {
+void dot_layer(document::Layer& layer, const render::Vec3& point, const At& a, const At& b) {
     layer.value[1] = point.x;
     layer.value[2] = point.y;
-    layer.value[3] = a.x * b.x + a.y * b.y + a.z * b.z;
+    layer.value[3] = *a.x * *b.x + *a.y * *b.y + *a.z * *b.z;
 }
 
-void cross_layer(document::Layer& layer, const render::Vec3& a, const render::Vec3& b) {
-    layer.value[1] = a.y * b.z - a.z * b.y;
-    layer.value[2] = a.z * b.x - a.x * b.z;
-    layer.value[3] = a.x * b.y - a.y * b.x;
+void cross_layer(document::Layer& layer, const At& a, const At& b) {
+    layer.value[1] = *a.y * *b.z - *a.z * *b.y;
+    layer.value[2] = *a.z * *b.x - *a.x * *b.z;
+    layer.value[3] = *a.x * *b.y - *a.y * *b.x;
 }
 
 // Evaluates layer i at the point. The fault code is read once per layer: a
@@ -168,18 +180,15 @@ bool evaluate_layer(int i, const render::Vec3& point, const Real& t) {
     document::Layer& layer = document::graph.layers[i];
     const std::uint8_t op = layer.op;
     if (op >= document::Flow) return true;
-    render::Vec3 scratch_a, scratch_b;
-    const render::Vec3* a =
-        operand_point(op == document::Divr || op == document::Lapl ? layer.base : layer.opr1, i, point, scratch_a);
-    bool ok = a != nullptr;
+    At a, b;
+    bool ok = operand_at(op == document::Divr || op == document::Lapl ? layer.base : layer.opr1, i, point, a);
     if (ok && (op == document::Dot || op == document::Cros)) {
-        const render::Vec3* b = operand_point(layer.opr2, i, point, scratch_b);
-        ok = b != nullptr;
-        if (ok && op == document::Dot) dot_layer(layer, point, *a, *b);
-        if (ok && op == document::Cros) cross_layer(layer, *a, *b);
+        ok = operand_at(layer.opr2, i, point, b);
+        if (ok && op == document::Dot) dot_layer(layer, point, a, b);
+        if (ok && op == document::Cros) cross_layer(layer, a, b);
     } else if (ok) {
-        ok = run_form(layer.expr[1].code, *a, t, layer.value[1]) && run_form(layer.expr[2].code, *a, t, layer.value[2]) &&
-             run_form(layer.expr[3].code, *a, t, layer.value[3]);
+        ok = run_form(layer.expr[1].code, a, t, layer.value[1]) && run_form(layer.expr[2].code, a, t, layer.value[2]) &&
+             run_form(layer.expr[3].code, a, t, layer.value[3]);
     }
     return platform::consult_math_fault() == 0 && ok;
 }
@@ -199,7 +208,7 @@ std::int32_t exponent_plan(Real e) {
 }
 
 void evaluate_expression(const CompiledExpr& code, const render::Vec3& point, bool& failed, Real& result) {
-    bool ok = run_form(code, point, document::graph.t_current, result);
+    bool ok = run_form(code, at_point(point), document::graph.t_current, result);
     failed = platform::consult_math_fault() != 0 || !ok;
 }
 
