@@ -13,173 +13,19 @@
 
 namespace {
 
-__extension__ typedef unsigned __int128 U128;
-
-constexpr int BIAS = 129;
-constexpr int FRAC_BITS = 39;
-constexpr int MAX_EXP = 255;
-constexpr std::uint64_t HIDDEN = std::uint64_t{1} << FRAC_BITS;
-constexpr std::uint64_t FRAC_MASK = HIDDEN - 1;
-constexpr std::uint64_t MANT_LIMIT = HIDDEN << 1;
-// value = mant * 2^(exp - MANT_SCALE) for an unpacked mant in [2^39, 2^40)
-constexpr int MANT_SCALE = BIAS + FRAC_BITS;
-// Guard bits below the mantissa while adding: enough to add exactly up to
-// this distance and to round correctly beyond it.
-constexpr int ADD_GUARD = 22;
-
-struct Unpacked {
-    std::uint64_t mant;  // with the leading 1; meaningless when exp is 0
-    int exp;             // biased; 0 is the value zero
-    bool neg;
-};
-
-// Loads and stores go as a 4-byte and a 2-byte part, so that each store is
-// read back by a load of the same width (no stall on store forwarding).
-std::uint64_t word_of(const Real48& r) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::uint32_t low = 0;
-        std::uint16_t high = 0;
-        std::memcpy(&low, r.bytes.data(), 4);
-        std::memcpy(&high, r.bytes.data() + 4, 2);
-        return low | (static_cast<std::uint64_t>(high) << 32);
-    }
-    std::uint64_t w = 0;
-    for (int i = 5; i >= 0; --i) w = (w << 8) | r.bytes[i];
-    return w;
-}
-
-void store_word(Real48& r, std::uint64_t w) {
-    if constexpr (std::endian::native == std::endian::little) {
-        auto low = static_cast<std::uint32_t>(w);
-        auto high = static_cast<std::uint16_t>(w >> 32);
-        std::memcpy(r.bytes.data(), &low, 4);
-        std::memcpy(r.bytes.data() + 4, &high, 2);
-    } else {
-        for (int i = 0; i < 6; ++i) r.bytes[i] = static_cast<std::uint8_t>(w >> (8 * i));
-    }
-}
-
-Real48 from_word(std::uint64_t w) {
-    Real48 r;
-    store_word(r, w);
-    return r;
-}
-
-Unpacked unpack_word(std::uint64_t w) {
-    return {((w >> 8) & FRAC_MASK) | HIDDEN, static_cast<int>(w & 0xFF), ((w >> 47) & 1) != 0};
-}
+using namespace real48_detail;
 
 Unpacked unpack(const Real48& r) { return unpack_word(word_of(r)); }
 
-constexpr std::uint64_t SIGN_BIT = std::uint64_t{1} << 47;
-// No packed word has bit 48 set: the mark of a result above the range.
-constexpr std::uint64_t ABOVE_RANGE = std::uint64_t{1} << 48;
-
-std::uint64_t packed_word(bool neg, int exp, std::uint64_t mant) {
-    return static_cast<std::uint64_t>(exp) | ((mant & FRAC_MASK) << 8) | (static_cast<std::uint64_t>(neg) << 47);
-}
-
 Real48 packed(bool neg, int exp, std::uint64_t mant) { return from_word(packed_word(neg, exp, mant)); }
 
-std::uint64_t largest_word(bool neg) { return packed_word(neg, MAX_EXP, MANT_LIMIT - 1); }
-
 Real48 largest_with_sign(bool neg) { return from_word(largest_word(neg)); }
-
-// The word of the value x * 2^k (x not 0), or ABOVE_RANGE. Sticky bits of
-// a caller must already be folded into bit 0 of x with at least two bits to
-// spare below the 40 kept. Below the range the result is 0.
-[[gnu::always_inline]] inline std::uint64_t rounded_word(bool neg, std::uint64_t x, int k) {
-    int top = 63 - std::countl_zero(x);
-    int exp = top + k + BIAS;
-    int shift = top - FRAC_BITS;
-    std::uint64_t mant;
-    if (shift <= 0) {
-        mant = x << -shift;
-    } else {
-        // Up when the first dropped bit is set and either another dropped
-        // bit or the kept lowest bit is set; without a branch on the data.
-        mant = x >> shift;
-        std::uint64_t round_bit = (x >> (shift - 1)) & 1;
-        std::uint64_t below = (x & ((std::uint64_t{1} << (shift - 1)) - 1)) != 0;
-        mant += round_bit & (below | (mant & 1));
-        if (mant == MANT_LIMIT) {
-            mant >>= 1;
-            ++exp;
-        }
-    }
-    if (exp > MAX_EXP) [[unlikely]] return ABOVE_RANGE;
-    return exp < 1 ? 0 : packed_word(neg, exp, mant);
-}
-
-[[gnu::noinline, gnu::cold]] std::uint64_t overflow_word(bool neg) {
-    platform::record_math_fault(205);
-    return largest_word(neg);
-}
-
-// As rounded_word, recording 205 and giving the largest value on overflow.
-[[gnu::always_inline]] inline std::uint64_t round_pack_word(bool neg, std::uint64_t x, int k) {
-    std::uint64_t w = rounded_word(neg, x, k);
-    return w == ABOVE_RANGE ? overflow_word(neg) : w;
-}
 
 bool round_into(bool neg, std::uint64_t x, int k, Real48& out) {
     std::uint64_t w = rounded_word(neg, x, k);
     if (w == ABOVE_RANGE) return false;
     out = from_word(w);
     return true;
-}
-
-bool is_zero_word(std::uint64_t w) { return (w & 0xFF) == 0; }
-
-std::uint64_t magnitude_key(const Unpacked& u) { return (static_cast<std::uint64_t>(u.exp) << 40) | u.mant; }
-
-// The smaller magnitude is shifted to the larger's exponent; bits shifted out are
-// folded into its lowest bit.
-[[gnu::always_inline]] inline std::uint64_t add_words(std::uint64_t wa, std::uint64_t wb) {
-    if (is_zero_word(wb)) return wa;
-    if (is_zero_word(wa)) return wb;
-    Unpacked a = unpack_word(wa), b = unpack_word(wb);
-    if (magnitude_key(a) < magnitude_key(b)) std::swap(a, b);
-    int d = a.exp - b.exp;
-    std::uint64_t big = a.mant << ADD_GUARD;
-    std::uint64_t small = b.mant << ADD_GUARD;
-    if (d >= 64) {
-        small = 1;
-    } else if (d > 0) {
-        std::uint64_t lost = small & ((std::uint64_t{1} << d) - 1);
-        small = (small >> d) | (lost != 0);
-    }
-    std::uint64_t x = a.neg == b.neg ? big + small : big - small;
-    if (x == 0) return 0;
-    return round_pack_word(a.neg, x, a.exp - MANT_SCALE - ADD_GUARD);
-}
-
-[[gnu::always_inline]] inline std::uint64_t mul_words(std::uint64_t wa, std::uint64_t wb) {
-    if (is_zero_word(wa) || is_zero_word(wb)) return 0;
-    Unpacked a = unpack_word(wa), b = unpack_word(wb);
-    U128 p = static_cast<U128>(a.mant) * b.mant;  // 79 or 80 bits
-    std::uint64_t x = static_cast<std::uint64_t>(p >> 16) | ((static_cast<std::uint64_t>(p) & 0xFFFF) != 0);
-    return round_pack_word(a.neg != b.neg, x, a.exp + b.exp - 2 * MANT_SCALE + 16);
-}
-
-[[gnu::noinline, gnu::cold]] std::uint64_t divided_by_zero(std::uint64_t wa) {
-    platform::record_math_fault(200);
-    return is_zero_word(wa) ? 0 : largest_word((wa & SIGN_BIT) != 0);
-}
-
-[[gnu::always_inline]] inline std::uint64_t div_words(std::uint64_t wa, std::uint64_t wb) {
-    if (is_zero_word(wb)) return divided_by_zero(wa);
-    if (is_zero_word(wa)) return 0;
-    Unpacked a = unpack_word(wa), b = unpack_word(wb);
-    U128 n = static_cast<U128>(a.mant) << 63;
-    auto q = static_cast<std::uint64_t>(n / b.mant);   // in (2^62, 2^64)
-    std::uint64_t rest = (a.mant << 63) - q * b.mant;  // the remainder, below 2^40, in wrapping arithmetic
-    return round_pack_word(a.neg != b.neg, q | (rest != 0), a.exp - b.exp - 63);
-}
-
-std::uint64_t integer_word(bool neg, std::uint64_t magnitude) {
-    if (magnitude == 0) return 0;
-    return round_pack_word(neg, magnitude, 0);
 }
 
 // The host's extended format, when long double is one: a 64-bit
@@ -412,30 +258,33 @@ std::int32_t checked_int32(Real48 x, bool rounding) {
     return n;
 }
 
-// Exact from the bits of the double: 53 significant bits at most.
-std::uint64_t double_word(double v) {
-    auto bits = std::bit_cast<std::uint64_t>(v);
-    int e = static_cast<int>((bits >> 52) & 0x7FF);
-    if (e == 0x7FF) return host_word(v);
-    if (e == 0) return 0;
-    std::uint64_t mant = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    return round_pack_word((bits >> 63) != 0, mant, e - 1075);
-}
-
 std::uint64_t magnitude_of(long long v) {
     return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
 }
 
 }  // namespace
 
-Real48::Real48(int v) : Real48(static_cast<long long>(v)) {}
+namespace real48_detail {
+
+[[gnu::noinline, gnu::cold]] std::uint64_t overflow_word(bool neg) {
+    platform::record_math_fault(205);
+    return largest_word(neg);
+}
+
+[[gnu::noinline, gnu::cold]] std::uint64_t divided_by_zero(std::uint64_t wa) {
+    platform::record_math_fault(200);
+    return is_zero_word(wa) ? 0 : largest_word((wa & SIGN_BIT) != 0);
+}
+
+[[gnu::noinline, gnu::cold]] std::uint64_t non_finite_word(double v) { return host_word(v); }
+
+}  // namespace real48_detail
+
 Real48::Real48(long v) : Real48(static_cast<long long>(v)) {}
 Real48::Real48(long long v) { store_word(*this, integer_word(v < 0, magnitude_of(v))); }
 Real48::Real48(unsigned v) : Real48(static_cast<unsigned long long>(v)) {}
 Real48::Real48(unsigned long v) : Real48(static_cast<unsigned long long>(v)) {}
 Real48::Real48(unsigned long long v) { store_word(*this, integer_word(false, v)); }
-
-Real48::Real48(double v) { store_word(*this, double_word(v)); }
 
 Real48::Real48(long double v) { store_word(*this, host_word(v)); }
 
@@ -470,70 +319,28 @@ long double Real48::to_long_double() const {
     return u.neg ? -v : v;
 }
 
-Real48 Real48::operator-() const {
-    Real48 r = *this;
-    if (r.bytes[0] != 0) r.bytes[5] ^= 0x80;
-    return r;
-}
-
-Real48& Real48::operator+=(const Real48& o) {
-    store_word(*this, add_words(word_of(*this), word_of(o)));
-    return *this;
-}
-
-Real48& Real48::operator-=(const Real48& o) {
-    std::uint64_t wo = word_of(o);
-    store_word(*this, add_words(word_of(*this), is_zero_word(wo) ? wo : wo ^ SIGN_BIT));
-    return *this;
-}
-
-Real48& Real48::operator*=(const Real48& o) {
-    store_word(*this, mul_words(word_of(*this), word_of(o)));
-    return *this;
-}
-
-Real48& Real48::operator/=(const Real48& o) {
-    store_word(*this, div_words(word_of(*this), word_of(o)));
-    return *this;
-}
-
-Real48 operator+(const Real48& a, const Real48& b) { return from_word(add_words(word_of(a), word_of(b))); }
-Real48 operator*(const Real48& a, const Real48& b) { return from_word(mul_words(word_of(a), word_of(b))); }
-Real48 operator/(const Real48& a, const Real48& b) { return from_word(div_words(word_of(a), word_of(b))); }
-
-Real48 operator-(const Real48& a, const Real48& b) {
-    std::uint64_t wb = word_of(b);
-    return from_word(add_words(word_of(a), is_zero_word(wb) ? wb : wb ^ SIGN_BIT));
-}
-
+// The functions go through double: its 53 bits carry the 40 kept with room
+// for one rounding, and its library is much faster than long double's.
 namespace {
 
-// Ordered like the values: exponent above fraction, negated for negatives; every zero is 0.
-std::int64_t order_key(const Real48& r) {
-    std::uint64_t w = word_of(r);
-    if ((w & 0xFF) == 0) return 0;
-    auto key = static_cast<std::int64_t>(((w & 0xFF) << FRAC_BITS) | ((w >> 8) & FRAC_MASK));
-    return (w >> 47) & 1 ? -key : key;
-}
+double to_double(Real48 x) { return word_to_double(word_of(x)); }
 
 }  // namespace
 
-bool operator==(const Real48& a, const Real48& b) { return order_key(a) == order_key(b); }
-bool operator<(const Real48& a, const Real48& b) { return order_key(a) < order_key(b); }
-
-Real48 r48_sin(Real48 x) { return Real48(std::sin(x.to_long_double())); }
-Real48 r48_cos(Real48 x) { return Real48(std::cos(x.to_long_double())); }
-Real48 r48_arctan(Real48 x) { return Real48(std::atan(x.to_long_double())); }
+Real48 r48_sin(Real48 x) { return Real48(std::sin(to_double(x))); }
+Real48 r48_cos(Real48 x) { return Real48(std::cos(to_double(x))); }
+Real48 r48_arctan(Real48 x) { return Real48(std::atan(to_double(x))); }
 
 // The host's exp is only asked within Real48's range, so that it raises no
 // host flag; beyond it the result is decided here.
 Real48 r48_exp(Real48 x) {
-    if (x > Real48(89)) {
+    double d = to_double(x);
+    if (d > 89) {
         platform::record_math_fault(205);
         return Real48::largest();
     }
-    if (x < Real48(-90)) return Real48();
-    return Real48(std::exp(x.to_long_double()));
+    if (d < -90) return Real48();
+    return Real48(std::exp(d));
 }
 
 Real48 r48_ln(Real48 x) {
@@ -541,7 +348,7 @@ Real48 r48_ln(Real48 x) {
         platform::record_math_fault(207);
         return Real48();
     }
-    return Real48(std::log(x.to_long_double()));
+    return Real48(std::log(to_double(x)));
 }
 
 Real48 r48_sqrt(Real48 x) {
@@ -549,7 +356,7 @@ Real48 r48_sqrt(Real48 x) {
         platform::record_math_fault(207);
         return Real48();
     }
-    return Real48(std::sqrt(x.to_long_double()));
+    return Real48(std::sqrt(to_double(x)));
 }
 
 Real48 r48_abs(Real48 x) { return x.is_negative() ? -x : x; }
