@@ -264,22 +264,22 @@ inline Real48 Real48::operator-() const {
     return real48_detail::from_word(real48_detail::negated_word(real48_detail::word_of(*this)));
 }
 
-inline Real48 operator+(const Real48& a, const Real48& b) {
+[[gnu::always_inline]] inline Real48 operator+(const Real48& a, const Real48& b) {
     using namespace real48_detail;
     return from_word(add_words(word_of(a), word_of(b)));
 }
 
-inline Real48 operator-(const Real48& a, const Real48& b) {
+[[gnu::always_inline]] inline Real48 operator-(const Real48& a, const Real48& b) {
     using namespace real48_detail;
     return from_word(add_words(word_of(a), negated_word(word_of(b))));
 }
 
-inline Real48 operator*(const Real48& a, const Real48& b) {
+[[gnu::always_inline]] inline Real48 operator*(const Real48& a, const Real48& b) {
     using namespace real48_detail;
     return from_word(mul_words(word_of(a), word_of(b)));
 }
 
-inline Real48 operator/(const Real48& a, const Real48& b) {
+[[gnu::always_inline]] inline Real48 operator/(const Real48& a, const Real48& b) {
     using namespace real48_detail;
     return from_word(div_words(word_of(a), word_of(b)));
 }
