@@ -14,19 +14,6 @@ LayerSelection layer_selection;
 
 namespace {
 
-render::Matrix3 identity_matrix() {
-    render::Matrix3 m;
-    for (int r = 1; r <= 3; ++r)
-        for (int c = 1; c <= 3; ++c) m.at(r, c) = (r == c) ? 1 : 0;
-    return m;
-}
-
-void set_expression(ExprSlot& slot, const std::string& text) {
-    slot.text = text;
-    int error_position = 0;  // the default texts are always correct
-    expr::compile_expression(text, slot.code, error_position);
-}
-
 void copy_domain(int to, int from) {
     for (int axis = AXIS_X; axis <= AXIS_Z; ++axis) {
         graph.domain_min[to][axis] = graph.domain_min[from][axis];
@@ -69,9 +56,10 @@ void default_first_layer() {
     layer.flow_iterations = 10;
     layer.flow_increment = 0.01;
     layer.op = Func;
-    set_expression(layer.expr[1], "x");
-    set_expression(layer.expr[2], "y");
-    set_expression(layer.expr[3], "0");
+    // the default texts always compile, so the error positions are not looked at
+    expr::set_expression(layer.expr[1], "x");
+    expr::set_expression(layer.expr[2], "y");
+    expr::set_expression(layer.expr[3], "0");
     layer.own_domain = false;
     graph.layer_count = 1;
 }
@@ -113,8 +101,8 @@ void reset_graph() {
     graph.t_stop = 1;
     graph.frame_count = 10;
     graph.animating = false;
-    graph.start_view = identity_matrix();
-    graph.final_view = identity_matrix();
+    render::mat_identity(graph.start_view);
+    render::mat_identity(graph.final_view);
     graph.start_zoom = graph.view_zoom;
     graph.final_zoom = graph.view_zoom;
     graph.solid = false;
