@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/dos.h"
 #include "platform/heap.h"
 #include "platform/host.h"
@@ -66,3 +68,14 @@ bool run_headless(const std::string& script, const std::function<void()>& progra
 }
 
 }  // namespace test_support
+
+namespace {
+
+// A test binary started by hand behaves as under CTest: headless unless the
+// environment says otherwise, so no test opens a window by accident.
+const bool headless_by_default = [] {
+    setenv("LAYERPLOT_BACKEND", "headless", 0);
+    return true;
+}();
+
+}  // namespace
