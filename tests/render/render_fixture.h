@@ -56,6 +56,17 @@ inline std::vector<render::DisplayItem> listed_items() {
     return items;
 }
 
+// The common domain as the 3 x 3 grid -1, 0, 1 in x and y.
+inline void use_small_common_grid() {
+    auto& g = document::graph;
+    for (int axis : {1, 2}) {
+        g.domain_min[0][axis] = -1;
+        g.domain_max[0][axis] = 1;
+        g.domain_step[0][axis] = 1;
+        g.domain_subdivisions[0][axis] = 3;
+    }
+}
+
 class Picture : public testing::Test {
 protected:
     void SetUp() override { open_picture(); }

@@ -113,12 +113,7 @@ protected:
     void SetUp() override {
         render_test::Picture::SetUp();
         auto& g = document::graph;
-        for (int axis : {1, 2}) {
-            g.domain_min[0][axis] = -1;
-            g.domain_max[0][axis] = 1;
-            g.domain_step[0][axis] = 1;
-            g.domain_subdivisions[0][axis] = 3;
-        }
+        render_test::use_small_common_grid();
         auto& layer = g.layers[1];
         layer.is_surface = false;
         layer.color = 4;
