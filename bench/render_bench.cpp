@@ -1,8 +1,10 @@
 // One frame of typical pictures beside the bare floor of the same work: the
 // evaluations, the point transforms and the lines alone, without the
-// drawers' bookkeeping.
+// drawers' bookkeeping; and the same floor written directly in C++ on long
+// double. Mesh frames also by points a row, timed per point.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -59,14 +61,29 @@ void tilt_view() {
     render::refresh_view_working();
 }
 
-void mesh_150(bool solid) {
+// The view of the SOLID example: turned about the vertical by 37 degrees
+// (sin 0.6, cos 0.8) and tipped back by 53 (sin 0.8, cos 0.6).
+void turned_view() {
+    render::Matrix3 tip;
+    render::mat_rotation(document::graph.view_matrix, Real(0.6435011087932844), 1, 2, 1);
+    render::mat_rotation(tip, Real(0.9272952180016122), 2, 3, -1);
+    render::mat_multiply_into(tip, document::graph.view_matrix);
+    render::refresh_view_working();
+}
+
+enum class MeshView { tilt, turned };
+
+void mesh(int points, bool solid, MeshView v) {
     open_picture();
     set_layer(true, "x", "y", "sin(x)*cos(y)");
-    set_grid(1, -2, 2, 150);
-    set_grid(2, -2, 2, 150);
+    set_grid(1, -2, 2, points);
+    set_grid(2, -2, 2, points);
     document::graph.solid = solid;
-    tilt_view();
+    if (v == MeshView::tilt) tilt_view();
+    else turned_view();
 }
+
+void mesh_150(bool solid) { mesh(150, solid, MeshView::tilt); }
 
 void arrow_field() {
     open_picture();
@@ -113,6 +130,37 @@ void mesh_floor() {
                 line(row[i - 1], below[i - 1]);
                 line(below[i - 1], below[i]);
                 line(below[i], row[i]);
+            }
+        }
+        std::swap(row, below);
+    }
+}
+
+// The native floor of a mesh: the formula, the view matrix and the
+// projection in long double, and the same four lines of every cell.
+void mesh_native_floor() {
+    const auto& g = document::graph;
+    const int n = g.domain_subdivisions[0][1], m = g.domain_subdivisions[0][2];
+    long double t[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) t[r][c] = real_to_ld(g.view_matrix.at(r + 1, c + 1));
+    const long double sx = render::view.pixels_per_unit_x * real_to_ld(g.view_zoom);
+    const long double sy = render::view.pixels_per_unit_y * real_to_ld(g.view_zoom);
+    const long double cx = render::view.screen_cx, cy = render::view.screen_cy;
+    const long double x0 = real_to_ld(g.domain_min[0][1]), dx = real_to_ld(g.domain_step[0][1]);
+    const long double y0 = real_to_ld(g.domain_min[0][2]), dy = real_to_ld(g.domain_step[0][2]);
+    std::vector<render::ScreenPoint> below(n), row(n);
+    for (int j = 0; j < m; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const long double x = x0 + i * dx, y = y0 + j * dy, z = std::sin(x) * std::cos(y);
+            const long double u = t[0][0] * x + t[0][1] * y + t[0][2] * z;
+            const long double v = t[1][0] * x + t[1][1] * y + t[1][2] * z;
+            row[i] = {static_cast<std::int16_t>(cx + sx * u), static_cast<std::int16_t>(cy - sy * v)};
+            if (i > 0 && j > 0) {
+                platform::line(row[i - 1].x, row[i - 1].y, row[i].x, row[i].y);
+                platform::line(row[i - 1].x, row[i - 1].y, below[i - 1].x, below[i - 1].y);
+                platform::line(below[i - 1].x, below[i - 1].y, below[i].x, below[i].y);
+                platform::line(below[i].x, below[i].y, row[i].x, row[i].y);
             }
         }
         std::swap(row, below);
@@ -166,6 +214,59 @@ void BM_Mesh150Floor(benchmark::State& state) {
     for (auto _ : state) mesh_floor();
 }
 BENCHMARK(BM_Mesh150Floor)->Unit(benchmark::kMillisecond);
+
+void BM_Mesh150SolidTurnedFrame(benchmark::State& state) {
+    mesh(150, true, MeshView::turned);
+    for (auto _ : state) render::draw_frames(false);
+}
+BENCHMARK(BM_Mesh150SolidTurnedFrame)->Unit(benchmark::kMillisecond);
+
+// Time per grid point, shown as the counter "per_point".
+void count_points(benchmark::State& state) {
+    const double points = static_cast<double>(state.range(0)) * static_cast<double>(state.range(0));
+    state.counters["per_point"] =
+        benchmark::Counter(points, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void points_a_row(benchmark::internal::Benchmark* b) {
+    for (int points : {10, 20, 50, 100, 150}) b->Arg(points);
+    b->Unit(benchmark::kMicrosecond);
+}
+
+void BM_MeshWire(benchmark::State& state) {
+    mesh(static_cast<int>(state.range(0)), false, MeshView::turned);
+    for (auto _ : state) render::draw_frames(false);
+    count_points(state);
+}
+BENCHMARK(BM_MeshWire)->Apply(points_a_row);
+
+void BM_MeshSolid(benchmark::State& state) {
+    mesh(static_cast<int>(state.range(0)), true, MeshView::turned);
+    for (auto _ : state) render::draw_frames(false);
+    count_points(state);
+}
+BENCHMARK(BM_MeshSolid)->Apply(points_a_row);
+
+void BM_MeshSolidTilt(benchmark::State& state) {
+    mesh(static_cast<int>(state.range(0)), true, MeshView::tilt);
+    for (auto _ : state) render::draw_frames(false);
+    count_points(state);
+}
+BENCHMARK(BM_MeshSolidTilt)->Apply(points_a_row);
+
+void BM_MeshFloor(benchmark::State& state) {
+    mesh(static_cast<int>(state.range(0)), false, MeshView::turned);
+    for (auto _ : state) mesh_floor();
+    count_points(state);
+}
+BENCHMARK(BM_MeshFloor)->Apply(points_a_row);
+
+void BM_MeshNativeFloor(benchmark::State& state) {
+    mesh(static_cast<int>(state.range(0)), false, MeshView::turned);
+    for (auto _ : state) mesh_native_floor();
+    count_points(state);
+}
+BENCHMARK(BM_MeshNativeFloor)->Apply(points_a_row);
 
 void BM_ArrowField10x10x3Frame(benchmark::State& state) {
     arrow_field();

@@ -1,5 +1,6 @@
 // The depth-sorted display list: sorted insertion from the last inserted
-// node, the painting of each kind of item, and its release.
+// node, kept short by a red-black tree over the list; the painting of each
+// kind of item, and its release.
 #include "render/display_list.h"
 
 #include <new>
@@ -16,6 +17,77 @@ DisplayListState display_list;
 
 namespace {
 
+// Nodes a walk from the last inserted node passes before the index is asked.
+constexpr int SHORT_WALK = 24;
+
+// ---- The depth index --------------------------------------------------------
+
+// What hung below parent in old's place now hangs there as now (the root
+// when parent is nullptr).
+void relink(DisplayNode* parent, DisplayNode* old, DisplayNode* now) {
+    now->parent = parent;
+    if (parent == nullptr) display_list.root = now;
+    else if (parent->left == old) parent->left = now;
+    else parent->right = now;
+}
+
+// n's right child takes n's place and n becomes its left child; the
+// in-order walk (the list) stays as it is. rotate_right mirrors it.
+void rotate_left(DisplayNode* n) {
+    DisplayNode* up = n->right;
+    n->right = up->left;
+    if (up->left != nullptr) up->left->parent = n;
+    relink(n->parent, n, up);
+    up->left = n;
+    n->parent = up;
+}
+
+void rotate_right(DisplayNode* n) {
+    DisplayNode* up = n->left;
+    n->left = up->right;
+    if (up->right != nullptr) up->right->parent = n;
+    relink(n->parent, n, up);
+    up->right = n;
+    n->parent = up;
+}
+
+// A new red leaf n under a red parent is mended by recolouring upward and
+// at most two rotations, so that no red node has a red child and every path
+// from the root meets as many black nodes.
+void rebalance(DisplayNode* n) {
+    while (n->parent != nullptr && n->parent->red) {
+        DisplayNode* p = n->parent;
+        DisplayNode* grand = p->parent;  // a red node is never the root
+        const bool on_left = p == grand->left;
+        DisplayNode* uncle = on_left ? grand->right : grand->left;
+        if (uncle != nullptr && uncle->red) {
+            p->red = uncle->red = false;
+            grand->red = true;
+            n = grand;
+            continue;
+        }
+        if (n == (on_left ? p->right : p->left)) {
+            on_left ? rotate_left(p) : rotate_right(p);
+            p = n;
+        }
+        p->red = false;
+        grand->red = true;
+        on_left ? rotate_right(grand) : rotate_left(grand);
+        break;
+    }
+    display_list.root->red = false;
+}
+
+// node becomes a red leaf below parent on the given side.
+void attach(DisplayNode* parent, bool on_left, DisplayNode* node) {
+    (on_left ? parent->left : parent->right) = node;
+    node->parent = parent;
+    node->red = true;
+    rebalance(node);
+}
+
+// ---- The list ---------------------------------------------------------------
+
 void link_after(DisplayNode* at, DisplayNode* node) {
     node->prev = at;
     node->next = at->next;
@@ -31,28 +103,69 @@ void link_before(DisplayNode* at, DisplayNode* node) {
     at->prev = node;
 }
 
+// The list and the index get node right before at: in the index as at's
+// left leaf, or else as the right leaf of at's list predecessor, which is
+// then the last node of at's left subtree. insert_after mirrors it.
+void insert_before(DisplayNode* at, DisplayNode* node) {
+    DisplayNode* prev = at->prev;
+    link_before(at, node);
+    if (display_list.walk_only) return;
+    if (at->left == nullptr) attach(at, true, node);
+    else attach(prev, false, node);
+}
+
+void insert_after(DisplayNode* at, DisplayNode* node) {
+    DisplayNode* next = at->next;
+    link_after(at, node);
+    if (display_list.walk_only) return;
+    if (at->right == nullptr) attach(at, false, node);
+    else attach(next, true, node);
+}
+
+// Where the walk would end, found by descending the index: after every node
+// not deeper than x (past_ties), or before every node not shallower.
+void insert_by_index(DisplayNode* node, bool past_ties) {
+    const Real& x = node->item.depth;
+    DisplayNode* parent = nullptr;
+    bool on_left = false;
+    for (DisplayNode* n = display_list.root; n != nullptr; n = on_left ? n->left : n->right) {
+        parent = n;
+        on_left = past_ties ? x < n->item.depth : !(n->item.depth < x);
+    }
+    if (on_left) link_before(parent, node);
+    else link_after(parent, node);
+    attach(parent, on_left, node);
+}
+
 // Places node by its depth, walking from the last inserted node r: toward
 // the far end past deeper-than-x nodes, toward the near end past shallower
-// ones, and right before r on a tie.
+// ones, and right before r on a tie. A walk longer than SHORT_WALK goes on
+// through the index instead, the list being in ascending order of depth.
 void link_by_depth(DisplayNode* node) {
-    const Real x = node->item.depth;
+    const Real& x = node->item.depth;
+    const int limit = display_list.walk_only ? -1 : SHORT_WALK;
     DisplayNode* r = display_list.last;
+    int steps = 0;
     if (x < r->item.depth) {
         DisplayNode* n = r;
-        while (n && n->item.depth > x) n = n->prev;
-        if (n) link_after(n, node);
-        else link_before(display_list.head, node);
+        while (n && n->item.depth > x) {
+            if (++steps == limit) return insert_by_index(node, true);
+            n = n->prev;
+        }
+        if (n) insert_after(n, node);
+        else insert_before(display_list.head, node);
     } else if (x > r->item.depth) {
         DisplayNode* n = r;
         DisplayNode* tail = r;
         while (n && n->item.depth < x) {
+            if (++steps == limit) return insert_by_index(node, false);
             tail = n;
             n = n->next;
         }
-        if (n) link_before(n, node);
-        else link_after(tail, node);
+        if (n) insert_before(n, node);
+        else insert_after(tail, node);
     } else {
-        link_before(r, node);
+        insert_before(r, node);
     }
 }
 
@@ -133,15 +246,19 @@ void paint_item(const DisplayItem& item) {
 
 void display_insert(const DisplayItem& item) {
     void* block = nullptr;
-    if (platform::largest_free_block() >= static_cast<std::int64_t>(sizeof(DisplayNode)))
-        block = platform::heap_alloc(sizeof(DisplayNode));
+    if (platform::largest_free_block() >= DISPLAY_NODE_BYTES) block = platform::heap_alloc(DISPLAY_NODE_BYTES);
     if (!block) {
         report_overflow();
         return;
     }
-    auto* node = new (block) DisplayNode{item, nullptr, nullptr};
-    if (!display_list.head) display_list.head = node;
-    else link_by_depth(node);
+    auto* node = new (block) DisplayNode{item};
+    if (!(item.depth == item.depth)) display_list.walk_only = true;
+    if (!display_list.head) {
+        display_list.head = node;
+        display_list.root = node;
+    } else {
+        link_by_depth(node);
+    }
     display_list.last = node;
 }
 

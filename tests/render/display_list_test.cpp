@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "platform/heap.h"
@@ -69,6 +72,129 @@ TEST(DisplayList, LinksRunBothWays) {
     render::free_display_list();
 }
 
+// The walk itself on a plain array, the oracle for long sequences: the
+// position of the last inserted item, deeper ones passed toward the front,
+// shallower ones toward the back, a tie before the last inserted. NaN
+// compares as the 80-bit Real's does: with nothing.
+std::vector<int> walked_order(const std::vector<double>& depths) {
+    std::vector<std::pair<double, int>> list;
+    std::size_t r = 0;
+    for (std::size_t k = 0; k < depths.size(); ++k) {
+        const double x = depths[k];
+        std::size_t at = 0;
+        if (list.empty()) {
+            at = 0;
+        } else if (x < list[r].first) {
+            std::ptrdiff_t n = static_cast<std::ptrdiff_t>(r);
+            while (n >= 0 && list[static_cast<std::size_t>(n)].first > x) --n;
+            at = static_cast<std::size_t>(n + 1);
+        } else if (x > list[r].first) {
+            std::size_t n = r;
+            while (n < list.size() && list[n].first < x) ++n;
+            at = n;
+        } else {
+            at = r;
+        }
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), {x, static_cast<int>(k)});
+        r = at;
+    }
+    std::vector<int> tags;
+    for (const auto& entry : list) tags.push_back(entry.second);
+    return tags;
+}
+
+// Depths as a mesh gives them: rows that rise or fall by small steps, with
+// jumps back to where a row began, and many ties from a coarse grid.
+std::vector<double> mesh_like_depths(std::mt19937& random, int count, int levels) {
+    std::uniform_int_distribution<int> step(-3, 3), jump(0, 9);
+    std::vector<double> depths;
+    int row_start = 0, level = 0;
+    for (int k = 0; k < count; ++k) {
+        if (jump(random) == 0) level = row_start += step(random) * 4;
+        else level += step(random);
+        depths.push_back(static_cast<double>(((level % levels) + levels) % levels) / 8);
+    }
+    return depths;
+}
+
+TEST(DisplayList, LongSequencesAreOrderedExactlyAsTheWalkOrdersThem) {
+    std::mt19937 random(18);
+    for (int levels : {1, 2, 5, 40, 1000, 100000}) {
+        for (int round = 0; round < 4; ++round) {
+            const std::vector<double> depths = mesh_like_depths(random, 1500, levels);
+            EXPECT_EQ(order_after(depths), walked_order(depths)) << levels << " levels, round " << round;
+        }
+    }
+    std::uniform_real_distribution<double> anywhere(-100, 100);
+    std::vector<double> scattered;
+    for (int k = 0; k < 1500; ++k) scattered.push_back(std::round(anywhere(random)) / 4);
+    EXPECT_EQ(order_after(scattered), walked_order(scattered));
+    render::free_display_list();
+}
+
+// The index is a red-black tree whose in-order walk is the list: a black
+// root, parent links that match, no red node with a red child, as many
+// black nodes on every path. Returns the black height.
+int check_index(const render::DisplayNode* n, const render::DisplayNode* parent,
+                std::vector<const render::DisplayNode*>& in_order) {
+    if (n == nullptr) return 1;
+    EXPECT_EQ(n->parent, parent);
+    for (const render::DisplayNode* c : {n->left, n->right}) {
+        if (n->red && c != nullptr) {
+            EXPECT_FALSE(c->red) << "a red node with a red child";
+        }
+    }
+    const int left_height = check_index(n->left, n, in_order);
+    in_order.push_back(n);
+    const int right_height = check_index(n->right, n, in_order);
+    EXPECT_EQ(left_height, right_height) << "black heights differ";
+    return left_height + (n->red ? 0 : 1);
+}
+
+TEST(DisplayList, TheIndexIsABalancedTreeOverTheWholeList) {
+    std::mt19937 random(7);
+    for (int levels : {1, 3, 50, 100000}) {
+        order_after(mesh_like_depths(random, 3000, levels));
+        std::vector<const render::DisplayNode*> listed;
+        for (const render::DisplayNode* n = display_list.head; n; n = n->next) listed.push_back(n);
+        ASSERT_NE(display_list.root, nullptr);
+        EXPECT_FALSE(display_list.root->red) << "the root is black";
+        std::vector<const render::DisplayNode*> in_order;
+        const int black_height = check_index(display_list.root, nullptr, in_order);
+        EXPECT_EQ(in_order, listed) << levels << " levels";
+        // A height of at most 2 log2(n + 1): a black height of at most half of it.
+        EXPECT_LE(black_height, 1 + std::log2(listed.size() + 1.0)) << levels << " levels";
+        EXPECT_FALSE(display_list.walk_only);
+    }
+    render::free_display_list();
+}
+
+// A NaN depth (only the 80-bit Real has one) compares with nothing; from
+// then on the list is ordered by the walk alone.
+TEST(DisplayList, ANaNDepthLeavesTheOrderToTheWalk) {
+    if constexpr (REAL_IS_48) GTEST_SKIP() << "Real48 has no NaN";
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::mt19937 random(3);
+    std::vector<double> depths = mesh_like_depths(random, 400, 30);
+    depths[150] = nan;
+    depths[151] = nan;
+    depths[300] = nan;
+    EXPECT_EQ(order_after(depths), walked_order(depths));
+    EXPECT_TRUE(display_list.walk_only);
+    render::free_display_list();
+    EXPECT_FALSE(display_list.walk_only) << "a fresh list has its index again";
+    EXPECT_EQ(order_after({nan, 1, 2, 0}), walked_order({nan, 1, 2, 0}));
+    render::free_display_list();
+}
+
+TEST(DisplayList, EveryNodeTakesTheSameBytesFromTheHeapInBothPrograms) {
+    platform::heap_unit_reset();
+    const auto before = platform::heap_in_use();
+    order_after({1, 2, 2, 3});
+    EXPECT_EQ(platform::heap_in_use() - before, 4 * 104);
+    render::free_display_list();
+}
+
 TEST(DisplayList, NodesAreHeapBlocksGivenBackOnFree) {
     platform::heap_unit_reset();
     const auto before = platform::heap_in_use();
@@ -88,7 +214,7 @@ TEST(DisplayList, AFullHeapEmptiesTheListAndLaterItemsStartAfresh) {
     const bool ran_out = test_support::run_headless("key Space", [&] {
         test_support::open_screen();
         held = platform::heap_in_use();
-        platform::set_heap_budget(held + 2 * static_cast<std::int64_t>(sizeof(render::DisplayNode)));
+        platform::set_heap_budget(held + 2 * render::DISPLAY_NODE_BYTES);
         for (int k = 0; k < 3; ++k) {
             item.colour = static_cast<std::int16_t>(k);
             render::display_insert(item);
