@@ -1,10 +1,16 @@
-// PNG files through libpng's simplified interface, and the visual page
-// turned into RGB through the palette.
+// PNG files: palette pictures through libpng's row interface, RGB pictures
+// through its simplified interface, and the visual page turned into RGB
+// through the palette.
 #include "platform/snapshot.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/framebuffer.h"
 #include "platform/host.h"
@@ -34,6 +40,82 @@ bool write_png_rgb(const std::string& path, int width, int height,
         return false;
     }
     return true;
+}
+
+namespace {
+
+// libpng reports an error by calling this, which ends the write at the
+// setjmp in write_png_palette; the message is kept for the caller.
+[[noreturn]] void on_png_error(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    std::longjmp(png_jmpbuf(png), 1);
+}
+
+void ignore_png_warning(png_structp, png_const_charp) {}
+
+// Two colour numbers a byte, the left pixel in the high half.
+void pack_row(const std::uint8_t* colours, std::size_t count, int width, int y, std::vector<png_byte>& row) {
+    const std::size_t start = static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; x += 2) {
+        const std::size_t i = start + x;
+        const unsigned left = i < count ? colours[i] & 15 : 0;
+        const unsigned right = x + 1 < width && i + 1 < count ? colours[i + 1] & 15 : 0;
+        row[x / 2] = static_cast<png_byte>(left << 4 | right);
+    }
+}
+
+// The image data of width x height colour numbers into an open png; false
+// when libpng reported an error (its message in error).
+bool write_palette_rows(png_structp png, png_infop info, FILE* file, int width, int height,
+                        const std::vector<std::uint8_t>& colours, const std::array<std::uint32_t, 16>& palette) {
+    std::vector<png_byte> row(static_cast<std::size_t>(width + 1) / 2);
+    png_color entries[16];
+    for (int i = 0; i < 16; ++i)
+        entries[i] = {static_cast<png_byte>(palette[i] >> 16), static_cast<png_byte>(palette[i] >> 8),
+                      static_cast<png_byte>(palette[i])};
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_init_io(png, file);
+    // Screens are runs of a few colours: run-length deflate on unfiltered
+    // rows is both the smallest and the fastest of zlib's choices for them.
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_set_PLTE(png, info, entries, 16);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        pack_row(colours.data(), colours.size(), width, y, row);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+}  // namespace
+
+bool write_png_palette(const std::string& path, int width, int height, const std::vector<std::uint8_t>& colours,
+                       const std::array<std::uint32_t, 16>& palette, std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = "Picture has no pixels";
+        return false;
+    }
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = "Cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string png_error;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &png_error, on_png_error, ignore_png_warning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool ok = info != nullptr && write_palette_rows(png, info, file, width, height, colours, palette);
+    png_destroy_write_struct(&png, &info);
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) {
+        error = "Cannot write " + path + ": " + (png_error.empty() ? std::strerror(errno) : png_error);
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
+    }
+    return ok;
 }
 
 bool read_png_rgb(const std::string& path, int& width, int& height,
@@ -71,7 +153,7 @@ std::vector<std::uint32_t> visual_page_rgb() {
 
 bool write_snapshot_png(const std::string& path, std::string& error) {
     const Framebuffer& fb = framebuffer();
-    return write_png_rgb(path, fb.width, fb.height, visual_page_rgb(), error);
+    return write_png_palette(path, fb.width, fb.height, fb.pages[fb.visual_page & 1], fb.palette_rgb, error);
 }
 
 }  // namespace platform
