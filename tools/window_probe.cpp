@@ -2,7 +2,6 @@
 // and reports the keys and clicks it reads, for the window test. With
 // "idle SECONDS" it only polls for that long and reports the processor time
 // it used.
-#include <SDL.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/sdl_library.h"
 #include "platform/snapshot.h"
 
 namespace {
@@ -78,7 +78,8 @@ void press_close_button() {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_CLOSE;
-    SDL_PushEvent(&event);
+    std::string error;
+    if (const platform::SdlLibrary* sdl = platform::sdl_library(error)) sdl->PushEvent(&event);
 }
 
 // Reports keys and completed clicks until q, or for at most 30 seconds.

@@ -1,19 +1,24 @@
 // The SDL2 backend: a resizable window showing the visual page, scaled by a
 // whole factor and corrected to a 4:3 picture, with the mouse cursor drawn
 // from the driver's masks when the picture is shown; key and mouse events
-// go to the keyboard and mouse units; tones through SDL audio.
-#include <SDL.h>
-
+// go to the keyboard and mouse units; tones through SDL audio. SDL2 is
+// loaded when the window first opens (or a tone first sounds); until then
+// the clock and the waits are the host's own.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/framebuffer.h"
 #include "platform/host_backend.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/sdl_library.h"
 
 namespace platform {
 
@@ -27,6 +32,15 @@ constexpr int IDLE_SLEEP_FIRST_MS = 2;
 constexpr int IDLE_SLEEP_MAX_MS = 20;
 constexpr Uint64 BUSY_QUIET_MS = 50;
 constexpr int AUDIO_RATE = 22050;
+
+// Milliseconds on the host's steady clock since its first reading.
+std::uint64_t ticks_ms() {
+    using namespace std::chrono;
+    static const steady_clock::time_point start = steady_clock::now();
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+}
+
+void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 struct Audio {
     SDL_AudioDeviceID device = 0;
@@ -51,6 +65,7 @@ void square_wave(void* user, Uint8* stream, int length) {
 }
 
 struct SdlBackend final : HostBackend {
+    const SdlLibrary* api = nullptr;  // loaded with the first window or tone
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -75,7 +90,8 @@ struct SdlBackend final : HostBackend {
     bool shown_picture(int& width, int& height, std::vector<std::uint32_t>& rgb) override;
     void render();
     void destroy();
-    std::uint64_t now_ms() override { return SDL_GetTicks64(); }
+    std::uint64_t now_ms() override { return ticks_ms(); }
+    bool load_library(std::string& error);
     void sleep_ms(int ms) override;
     void tone(int hz) override;
     void warp(int x_px, int y_px) override;
@@ -97,7 +113,7 @@ struct SdlBackend final : HostBackend {
 // The biggest whole multiple of the mode's width whose 4:3 picture fits the window.
 void SdlBackend::fit_picture() {
     int win_w = 0, win_h = 0;
-    SDL_GetRendererOutputSize(renderer, &win_w, &win_h);
+    api->GetRendererOutputSize(renderer, &win_w, &win_h);
     int factor = 1;
     while (width * (factor + 1) <= win_w && width * (factor + 1) * 3 / 4 <= win_h) ++factor;
     int pic_w = width * factor;
@@ -112,12 +128,12 @@ void SdlBackend::fit_picture() {
 // SDL falls back to drivers that show nothing when there is no display; a
 // window there would leave the user with a program they cannot see. Only
 // when SDL_VIDEODRIVER asks for such a driver is it taken.
-bool invisible_driver() {
-    const char* driver = SDL_GetCurrentVideoDriver();
+bool invisible_driver(const SdlLibrary& api) {
+    const char* driver = api.GetCurrentVideoDriver();
     if (driver == nullptr) return true;
     std::string name = driver;
     if (name != "offscreen" && name != "dummy") return false;
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
     return asked == nullptr || name != asked;
 }
 
@@ -126,36 +142,52 @@ int window_width(int width_px) { return width_px < 640 ? 2 * width_px : width_px
 
 // A texture of the mode's size; false with SDL's message.
 bool SdlBackend::make_texture(std::string& error) {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture != nullptr) api->DestroyTexture(texture);
+    texture = api->CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (texture != nullptr) return true;
-    error = SDL_GetError();
+    error = api->GetError();
     return false;
 }
 
+// SDL2 for the window or a tone. A library that cannot be loaded is said
+// once on standard error, with what to do about it, before the start-up's
+// own graphics error.
+bool SdlBackend::load_library(std::string& error) {
+    if (api != nullptr) return true;
+    static bool reported = false;
+    api = sdl_library(error);
+    if (api == nullptr && !reported) {
+        reported = true;
+        std::fprintf(stderr, "layerplot: %s; install the SDL2 runtime (libsdl2-2.0-0) for a window, "
+                     "or run with LAYERPLOT_BACKEND=headless\n", error.c_str());
+    }
+    return api != nullptr;
+}
+
 bool SdlBackend::create_window(std::string& error) {
+    if (!load_library(error)) return false;
     // Ctrl-C and kill end the program as usual; only the close button asks.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+    api->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (api->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = api->GetError();
         return false;
     }
-    if (invisible_driver()) {
+    if (invisible_driver(*api)) {
         error = "No display to show a window on";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        api->QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     int w = window_width(width);
-    window = SDL_CreateWindow("layerplot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, w * 3 / 4,
+    window = api->CreateWindow("layerplot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, w * 3 / 4,
                               SDL_WINDOW_RESIZABLE);
-    if (window != nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (window != nullptr && renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (window != nullptr) renderer = api->CreateRenderer(window, -1, 0);
+    if (window != nullptr && renderer == nullptr) renderer = api->CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
-        error = SDL_GetError();
+        error = api->GetError();
         return false;
     }
-    SDL_ShowCursor(SDL_DISABLE);
-    SDL_StartTextInput();
+    api->ShowCursor(SDL_DISABLE);
+    api->StartTextInput();
     return true;
 }
 
@@ -170,13 +202,13 @@ bool SdlBackend::open_display(int width_px, int height_px, std::string& error) {
             return false;
         }
         int w = window_width(width);
-        SDL_SetWindowSize(window, w, w * 3 / 4);
+        api->SetWindowSize(window, w, w * 3 / 4);
         if (!make_texture(error)) {
             destroy();
             return false;
         }
     }
-    if (!shown) SDL_ShowWindow(window);
+    if (!shown) api->ShowWindow(window);
     shown = true;
     pixels.assign(static_cast<std::size_t>(width) * height, 0);
     fit_picture();
@@ -187,19 +219,20 @@ bool SdlBackend::open_display(int width_px, int height_px, std::string& error) {
 // Closing graphics only hides the window: a mode change (close, then open
 // again) keeps its place on the desktop instead of making a new one.
 void SdlBackend::close_display() {
-    if (window != nullptr) SDL_HideWindow(window);
+    if (window != nullptr) api->HideWindow(window);
     shown = false;
 }
 
 void SdlBackend::destroy() {
     shown = false;
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-    if (window != nullptr) SDL_DestroyWindow(window);
+    if (api == nullptr) return;
+    if (texture != nullptr) api->DestroyTexture(texture);
+    if (renderer != nullptr) api->DestroyRenderer(renderer);
+    if (window != nullptr) api->DestroyWindow(window);
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (api->WasInit(SDL_INIT_VIDEO) != 0) api->QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlBackend::dirty() const {
@@ -231,31 +264,31 @@ void SdlBackend::compose() {
 
 void SdlBackend::render() {
     compose();
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &picture);
+    api->UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+    api->SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    api->RenderClear(renderer);
+    api->RenderCopy(renderer, texture, nullptr, &picture);
 }
 
 bool SdlBackend::shown_picture(int& out_width, int& out_height, std::vector<std::uint32_t>& rgb) {
     if (!shown) return false;
     render();
-    SDL_GetRendererOutputSize(renderer, &out_width, &out_height);
+    api->GetRendererOutputSize(renderer, &out_width, &out_height);
     rgb.assign(static_cast<std::size_t>(out_width) * out_height, 0);
-    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, rgb.data(), out_width * 4) == 0;
+    bool ok = api->RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, rgb.data(), out_width * 4) == 0;
     for (std::uint32_t& p : rgb) p &= 0xFFFFFF;
-    SDL_RenderPresent(renderer);
+    api->RenderPresent(renderer);
     return ok;
 }
 
 void SdlBackend::present() {
     if (!shown || !dirty()) return;
     render();
-    SDL_RenderPresent(renderer);
+    api->RenderPresent(renderer);
     shown_generation = framebuffer().generation;
     shown_cursor = mouse_cursor().generation;
     expose = false;
-    last_present = SDL_GetTicks64();
+    last_present = ticks_ms();
 }
 
 int button_bit(Uint8 button) {
@@ -270,8 +303,8 @@ int button_bit(Uint8 button) {
 // A window position (as SDL reports it) to a framebuffer pixel.
 void SdlBackend::feed_position(int window_x, int window_y) {
     int lw = 0, lh = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(renderer, &lw, &lh);
-    SDL_GetWindowSize(window, &ww, &wh);
+    api->GetRendererOutputSize(renderer, &lw, &lh);
+    api->GetWindowSize(window, &ww, &wh);
     if (ww > 0 && wh > 0) {
         window_x = window_x * lw / ww;
         window_y = window_y * lh / wh;
@@ -339,14 +372,14 @@ void SdlBackend::flush_typed() {
 bool SdlBackend::drain() {
     bool input = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) input = handle(event) || input;
+    while (api->PollEvent(&event) != 0) input = handle(event) || input;
     flush_typed();  // no text event came for it
     return input;
 }
 
 void SdlBackend::wait_for_event(int timeout_ms) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
+    if (api->WaitEventTimeout(&event, timeout_ms) != 0) {
         handle(event);
         drain();
     }
@@ -362,25 +395,25 @@ void SdlBackend::poll(bool waiting) {
         open_display(fb.width, fb.height, ignored);
     }
     if (!shown) {
-        if (waiting) SDL_Delay(20);  // nothing can arrive without a window; do not spin
+        if (waiting) pause_ms(20);  // nothing can arrive without a window; do not spin
         return;
     }
     bool input = drain();
     std::uint64_t generation = framebuffer().generation;
     bool drawing = generation != polled_generation;
     polled_generation = generation;
-    if (waiting || SDL_GetTicks64() - last_present >= PRESENT_INTERVAL_MS) present();
+    if (waiting || ticks_ms() - last_present >= PRESENT_INTERVAL_MS) present();
     if (input || drawing) {
         idle_sleep_ms = IDLE_SLEEP_FIRST_MS;
-        last_drawing = SDL_GetTicks64();
+        last_drawing = ticks_ms();
         return;
     }
     // Long work polls between points: sleep only once it has drawn nothing
     // for a while, which means it waits for the user.
-    if (host_is_busy() && !waiting && SDL_GetTicks64() - last_drawing < BUSY_QUIET_MS) return;
+    if (host_is_busy() && !waiting && ticks_ms() - last_drawing < BUSY_QUIET_MS) return;
     int timeout = waiting ? IDLE_SLEEP_MAX_MS : idle_sleep_ms;
     if (dirty()) {  // a picture is due: wake in time to show it
-        Uint64 since = SDL_GetTicks64() - last_present;
+        Uint64 since = ticks_ms() - last_present;
         timeout = since >= PRESENT_INTERVAL_MS ? 1 : std::min<int>(timeout, static_cast<int>(PRESENT_INTERVAL_MS - since));
     }
     wait_for_event(timeout);
@@ -388,12 +421,12 @@ void SdlBackend::poll(bool waiting) {
 }
 
 void SdlBackend::sleep_ms(int ms) {
-    Uint64 due = SDL_GetTicks64() + static_cast<Uint64>(ms);
+    Uint64 due = ticks_ms() + static_cast<Uint64>(ms);
     if (!shown) {
-        SDL_Delay(static_cast<Uint32>(ms));
+        pause_ms(ms);
         return;
     }
-    for (Uint64 now = SDL_GetTicks64(); now < due; now = SDL_GetTicks64()) {
+    for (Uint64 now = ticks_ms(); now < due; now = ticks_ms()) {
         present();
         wait_for_event(static_cast<int>(std::min<Uint64>(due - now, 20)));
     }
@@ -402,7 +435,8 @@ void SdlBackend::sleep_ms(int ms) {
 void SdlBackend::tone(int hz) {
     if (!audio.tried) {
         audio.tried = true;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        std::string ignored;  // no library: silence, the delays still pass
+        if (load_library(ignored) && api->InitSubSystem(SDL_INIT_AUDIO) == 0) {
             SDL_AudioSpec want{};
             want.freq = AUDIO_RATE;
             want.format = AUDIO_S16SYS;
@@ -410,25 +444,25 @@ void SdlBackend::tone(int hz) {
             want.samples = 512;
             want.callback = square_wave;
             want.userdata = &audio;
-            audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+            audio.device = api->OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
         }
     }
     audio.hz.store(hz);
-    if (audio.device != 0) SDL_PauseAudioDevice(audio.device, hz > 0 ? 0 : 1);
+    if (audio.device != 0) api->PauseAudioDevice(audio.device, hz > 0 ? 0 : 1);
 }
 
 void SdlBackend::warp(int x_px, int y_px) {
     if (!shown || width == 0 || height == 0) return;
     int lw = 0, lh = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(renderer, &lw, &lh);
-    SDL_GetWindowSize(window, &ww, &wh);
+    api->GetRendererOutputSize(renderer, &lw, &lh);
+    api->GetWindowSize(window, &ww, &wh);
     int x = picture.x + x_px * picture.w / width + picture.w / width / 2;
     int y = picture.y + y_px * picture.h / height + picture.h / height / 2;
     if (lw > 0 && lh > 0) {
         x = x * ww / lw;
         y = y * wh / lh;
     }
-    SDL_WarpMouseInWindow(window, x, y);
+    api->WarpMouseInWindow(window, x, y);
 }
 
 SdlBackend sdl;
