@@ -1,7 +1,8 @@
 // A small program that opens the SDL window the way layerplot does, draws,
 // and reports the keys and clicks it reads, for the window test. With
 // "idle SECONDS" it only polls for that long and reports the processor time
-// it used.
+// it used; with "animate GRAPH.VXF" it runs the graph's animation as Animate
+// does and reports the pictures the window showed and the time a frame took.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "document/graph_document.h"
+#include "files/graph_file.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
@@ -16,6 +19,8 @@
 #include "platform/mouse.h"
 #include "platform/sdl_library.h"
 #include "platform/snapshot.h"
+#include "render/frame_loop.h"
+#include "render/view.h"
 
 namespace {
 
@@ -113,6 +118,30 @@ void idle(int seconds) {
     std::printf("idle %d s: %.3f s of processor time, %.2f%% of one core\n", seconds, used, 100.0 * used / seconds);
 }
 
+void animate(const char* graph_file) {
+    document::reset_graph();
+    render::view_unit_reset();
+    render::view_reset();
+    render::projection_setup();
+    render::frame_loop_reset();
+    if (!files::read_graph_file(graph_file, document::graph, platform::getmaxx(), platform::getmaxy())) {
+        std::printf("cannot read %s\n", graph_file);
+        return;
+    }
+    render::refresh_view_working();
+    platform::host_present();
+    const std::uint64_t shown = platform::host_pictures_shown();
+    const double cpu_start = cpu_seconds();
+    const std::uint64_t start = platform::clock_ms();
+    render::draw_frames(true);
+    const double cpu_ms = 1000 * (cpu_seconds() - cpu_start);
+    const double wall_ms = static_cast<double>(platform::clock_ms() - start);
+    const int frames = render::frame_loop.frames_drawn;
+    std::printf("animate %d frames: %llu pictures\n", frames,
+                static_cast<unsigned long long>(platform::host_pictures_shown() - shown));
+    std::printf("a frame: %.3f ms of processor time in %.1f ms\n", cpu_ms / frames, wall_ms / frames);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,6 +149,7 @@ int main(int argc, char** argv) {
     std::printf("ready\n");
     std::fflush(stdout);
     if (argc >= 3 && std::string(argv[1]) == "idle") idle(std::atoi(argv[2]));
+    else if (argc >= 3 && std::string(argv[1]) == "animate") animate(argv[2]);
     else echo_input();
     platform::closegraph();
     platform::host_close_display();

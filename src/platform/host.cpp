@@ -24,6 +24,7 @@ struct HostState {
     bool frame_started = false;
     bool close_requested = false;
     int busy_depth = 0;
+    bool holding_pictures = false;
 };
 HostState host;
 
@@ -132,8 +133,15 @@ void host_tone(int hz) { current_backend().tone(hz); }
 
 void host_warp_pointer(int x_px, int y_px) { current_backend().warp(x_px, y_px); }
 
+void host_hold_pictures(bool hold) { host.holding_pictures = hold; }
+
+bool host_holds_pictures() { return host.holding_pictures; }
+
+std::uint64_t host_pictures_shown() { return current_backend().pictures_shown(); }
+
 void pace_frame() {
     static const int fps = environment_settings().fps;
+    host_present();
     std::uint64_t now = clock_ms();
     if (fps > 0 && host.frame_started) {
         std::uint64_t due = host.last_frame_ms + 1000 / static_cast<std::uint64_t>(fps);

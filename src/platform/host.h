@@ -65,8 +65,18 @@ void host_sleep_ms(int ms);
 // them. Calls nest; each true is matched by a false.
 void host_busy(bool busy);
 
-// Frame pacing for animation: holds back until 1/fps s after the previous frame.
+// Animate and Playback draw each frame out of sight: while held, the window
+// shows a new picture only when the program waits, sleeps or calls
+// host_present (at the end of each frame), never a half-drawn frame.
+void host_hold_pictures(bool hold);
+
+// Frame pacing for animation: shows the finished frame, then holds back
+// until 1/fps s after the previous frame; the wait counts as showing it.
 void pace_frame();
+
+// Pictures the window has put on the screen since start (none headless),
+// for tests that count them.
+std::uint64_t host_pictures_shown();
 
 // The window's close button was pressed (cleared by reading it).
 bool close_requested();

@@ -23,6 +23,8 @@ struct HostBackend {
     virtual void tone(int hz) = 0;
     // The host's own pointer follows a position the program set.
     virtual void warp(int x_px, int y_px) = 0;
+    // Pictures put on the screen since start; none without a window.
+    virtual std::uint64_t pictures_shown() { return 0; }
 };
 
 HostBackend& sdl_backend();
@@ -33,6 +35,7 @@ void end_of_script();
 void request_close();
 void host_warp_pointer(int x_px, int y_px);
 bool host_is_busy();
+bool host_holds_pictures();
 
 // The headless backend, starting over with a script; nullptr (with the
 // reason) when a script line is not understood.

@@ -79,8 +79,9 @@ struct SdlBackend final : HostBackend {
     bool shown = false;  // graphics are open and the window is on the screen
     int idle_sleep_ms = IDLE_SLEEP_FIRST_MS;
     std::optional<KeyPress> typed;  // a key waiting for its text event
-    Uint64 last_present = 0;
+    Uint64 last_present = 0;   // when the screen last showed the current picture
     Uint64 last_drawing = 0;
+    std::uint64_t presents = 0;
     Audio audio;
 
     bool open_display(int width_px, int height_px, std::string& error) override;
@@ -95,6 +96,7 @@ struct SdlBackend final : HostBackend {
     void sleep_ms(int ms) override;
     void tone(int hz) override;
     void warp(int x_px, int y_px) override;
+    std::uint64_t pictures_shown() override { return presents; }
 
     bool make_texture(std::string& error);
     bool create_window(std::string& error);
@@ -278,6 +280,7 @@ bool SdlBackend::shown_picture(int& out_width, int& out_height, std::vector<std:
     bool ok = api->RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, rgb.data(), out_width * 4) == 0;
     for (std::uint32_t& p : rgb) p &= 0xFFFFFF;
     api->RenderPresent(renderer);
+    ++presents;
     return ok;
 }
 
@@ -285,6 +288,7 @@ void SdlBackend::present() {
     if (!shown || !dirty()) return;
     render();
     api->RenderPresent(renderer);
+    ++presents;
     shown_generation = framebuffer().generation;
     shown_cursor = mouse_cursor().generation;
     expose = false;
@@ -385,8 +389,9 @@ void SdlBackend::wait_for_event(int timeout_ms) {
     }
 }
 
-// Shows the picture when it changed (paced while the program draws, at once
-// when it waits) and sleeps briefly when the program only polls.
+// Shows the picture when it changed (paced while the program draws, not at
+// all while an animation holds its frames, at once when it waits) and sleeps
+// briefly when the program only polls.
 void SdlBackend::poll(bool waiting) {
     const Framebuffer& fb = framebuffer();
     if (!shown && fb.open) {
@@ -402,7 +407,8 @@ void SdlBackend::poll(bool waiting) {
     std::uint64_t generation = framebuffer().generation;
     bool drawing = generation != polled_generation;
     polled_generation = generation;
-    if (waiting || ticks_ms() - last_present >= PRESENT_INTERVAL_MS) present();
+    const bool held = host_holds_pictures();
+    if (waiting || (!held && ticks_ms() - last_present >= PRESENT_INTERVAL_MS)) present();
     if (input || drawing) {
         idle_sleep_ms = IDLE_SLEEP_FIRST_MS;
         last_drawing = ticks_ms();
@@ -412,7 +418,7 @@ void SdlBackend::poll(bool waiting) {
     // for a while, which means it waits for the user.
     if (host_is_busy() && !waiting && ticks_ms() - last_drawing < BUSY_QUIET_MS) return;
     int timeout = waiting ? IDLE_SLEEP_MAX_MS : idle_sleep_ms;
-    if (dirty()) {  // a picture is due: wake in time to show it
+    if (dirty() && !held) {  // a picture is due: wake in time to show it
         Uint64 since = ticks_ms() - last_present;
         timeout = since >= PRESENT_INTERVAL_MS ? 1 : std::min<int>(timeout, static_cast<int>(PRESENT_INTERVAL_MS - since));
     }
@@ -430,6 +436,8 @@ void SdlBackend::sleep_ms(int ms) {
         present();
         wait_for_event(static_cast<int>(std::min<Uint64>(due - now, 20)));
     }
+    present();
+    last_present = ticks_ms();  // the screen shows the current picture as of now
 }
 
 void SdlBackend::tone(int hz) {

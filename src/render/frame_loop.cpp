@@ -127,6 +127,7 @@ void draw_frames(bool animating) {
     refresh_view_working();
     bool stop = false;
     frame_loop.frames_drawn = 0;
+    platform::host_hold_pictures(animating);
     // Counted frames take t from the frame number, so the last one is
     // exactly t_stop and no frame is lost to rounding.
     for (int k = 0; !stop && g.t_current <= g.t_stop && (!plan.counted || k < plan.frames); ++k) {
@@ -145,6 +146,7 @@ void draw_frames(bool animating) {
         }
         ui::show_pointer();
     }
+    platform::host_hold_pictures(false);
     restore_views();
     g.animating = false;
 }

@@ -3,7 +3,9 @@
 # xdotool types keys and clicks into it, and the probe must read them back
 # as the program would (character, scan code; click position in driver
 # coordinates) and show a 4:3 picture with the cursor drawn from its masks.
-# Once in the 640 x 480 mode and once in the 320 x 200 mode.
+# Once in the 640 x 480 mode and once in the 320 x 200 mode. Then the WAVE
+# example animates in the window: one picture shown for each frame, only
+# when the frame is finished.
 set -u
 probe="$(pwd)/window_probe"
 [ -x "$probe" ] || { echo "window_probe not built"; exit 1; }
@@ -73,4 +75,9 @@ click 300 100
 key 112 25
 picture 640x480 bar AA00AA tip AA00AA below FFFFFF beside 000000
 $closing" || exit 1
+animation=$(PROBE_MODE=vga timeout 60 "$probe" animate "$3/examples/WAVE.VXF" 2>"$work/err")
+if ! grep -qx "animate 21 frames: 21 pictures" <<<"$animation"; then
+  echo "WAVE animated with other than one picture a frame:"; echo "$animation"; cat "$work/err"; exit 1
+fi
+grep "a frame" <<<"$animation"
 echo "window test passed on $DISPLAY"
