@@ -53,3 +53,15 @@ BENCHMARK(sin<Real48>)->Name("sin/Real48");
 BENCHMARK(sin<long double>)->Name("sin/long_double");
 BENCHMARK(less<Real48>)->Name("less/Real48");
 BENCHMARK(less<long double>)->Name("less/long_double");
+
+namespace {
+
+// Screen coordinates as the projection truncates them.
+template <class T> void trunc(benchmark::State& s) {
+    run<T>(s, [](T a, T b) { return real_trunc(a * T(300) - b * T(170)); });
+}
+
+}  // namespace
+
+BENCHMARK(trunc<Real48>)->Name("trunc/Real48");
+BENCHMARK(trunc<long double>)->Name("trunc/long_double");
