@@ -273,6 +273,23 @@ inline void solid() {
 
 }  // namespace detail
 
+// Not in the gallery: the surface sin(x*y) + x^2 over -2..2 with n points a
+// row in the view of SOLID, zoomed out to fit the screen, as a wire mesh or
+// solid. The pictures test draws it, the whole-job bench times it beside
+// gnuplot and matplotlib.
+inline void surface_grid(int n, bool solid) {
+    using namespace detail;
+    start(solid ? "Solid grid" : "Wire grid");
+    name_first("grid", 11);
+    set_axis(0, document::AXIS_X, -2, 2, n);
+    set_axis(0, document::AXIS_Y, -2, 2, n);
+    set_texts(1, "x", "y", "sin(x*y)+x^2");
+    graph.solid = solid;
+    graph.axes_mode = 3;
+    graph.view_zoom = 0.6;
+    view(TURN_37, TILT_53);
+}
+
 // The gallery, in the order the README shows it.
 inline const std::vector<ExampleGraph>& example_graphs() {
     static const std::vector<ExampleGraph> list = {

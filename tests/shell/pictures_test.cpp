@@ -30,21 +30,6 @@ struct PictureCase {
     std::function<void()> build;  // leaves the graph in document::graph
 };
 
-// The surface sin(x*y) + x^2 over -2..2 with n points a row, drawn solid in
-// the view of the SOLID example, zoomed out to fit the screen.
-void solid_grid(int n) {
-    using namespace examples::detail;
-    start("Solid grid");
-    name_first("grid", 11);
-    set_axis(0, document::AXIS_X, -2, 2, n);
-    set_axis(0, document::AXIS_Y, -2, 2, n);
-    set_texts(1, "x", "y", "sin(x*y)+x^2");
-    graph.solid = true;
-    graph.axes_mode = 3;
-    graph.view_zoom = 0.6;
-    view(TURN_37, TILT_53);
-}
-
 std::vector<PictureCase> picture_cases() {
     std::vector<PictureCase> cases;
     for (const examples::ExampleGraph& example : examples::example_graphs()) {
@@ -54,7 +39,7 @@ std::vector<PictureCase> picture_cases() {
                              document::graph.solid = true;
                          }});
     }
-    for (int n : {20, 100, 150}) cases.push_back({"GRID" + std::to_string(n), [n] { solid_grid(n); }});
+    for (int n : {20, 100, 150}) cases.push_back({"GRID" + std::to_string(n), [n] { examples::surface_grid(n, true); }});
     return cases;
 }
 
