@@ -18,7 +18,7 @@ DisplayListState display_list;
 namespace {
 
 // Nodes a walk from the last inserted node passes before the index is asked.
-constexpr int SHORT_WALK = 24;
+constexpr int SHORT_WALK = 8;
 
 // ---- The depth index --------------------------------------------------------
 
