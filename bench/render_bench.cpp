@@ -9,6 +9,7 @@
 #include "document/graph_document.h"
 #include "expr/compiler.h"
 #include "expr/evaluator.h"
+#include "layers/layer_chain.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "render/frame_loop.h"
@@ -51,7 +52,7 @@ void set_grid(int axis, double min, double max, int values) {
 
 // A tilted view, so the mesh has depth and its cells overlap.
 void tilt_view() {
-    render::Matrix3 turn;
+    Matrix3 turn;
     render::mat_rotation(turn, Real(1.0), 2, 3, 1);
     render::mat_multiply_into(turn, document::graph.view_matrix);
     render::mat_rotation(turn, Real(0.5), 1, 2, 1);
@@ -78,15 +79,15 @@ void arrow_field() {
 }
 
 struct Turned {
-    render::ScreenPoint at;
+    ScreenPoint at;
     bool valid = false;
 };
 
-Turned turned_value(int layer, const render::Vec3& p) {
+Turned turned_value(int layer, const Vec3& p) {
     Turned t;
-    render::Vec3 v;
+    Vec3 v;
     bool failed = true;
-    expr::evaluate_layers(layer, p, v, failed);
+    layers::evaluate_layers(layer, p, v, failed);
     Real depth = 0;
     if (!failed) render::turn_and_project(v, t.at, depth);
     t.valid = !failed;
@@ -126,12 +127,12 @@ void arrow_floor() {
     for (int k = 0; k < 3; ++k)
         for (int j = 0; j < 10; ++j)
             for (int i = 0; i < 10; ++i) {
-                render::Vec3 p{g.domain_min[0][1] + Real(i) * g.domain_step[0][1],
+                Vec3 p{g.domain_min[0][1] + Real(i) * g.domain_step[0][1],
                                g.domain_min[0][2] + Real(j) * g.domain_step[0][2],
                                g.domain_min[0][3] + Real(k) * g.domain_step[0][3]};
-                render::Vec3 v;
+                Vec3 v;
                 bool failed = true;
-                expr::evaluate_layers(1, p, v, failed);
+                layers::evaluate_layers(1, p, v, failed);
                 Turned tail, head;
                 Real depth = 0;
                 render::turn_and_project(p, tail.at, depth);

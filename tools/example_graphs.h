@@ -9,7 +9,7 @@
 
 #include "document/graph_document.h"
 #include "expr/compiler.h"
-#include "expr/operators.h"
+#include "layers/operators.h"
 #include "render/view.h"
 
 namespace examples {
@@ -82,7 +82,7 @@ inline void derive(int i, std::uint8_t op, int opr1, int opr2, int base) {
     layer.opr1 = static_cast<std::int16_t>(opr1);
     layer.opr2 = static_cast<std::int16_t>(opr2);
     layer.base = static_cast<std::int16_t>(base);
-    expr::build_operator_layer(i);
+    layers::build_operator_layer(i);
 }
 
 // Angles whose sine and cosine have one or two decimals (3-4-5 and 7-24-25
@@ -96,8 +96,8 @@ constexpr double TILT_74 = 1.2870022175865685;  // sin 0.96, cos 0.28
 
 // The view turned by turn about the vertical and tipped back by tilt
 // (radians), the picture looking down on the x-y plane from the side.
-inline void set_view(render::Matrix3& m, double turn, double tilt) {
-    render::Matrix3 tip;
+inline void set_view(Matrix3& m, double turn, double tilt) {
+    Matrix3 tip;
     render::mat_rotation(m, Real(turn), 1, 2, 1);
     render::mat_rotation(tip, Real(tilt), 2, 3, -1);
     render::mat_multiply_into(tip, m);

@@ -118,7 +118,7 @@ void put_text(Record& r, int at, const std::string& s, int max_len) {
 
 void put_number(Record& r, int at, Real x) { put_text(r, at, ui::real_to_text(x), NUMBER_TEXT_MAX); }
 
-void put_matrix(Record& r, int at, const render::Matrix3& m) {
+void put_matrix(Record& r, int at, const Matrix3& m) {
     for (int row = 1; row <= 3; ++row)
         for (int col = 1; col <= 3; ++col) put_number(r, at + 33 * (row - 1) + 11 * (col - 1), m.at(row, col));
 }
@@ -214,8 +214,8 @@ struct RecordView {
         std::string t = text(at, NUMBER_TEXT_MAX);
         return ui::text_to_real(t);
     }
-    render::Matrix3 matrix(int at) const {
-        render::Matrix3 m;
+    Matrix3 matrix(int at) const {
+        Matrix3 m;
         for (int row = 1; row <= 3; ++row)
             for (int col = 1; col <= 3; ++col) m.at(row, col) = number(at + 33 * (row - 1) + 11 * (col - 1));
         return m;

@@ -4,9 +4,9 @@
 
 #include "platform/graphics.h"
 #include "platform/heap.h"
-#include "shell/menu_bar.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
+#include "ui/screen_metrics.h"
 
 namespace files {
 
@@ -50,7 +50,7 @@ void save_screen() {
 void restore_screen() {
     ui::hide_pointer();
     ui::full_viewport();
-    shell::menu.menu_redraw_needed = !screen_copy.screen_saved;
+    ui::screen.menu_redraw_needed = !screen_copy.screen_saved;
     if (screen_copy.screen_saved) {
         platform::putimage(0, 0, screen_copy.screen_copy, platform::COPY_PUT);
         release_copy();

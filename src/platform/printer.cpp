@@ -8,6 +8,8 @@
 
 namespace platform {
 
+PrinterSettings printer_settings;
+
 namespace {
 
 struct PrinterUnit {
@@ -40,6 +42,7 @@ bool printer_flush() { return printer.device != nullptr && std::fflush(printer.d
 void printer_unit_reset() {
     if (printer.device != nullptr) std::fclose(printer.device);
     printer = PrinterUnit{};
+    printer_settings = PrinterSettings{};
 }
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "document/graph_document.h"
-#include "expr/evaluator.h"
+#include "layers/layer_chain.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
 #include "render/display_list.h"
@@ -61,7 +61,7 @@ void seed_grid(int base, SeedNode* head) {
             for (Real x = ax.first(); ax.within(x); x = x + ax.step) {
                 Vec3 start;
                 bool failed = true;
-                expr::evaluate_layers(base, Vec3{x, y, z}, start, failed);
+                layers::evaluate_layers(base, Vec3{x, y, z}, start, failed);
                 if (!failed) {
                     tail->next = new_seed(start);
                     if (!tail->next) return;
@@ -83,7 +83,7 @@ void trace_pass(int L, SeedNode* head, Real lift, bool& stop) {
         const Vec3 p = n->point;
         Vec3 v;
         bool failed = true;
-        expr::evaluate_layers(layer.opr1, p, v, failed);
+        layers::evaluate_layers(layer.opr1, p, v, failed);
         if (!failed) {
             const Vec3 next{p.x + h * v.x, p.y + h * v.y, p.z + h * v.z};
             draw_segment3({next.x, next.y, next.z + lift}, {p.x, p.y, p.z + lift}, true);

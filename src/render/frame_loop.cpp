@@ -12,10 +12,10 @@
 #include "render/legend.h"
 #include "render/surface_drawer.h"
 #include "render/time_status.h"
+#include "render/title.h"
 #include "render/vector_drawer.h"
 #include "render/view.h"
 #include "render/view_step.h"
-#include "shell/title.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
 
@@ -105,7 +105,7 @@ void draw_one_frame(bool animating, bool& stop) {
         if (!stop) paint_display_list(stop);
         free_display_list();
     }
-    if (!g.title.empty()) shell::draw_title();
+    if (!g.title.empty()) draw_title();
     if (g.show_legend) draw_labels();
 }
 

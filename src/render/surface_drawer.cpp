@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "document/graph_document.h"
-#include "expr/evaluator.h"
+#include "layers/layer_chain.h"
 #include "platform/graphics.h"
 #include "render/display_list.h"
 #include "render/frame_loop.h"
@@ -97,7 +97,7 @@ Real stagger_lift(int L) {
 }
 
 void evaluate_for_drawing(int L, const Vec3& p, Vec3& value, bool& failed) {
-    expr::evaluate_layers(L, p, value, failed);
+    layers::evaluate_layers(L, p, value, failed);
     if (!failed) value.z = value.z + stagger_lift(L);
 }
 

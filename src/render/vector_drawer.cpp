@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "document/graph_document.h"
-#include "expr/evaluator.h"
+#include "layers/layer_chain.h"
 #include "platform/graphics.h"
 #include "platform/sound.h"
 #include "render/display_list.h"
@@ -84,7 +84,7 @@ void draw_point(int L, const Vec3& grid_point, Real f, Real zmax_lift) {
     const auto& layer = g.layers[L];
     Vec3 v;
     bool failed = true;
-    expr::evaluate_layers(L, grid_point, v, failed);
+    layers::evaluate_layers(L, grid_point, v, failed);
     Real s = 0;
     if (!failed) {
         s = norm3(v) * f / g.vector_scale;
@@ -93,7 +93,7 @@ void draw_point(int L, const Vec3& grid_point, Real f, Real zmax_lift) {
     }
     Vec3 tail = grid_point;
     if (layer.base != 0) {
-        const auto& value = g.layers[layer.base].value;
+        const auto& value = layers::layer_chain.value[layer.base];
         tail = {value[1], value[2], value[3]};
     }
     tail.z = tail.z + zmax_lift;

@@ -1,6 +1,7 @@
 // The command line: the ten words in any case, read into the start-up state.
 #include "shell/startup.h"
 
+#include "platform/printer.h"
 #include "ui/screen_metrics.h"
 
 namespace shell {
@@ -41,7 +42,7 @@ void apply_word(const std::string& word) {
         }
     }
     // Every word decides the printer kind, so the last word wins.
-    startup.printer_kind = (word == "LASER") ? LASER_JET : DOT_MATRIX;
+    platform::printer_settings.printer_kind = (word == "LASER") ? platform::LASER_JET : platform::DOT_MATRIX;
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ void parse_command_line(const std::vector<std::string>& words) {
     startup.swap_given = false;
     startup.display_forced = false;
     startup.pointer_option_given = false;
-    startup.printer_kind = DOT_MATRIX;
+    platform::printer_settings.printer_kind = platform::DOT_MATRIX;
     for (const std::string& word : words) apply_word(upper_case(word));
 }
 

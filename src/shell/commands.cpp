@@ -3,19 +3,21 @@
 // body.
 #include "shell/commands.h"
 
+#include "commands/label_mover.h"
+#include "commands/picture_shift.h"
+#include "commands/title_editor.h"
+#include "commands/view_control.h"
 #include "document/graph_document.h"
 #include "files/file_chooser.h"
 #include "files/graph_file.h"
 #include "files/screen_copy.h"
+#include "platform/printer.h"
 #include "render/frame_loop.h"
-#include "render/label_mover.h"
-#include "render/picture_shift.h"
 #include "render/view.h"
-#include "render/view_control.h"
 #include "render/view_step.h"
 #include "shell/menu_bar.h"
 #include "shell/startup.h"
-#include "shell/title.h"
+#include "ui/screen_metrics.h"
 
 namespace shell {
 namespace {
@@ -29,7 +31,7 @@ void load_command() {
     const bool animating = document::graph.animating;
     run_frame_loop(false);
     document::graph.animating = animating;
-    menu.menu_redraw_needed = true;
+    ui::screen.menu_redraw_needed = true;
 }
 
 // Rows in menu order; 15 is the print row and becomes Quit in the menu
@@ -37,9 +39,9 @@ void load_command() {
 const Command COMMAND_TABLE[] = {
     {1, Framing::Draw, nullptr},
     {2, Framing::Animate, nullptr},        // the recorded frame area (select_frame_area)
-    {3, Framing::View, render::view_control},
-    {4, Framing::HideAround, render::shift_picture},
-    {5, Framing::Plain, edit_title},
+    {3, Framing::View, commands::view_control},
+    {4, Framing::HideAround, commands::shift_picture},
+    {5, Framing::Plain, commands::edit_title},
     {6, Framing::DomainEditor, nullptr},   // the domain editor
     {7, Framing::LayerEditor, nullptr},    // the layer editor
     {8, Framing::Plain, nullptr},          // options_dialog
@@ -64,7 +66,7 @@ const Command* find_command(int number) {
 
 void run_frame_loop(bool animating) { render::draw_frames(animating); }
 
-void setup_projection() { render::projection_setup(menu.printing, startup.printer_kind); }
+void setup_projection() { render::projection_setup(menu.printing, platform::printer_settings.printer_kind); }
 
 bool ask_print() {
     // Wire: the print menu's answer.
@@ -75,11 +77,11 @@ void print_picture() {
     // Wire: files::print_screen();
 }
 
-int label_under_pointer() { return render::label_at_pointer(); }
+int label_under_pointer() { return commands::label_at_pointer(); }
 
-void drag_label_of(int layer) { render::drag_label(layer); }
+void drag_label_of(int layer) { commands::drag_label(layer); }
 
-void move_labels_with_keys() { render::move_labels_by_keys(); }
+void move_labels_with_keys() { commands::move_labels_by_keys(); }
 
 void save_whole_screen() { files::save_screen(); }
 
@@ -87,16 +89,6 @@ void restore_whole_screen() { files::restore_screen(); }
 
 void clear_form() {
     // Wire: the dialog forms' clear_form();
-}
-
-void initialise_later_units() {
-    render::view_step_reset();
-    render::view_control_reset();
-    render::pick_reset();
-    // Wire, in this order: the display list, the file chooser, the animation
-    // file, the dialog forms, the layer editor, the domain editor, printing.
-    files::reset_file_chooser();
-    files::reset_screen_copy();
 }
 
 }  // namespace shell

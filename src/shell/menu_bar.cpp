@@ -77,7 +77,7 @@ void hide_menu_around(void (*action)()) {
 }
 
 void bring_menu_back() {
-    if (menu.menu_redraw_needed) {
+    if (ui::screen.menu_redraw_needed) {
         menu.menu_shown = true;
         show_menu();
     } else {
@@ -117,7 +117,7 @@ void print_command(int number, Cycle& cycle) {
 }
 
 void view_command(const Command& command) {
-    menu.menu_redraw_needed = false;
+    ui::screen.menu_redraw_needed = false;
     mark_current(false);
     command.action();
     document::graph.final_view = document::graph.view_matrix;
@@ -126,7 +126,7 @@ void view_command(const Command& command) {
 }
 
 void editor_command(const Command& command) {
-    menu.menu_redraw_needed = false;
+    ui::screen.menu_redraw_needed = false;
     mark_current(false);
     save_whole_screen();
     if (command.framing == Framing::DomainEditor) ui::clear_screen();
@@ -163,7 +163,7 @@ void run_command(int number, Cycle& cycle) {
         case Framing::HideAround: hide_menu_around(command->action); break;
         case Framing::DomainEditor: case Framing::LayerEditor: editor_command(*command); break;
         case Framing::Redraw:
-            menu.menu_redraw_needed = false;
+            ui::screen.menu_redraw_needed = false;
             command->action();
             bring_menu_back();
             break;

@@ -9,21 +9,17 @@
 
 namespace shell {
 
-inline constexpr std::uint8_t LASER_JET = 0, DOT_MATRIX = 1;
-
 struct StartupState {
     bool display_forced = false;       // a command-line word chose the display class
     bool pointer_option_given = false; // MOUSE or NOMOUSE was given
     bool pointer_wanted = true;        // the last of them was MOUSE
     bool swap_given = false;
     bool page_flipping = false;        // playback draws on the hidden page, then shows it
-    std::uint8_t printer_kind = DOT_MATRIX;
     std::int16_t graphics_driver = 0, graphics_mode = 0, graphics_result = 0;
     std::int16_t detected_driver = 0;
     bool print_item_shown = true;      // the menu bar has "priNt"
     std::string start_directory;
     bool quit_requested = false;
-    std::int16_t label_step = 10;      // pixels a label moves per arrow key
 };
 
 extern StartupState startup;

@@ -12,10 +12,11 @@
 #include <memory>
 #include <random>
 
-#include "files/graph_samples.h"
 #include "expr/compiler.h"
 #include "expr/evaluator.h"
 #include "files/file_chooser.h"
+#include "files/graph_samples.h"
+#include "layers/layer_chain.h"
 #include "platform/dos.h"
 #include "platform/snapshot.h"
 #include "render/view.h"
@@ -271,14 +272,14 @@ TEST(GraphFileLoad, ExpressionsAreCompiledAndABadOneNeverEvaluates) {
     EXPECT_FALSE(layer.expr[3].code.usable);
 
     document::graph = *back;
-    render::Vec3 value;
+    Vec3 value;
     bool failed = false;
-    expr::evaluate_layers(1, render::Vec3{Real(1), Real(2), Real(0)}, value, failed);
+    layers::evaluate_layers(1, Vec3{Real(1), Real(2), Real(0)}, value, failed);
     EXPECT_TRUE(failed);
     document::graph.layers[1].expr[3].text = "x*y";
     int error_position = 0;
     expr::compile_expression("x*y", document::graph.layers[1].expr[3].code, error_position);
-    expr::evaluate_layers(1, render::Vec3{Real(1), Real(2), Real(0)}, value, failed);
+    layers::evaluate_layers(1, Vec3{Real(1), Real(2), Real(0)}, value, failed);
     EXPECT_FALSE(failed);
     EXPECT_EQ(graph_samples::ld(value.z), 2.0L);
     graph_samples::plain(document::graph);

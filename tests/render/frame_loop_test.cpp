@@ -58,7 +58,7 @@ TEST_F(FrameLoop, TheViewAndZoomAreRestoredAfterwards) {
     render::mat_rotation(render::view.revert_view, Real(0.1), 2, 3, 1);
     render::mat_rotation(g.final_view, Real(1.2), 1, 3, -1);
     g.final_zoom = 2;
-    const render::Matrix3 start = g.view_matrix, revert = render::view.revert_view;
+    const Matrix3 start = g.view_matrix, revert = render::view.revert_view;
     for (int frames : {1, 2, 3, 9}) {
         for (bool animating : {false, true}) {
             g.frame_count = static_cast<std::int16_t>(frames);
@@ -150,7 +150,7 @@ TEST_F(FrameLoop, AnimateEndsOnTheFinalViewAndZoom) {
     auto& g = document::graph;
     g.axes_mode = 3;
     render::mat_rotation(g.final_view, Real(1.1), 1, 3, 1);
-    render::Matrix3 turn;
+    Matrix3 turn;
     render::mat_rotation(turn, Real(0.7), 2, 3, -1);
     render::mat_multiply_into(turn, g.final_view);
     g.final_zoom = 1.5;
@@ -159,7 +159,7 @@ TEST_F(FrameLoop, AnimateEndsOnTheFinalViewAndZoom) {
         render::draw_frames(true);
         EXPECT_EQ(render::frame_loop.frames_drawn, frames);
         const auto animated = shown_page();
-        const render::Matrix3 start = g.view_matrix;
+        const Matrix3 start = g.view_matrix;
         const Real start_zoom = g.view_zoom;
         g.view_matrix = g.final_view;
         g.view_zoom = g.final_zoom;

@@ -1,11 +1,11 @@
-#include "render/picture_shift.h"
+#include "commands/picture_shift.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "render/ui_fixture.h"
+#include "commands/ui_fixture.h"
 #include "support/headless_run.h"
 
 namespace {
@@ -20,10 +20,10 @@ Picked pick_shift_with(const std::string& script) {
     Picked p;
     test_support::run_headless(script, [&] {
         render_test::open_screen();
-        render::pick_reset();
+        commands::pick_reset();
         render_test::pattern_screen();
         auto before = render_test::screen_now();
-        render::pick_shift(p.dx, p.dy);
+        commands::pick_shift(p.dx, p.dy);
         p.screen_kept = render_test::screen_now() == before;
         render_test::drain_keys();
     });
@@ -70,25 +70,25 @@ TEST(PickShift, CrossStaysOnTheScreen) {
 
 TEST(PickPoint, CornerMarkersKeepTheirPatchOnScreen) {
     struct Case {
-        render::Marker kind;
+        commands::Marker kind;
         const char* script;
         int x, y;
     };
     const Case cases[] = {
-        {render::Marker::TopLeft, "key Home\nkey Enter\n", 0, 0},
-        {render::Marker::BottomRight, "key Home\nkey Enter\n", 639, 479},
-        {render::Marker::TopLeft, "key Home\nkey Up\nkey Left\nkey Enter\n", 0, 0},
-        {render::Marker::TopLeft, "key Right\nkey Down\nkey Enter\n", 110, 60},
-        {render::Marker::BottomRight, "key Home\nkey Down\nkey Right\nkey Up\nkey Enter\n", 639, 469},
+        {commands::Marker::TopLeft, "key Home\nkey Enter\n", 0, 0},
+        {commands::Marker::BottomRight, "key Home\nkey Enter\n", 639, 479},
+        {commands::Marker::TopLeft, "key Home\nkey Up\nkey Left\nkey Enter\n", 0, 0},
+        {commands::Marker::TopLeft, "key Right\nkey Down\nkey Enter\n", 110, 60},
+        {commands::Marker::BottomRight, "key Home\nkey Down\nkey Right\nkey Up\nkey Enter\n", 639, 469},
         // the pointer moves a corner marker to the release, the start stays
-        {render::Marker::BottomRight, "move 40 50\ndown\nmove 300 200\nup\n", 300, 200},
+        {commands::Marker::BottomRight, "move 40 50\ndown\nmove 300 200\nup\n", 300, 200},
     };
     for (const Case& c : cases) {
-        render::ScreenPoint start{100, 50}, end;
+        ScreenPoint start{100, 50}, end;
         test_support::run_headless(c.script, [&] {
             render_test::open_screen();
-            render::pick_reset();
-            end = render::pick_point(start, c.kind);
+            commands::pick_reset();
+            end = commands::pick_point(start, c.kind);
             render_test::drain_keys();
         });
         EXPECT_EQ(end.x, c.x) << c.script;
@@ -105,9 +105,9 @@ TEST(ShiftPicture, AddsTheDisplacementAndClearsTheScreen) {
     bool cleared = false;
     test_support::run_headless("key Right\nkey Right\nkey Up\nkey Enter\n", [&] {
         render_test::open_screen();
-        render::pick_reset();
+        commands::pick_reset();
         render_test::pattern_screen();
-        render::shift_picture();
+        commands::shift_picture();
         auto now = render_test::screen_now();
         cleared = std::all_of(now.begin(), now.end(), [](std::uint8_t c) { return c == 0; });
         render_test::drain_keys();
@@ -116,11 +116,11 @@ TEST(ShiftPicture, AddsTheDisplacementAndClearsTheScreen) {
     EXPECT_EQ(g.shift_y, -17);
     EXPECT_TRUE(cleared);
     // the projection puts the origin where the cross was left
-    render::Vec3 origin;
-    render::ScreenPoint p;
+    Vec3 origin;
+    ScreenPoint p;
     render::view.screen_cx = 319;
     render::view.screen_cy = 239;
-    render::mat_identity(render::view.view_working);
+    mat_identity(render::view.view_working);
     render::project_to_screen(origin, p);
     EXPECT_EQ(p.x, 319 + 25);
     EXPECT_EQ(p.y, 239 - 17);

@@ -1,8 +1,8 @@
 // Operator layers: dot, cross, gradient, divergence, curl, Laplacian and
-// the time derivatives, formed symbolically from the operands' compiled forms.
+// the time derivatives, formed symbolically from the operands' compiled codes.
 #pragma once
 
-namespace expr {
+namespace layers {
 
 // Rebuilds layer l's expressions from its operator and operands. Operand
 // numbers that name no earlier layer are corrected first (layer 1 is always
@@ -15,4 +15,4 @@ void build_operator_layer(int l);
 // that cannot be formed is told once for the whole pass.
 void rebuild_operator_layers();
 
-}  // namespace expr
+}  // namespace layers

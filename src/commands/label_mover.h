@@ -3,7 +3,17 @@
 // another with the arrow keys.
 #pragma once
 
-namespace render {
+#include <cstdint>
+
+namespace commands {
+
+struct LabelMoverState {
+    std::int16_t label_step = 10;  // pixels a label moves per arrow key
+};
+
+extern LabelMoverState label_mover;
+
+void label_mover_reset();
 
 // The last layer (in layer order) whose label box holds the pointer, or 0.
 int label_at_pointer();
@@ -16,4 +26,4 @@ void drag_label(int layer);
 // label; Enter or Esc end), never off the screen's edge.
 void move_labels_by_keys();
 
-}  // namespace render
+}  // namespace commands

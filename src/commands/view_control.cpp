@@ -1,7 +1,7 @@
 // The view control: lays out the indicator square and the pad, draws the
 // buttons and their symbols, and turns, zooms or reverts the view on keys
 // and clicks until the user leaves; the screen under the panel is kept.
-#include "render/view_control.h"
+#include "commands/view_control.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,12 +11,11 @@
 #include "platform/heap.h"
 #include "render/axes.h"
 #include "render/view.h"
-#include "shell/menu_bar.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
 #include "ui/screen_metrics.h"
 
-namespace render {
+namespace commands {
 
 ViewControlState view_control_state;
 
@@ -202,14 +201,14 @@ void draw_pad() {
 
 void open_square(Opening& o) {
     const PadRect& sq = view_control_state.square;
-    platform::setfillstyle(platform::SOLID_FILL, view.indicator_background);
+    platform::setfillstyle(platform::SOLID_FILL, render::view.indicator_background);
     platform::setcolor(1);
     platform::bar3d(sq.left, sq.top, sq.right, sq.bottom, 0, false);
     platform::setviewport(sq.left + 1, sq.top + 1, sq.right - 1, sq.bottom - 1, platform::CLIP_ON);
-    o.kept_cx = view.indicator_cx;
-    o.kept_cy = view.indicator_cy;
-    view.indicator_cx = static_cast<std::int16_t>((sq.right - sq.left) / 2);
-    view.indicator_cy = static_cast<std::int16_t>((sq.bottom - sq.top) / 2);
+    o.kept_cx = render::view.indicator_cx;
+    o.kept_cy = render::view.indicator_cy;
+    render::view.indicator_cx = static_cast<std::int16_t>((sq.right - sq.left) / 2);
+    render::view.indicator_cy = static_cast<std::int16_t>((sq.bottom - sq.top) / 2);
 }
 
 void close_panel(Opening& o) {
@@ -222,11 +221,11 @@ void close_panel(Opening& o) {
         o.under = nullptr;
     } else {
         view_control_state.screen_cleared = true;
-        shell::menu.menu_redraw_needed = true;
+        ui::screen.menu_redraw_needed = true;
         ui::clear_screen();
     }
-    view.indicator_cx = o.kept_cx;
-    view.indicator_cy = o.kept_cy;
+    render::view.indicator_cx = o.kept_cx;
+    render::view.indicator_cy = o.kept_cy;
     ui::show_pointer();
 }
 
@@ -257,16 +256,16 @@ void view_control_reset() { view_control_state = ViewControlState{}; }
 void pad_layout() {
     ViewControlState& s = view_control_state;
     int cls = platform::display_class();
-    view.indicator_aspect = cls == ui::CLASS_CGA_HIGH ? Real(2.2) : Real(1.2);
-    view.indicator_background = static_cast<std::int16_t>(
+    render::view.indicator_aspect = cls == ui::CLASS_CGA_HIGH ? Real(2.2) : Real(1.2);
+    render::view.indicator_background = static_cast<std::int16_t>(
         cls == ui::CLASS_CGA_HIGH || cls == ui::CLASS_HERCULES ? 0 : platform::getmaxcolor());
     s.button_size = cls == ui::CLASS_CGA_LOW ? 21 : 30;
     s.button_divisor = cls == ui::CLASS_CGA_HIGH ? 2 : 1;
     s.spacing = static_cast<std::int16_t>(s.button_size / 3 + s.button_size);
     int a = platform::getmaxy() / 4;
-    int w = real_round(Real(a) * view.indicator_aspect);
-    s.square = {static_cast<std::int16_t>(view.indicator_cx - w), static_cast<std::int16_t>(view.indicator_cy - a),
-                static_cast<std::int16_t>(view.indicator_cx + w), static_cast<std::int16_t>(view.indicator_cy + a)};
+    int w = real_round(Real(a) * render::view.indicator_aspect);
+    s.square = {static_cast<std::int16_t>(render::view.indicator_cx - w), static_cast<std::int16_t>(render::view.indicator_cy - a),
+                static_cast<std::int16_t>(render::view.indicator_cx + w), static_cast<std::int16_t>(render::view.indicator_cy + a)};
     s.panel.left = static_cast<std::int16_t>(s.square.right + 10);
     s.panel.right = static_cast<std::int16_t>(s.panel.left + 3 * s.spacing + 4);
     s.panel.top = s.square.top;
@@ -298,15 +297,15 @@ bool pad_key_action(std::uint16_t scan) {
     if (!is_pad_key(scan)) return false;
     auto& g = document::graph;
     if (int step = step_of(scan); step != 0) {
-        mat_multiply_into(view.view_step[step], g.view_matrix);
+        render::mat_multiply_into(render::view.view_step[step], g.view_matrix);
     } else if (scan == ui::SCAN_PGUP) {
         g.view_zoom = g.view_zoom * Real(0.8);
     } else if (scan == ui::SCAN_PGDN) {
         g.view_zoom = g.view_zoom / Real(0.8);
     } else {  // keypad 5 or the main-row 5
-        g.view_matrix = view.revert_view;
-        g.view_zoom = view.revert_zoom;
-        refresh_view_working();
+        g.view_matrix = render::view.revert_view;
+        g.view_zoom = render::view.revert_zoom;
+        render::refresh_view_working();
     }
     return true;
 }
@@ -320,19 +319,19 @@ void view_control() {
     keep_screen(o);
     draw_pad();
     open_square(o);
-    draw_view_indicator(document::graph.view_matrix, 1);
+    render::draw_view_indicator(document::graph.view_matrix, 1);
     ui::show_pointer();
     std::uint8_t ch = 0;
     std::uint16_t scan = 0;
     do {
         next_input(ch, scan);
         if (is_pad_key(scan)) {
-            draw_view_indicator(document::graph.view_matrix, view.indicator_background);
+            render::draw_view_indicator(document::graph.view_matrix, render::view.indicator_background);
             pad_key_action(scan);
-            draw_view_indicator(document::graph.view_matrix, 1);
+            render::draw_view_indicator(document::graph.view_matrix, 1);
         }
     } while (ch != ui::CHAR_ENTER && ch != ui::CHAR_ESC);
     close_panel(o);
 }
 
-}  // namespace render
+}  // namespace commands

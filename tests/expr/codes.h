@@ -1,4 +1,4 @@
-// Helpers of the expression tests: a compiled form written as its postfix
+// Helpers of the expression tests: a compiled code written as its postfix
 // token list ("2 x * 1 +"), and a graph with given layers.
 #pragma once
 
@@ -18,12 +18,12 @@
 
 namespace expr_test {
 
-inline std::string postfix(const expr::CompiledExpr& form) {
+inline std::string postfix(const expr::CompiledExpr& code) {
     static const char* const names[] = {"+", "-", "*", "/", "^", "neg", "sin", "cos", "tan",
                                         "sinh", "cosh", "tanh", "exp", "log", "(", ")", "end"};
     std::ostringstream out;
-    for (int i = 1; i <= form.count; ++i) {
-        const expr::Token& t = form.tokens[i];
+    for (int i = 1; i <= code.count; ++i) {
+        const expr::Token& t = code.tokens[i];
         if (i > 1) out << ' ';
         if (t.kind == expr::TokenKind::Constant)
             out << static_cast<double>(real_to_ld(t.value));
@@ -36,10 +36,10 @@ inline std::string postfix(const expr::CompiledExpr& form) {
 }
 
 inline expr::CompiledExpr compiled(const std::string& text) {
-    expr::CompiledExpr form;
+    expr::CompiledExpr code;
     int error_position = 0;
-    expr::compile_expression(text, form, error_position);
-    return form;
+    expr::compile_expression(text, code, error_position);
+    return code;
 }
 
 struct LayerSpec {

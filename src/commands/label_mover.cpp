@@ -1,15 +1,18 @@
 // Moving the layer labels: by dragging with the pointer or step by step with
 // the arrow keys, each label kept by its top-left corner in the document.
-#include "render/label_mover.h"
+#include "commands/label_mover.h"
 
 #include "document/graph_document.h"
 #include "platform/graphics.h"
 #include "render/legend.h"
-#include "shell/startup.h"
 #include "ui/pointer.h"
 #include "ui/screen_metrics.h"
 
-namespace render {
+namespace commands {
+
+LabelMoverState label_mover;
+
+void label_mover_reset() { label_mover = LabelMoverState{}; }
 namespace {
 
 document::Layer& layer_of(int i) { return document::graph.layers[i]; }
@@ -17,7 +20,7 @@ document::Layer& layer_of(int i) { return document::graph.layers[i]; }
 int name_width(int i) { return platform::textwidth(layer_of(i).name); }
 
 void blank_label(int i) {
-    LabelBox b = label_box(i);
+    render::LabelBox b = render::label_box(i);
     ui::hide_pointer();
     platform::setfillstyle(platform::SOLID_FILL, 0);
     platform::setcolor(0);
@@ -34,7 +37,7 @@ void place_pointer(int x, int y) {
 // false for any other key.
 bool step_label(int i, std::uint16_t scan) {
     document::Layer& l = layer_of(i);
-    int step = shell::startup.label_step;
+    int step = label_mover.label_step;
     int x = l.label_x, y = l.label_y;
     switch (scan) {
         case ui::SCAN_LEFT: if (step < x) x -= step; break;
@@ -71,7 +74,7 @@ void drag_label(int i) {
     ui::read_pointer();
     l.label_x = static_cast<std::int16_t>(ui::pointer.pointer_x);
     l.label_y = static_cast<std::int16_t>(ui::pointer.pointer_y);
-    draw_label(i);
+    render::draw_label(i);
     ui::init_pointer();
     place_pointer(l.label_x, l.label_y);
 }
@@ -80,30 +83,30 @@ void move_labels_by_keys() {
     int count = document::graph.layer_count;
     if (count < 1) return;
     int i = 1;
-    frame_label(i, 1);
+    render::frame_label(i, 1);
     while (i <= count) {
         std::uint8_t ch = 0;
         std::uint16_t scan = 0;
         ui::read_key(ch, scan);
         if (ch == ui::CHAR_ENTER || ch == ui::CHAR_ESC) {
-            frame_label(i, 0);
+            render::frame_label(i, 0);
             return;
         }
         if (ch == ui::CHAR_SPACE) {
-            shell::startup.label_step = static_cast<std::int16_t>(11 - shell::startup.label_step);
+            label_mover.label_step = static_cast<std::int16_t>(11 - label_mover.label_step);
             continue;
         }
         if (scan == ui::SCAN_TAB) {
-            frame_label(i, 0);
+            render::frame_label(i, 0);
             ++i;
         } else if (!step_label(i, scan)) {
             continue;
         }
         if (i <= count) {
-            draw_label(i);
-            frame_label(i, 1);
+            render::draw_label(i);
+            render::frame_label(i, 1);
         }
     }
 }
 
-}  // namespace render
+}  // namespace commands

@@ -1,7 +1,7 @@
-// Building operator layers: the operand layers' forms are differentiated
+// Building operator layers: the operand layers' codes are differentiated
 // and multiplied symbolically, the results simplified, stored as the layer's
 // codes and written back as its texts.
-#include "expr/operators.h"
+#include "layers/operators.h"
 
 #include "document/graph_document.h"
 #include "expr/algebra.h"
@@ -10,8 +10,10 @@
 #include "expr/messages.h"
 #include "platform/math_fault.h"
 
-namespace expr {
+namespace layers {
 namespace {
+
+using namespace expr;
 
 using document::Layer;
 
@@ -36,14 +38,14 @@ void supply_missing_operands(Layer& layer, int l) {
     }
 }
 
-// Simplifies form and stores it with its text. A form that cannot be used,
+// Simplifies code and stores it with its text. A code that cannot be used,
 // or whose text cannot be written, leaves the slot empty and unusable, so
 // that code and text always say the same.
-void store_form(document::ExprSlot& slot, CompiledExpr form) {
-    simplify_expr(form);
+void store_code(expr::ExprSlot& slot, CompiledExpr code) {
+    simplify_expr(code);
     std::string text;
-    if (form.usable && expr_to_text(form, text)) {
-        slot.code = form;
+    if (code.usable && expr_to_text(code, text)) {
+        slot.code = code;
         slot.text = text;
         return;
     }
@@ -78,7 +80,7 @@ const CompiledExpr& code_of(int layer, int k) { return document::graph.layers[la
 void build_dot(Layer& layer, int a, int b) {
     set_expression(layer.expr[1], "x");
     set_expression(layer.expr[2], "y");
-    store_form(layer.expr[3], sum(product(code_of(b, 1), code_of(a, 1)),
+    store_code(layer.expr[3], sum(product(code_of(b, 1), code_of(a, 1)),
                                   sum(product(code_of(b, 2), code_of(a, 2)), product(code_of(b, 3), code_of(a, 3)))));
     layer.is_surface = true;
 }
@@ -92,17 +94,17 @@ void build_cross(Layer& layer, int a, int b) {
     CompiledExpr c1 = cross_term(a, b, 3, 2);
     CompiledExpr c2 = cross_term(a, b, 1, 3);
     CompiledExpr c3 = cross_term(a, b, 2, 1);
-    store_form(layer.expr[1], c1);
-    store_form(layer.expr[2], c2);
-    store_form(layer.expr[3], c3);
+    store_code(layer.expr[1], c1);
+    store_code(layer.expr[2], c2);
+    store_code(layer.expr[3], c3);
     layer.is_surface = false;
 }
 
 void build_grad(Layer& layer, int a) {
     CompiledExpr c1 = d(code_of(a, 3), VarX);
     CompiledExpr c2 = d(code_of(a, 3), VarY);
-    store_form(layer.expr[1], c1);
-    store_form(layer.expr[2], c2);
+    store_code(layer.expr[1], c1);
+    store_code(layer.expr[2], c2);
     set_expression(layer.expr[3], "0");
     layer.is_surface = false;
 }
@@ -111,7 +113,7 @@ void build_divr(Layer& layer, int a) {
     CompiledExpr div = sum(sum(d(code_of(a, 2), VarY), d(code_of(a, 1), VarX)), d(code_of(a, 3), VarZ));
     set_expression(layer.expr[1], "x");
     set_expression(layer.expr[2], "y");
-    store_form(layer.expr[3], div);
+    store_code(layer.expr[3], div);
     layer.is_surface = true;
 }
 
@@ -119,9 +121,9 @@ void build_curl(Layer& layer, int a) {
     CompiledExpr c1 = sum(d(code_of(a, 3), VarY), d(code_of(a, 2), VarZ), OpSub);
     CompiledExpr c2 = sum(d(code_of(a, 1), VarZ), d(code_of(a, 3), VarX), OpSub);
     CompiledExpr c3 = sum(d(code_of(a, 2), VarX), d(code_of(a, 1), VarY), OpSub);
-    store_form(layer.expr[1], c1);
-    store_form(layer.expr[2], c2);
-    store_form(layer.expr[3], c3);
+    store_code(layer.expr[1], c1);
+    store_code(layer.expr[2], c2);
+    store_code(layer.expr[3], c3);
     layer.is_surface = false;
 }
 
@@ -130,14 +132,14 @@ void build_lapl(Layer& layer, int a) {
     CompiledExpr lapl = sum(dd(f, VarZ), sum(dd(f, VarY), dd(f, VarX)));
     set_expression(layer.expr[1], "x");
     set_expression(layer.expr[2], "y");
-    store_form(layer.expr[3], lapl);
+    store_code(layer.expr[3], lapl);
     layer.is_surface = true;
 }
 
 void build_time_derivative(Layer& layer, int a, bool second) {
     CompiledExpr c[4];
     for (int k = 1; k <= 3; ++k) c[k] = second ? dd(code_of(a, k), VarT) : d(code_of(a, k), VarT);
-    for (int k = 1; k <= 3; ++k) store_form(layer.expr[k], c[k]);
+    for (int k = 1; k <= 3; ++k) store_code(layer.expr[k], c[k]);
     layer.is_surface = false;
 }
 
@@ -183,4 +185,4 @@ void rebuild_operator_layers() {
     finish_pass();
 }
 
-}  // namespace expr
+}  // namespace layers

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace render {
+namespace commands {
 
 struct PadRect {
     std::int16_t left = 0, top = 0, right = 0, bottom = 0;
@@ -46,4 +46,4 @@ bool pad_key_action(std::uint16_t scan);
 // leaves the view as the user turned it; puts back what it covered.
 void view_control();
 
-}  // namespace render
+}  // namespace commands

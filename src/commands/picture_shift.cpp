@@ -1,6 +1,6 @@
 // The point picker and the picture shift: a marker drawn with thick lines
 // over a saved patch of screen, moved by keys or dragged with the pointer.
-#include "render/picture_shift.h"
+#include "commands/picture_shift.h"
 
 #include <array>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include "ui/message_box.h"
 #include "ui/pointer.h"
 
-namespace render {
+namespace commands {
 
 PickState pick_state;
 
@@ -169,4 +169,4 @@ void shift_picture() {
     ui::clear_screen();
 }
 
-}  // namespace render
+}  // namespace commands

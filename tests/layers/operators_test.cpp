@@ -1,12 +1,13 @@
 // Operator layers: the texts each operator writes into a derived layer, the
 // kind it gives, and the corrections and messages of a build.
-#include "expr/operators.h"
+#include "layers/operators.h"
 
 #include <gtest/gtest.h>
 
 #include "expr/evaluator.h"
-#include "expr/forms.h"
+#include "expr/codes.h"
 #include "expr/messages.h"
+#include "layers/layer_chain.h"
 
 using expr_test::LayerSpec;
 using expr_test::set_layers;
@@ -40,7 +41,7 @@ TEST(OperatorLayers, TextsWrittenByEachOperator) {
     for (const OperatorCase& c : OPERATOR_CASES) {
         set_layers(c.layers);
         int l = document::graph.layer_count;
-        EXPECT_TRUE(expr_test::run_answering_boxes([l] { expr::build_operator_layer(l); }));
+        EXPECT_TRUE(expr_test::run_answering_boxes([l] { layers::build_operator_layer(l); }));
         EXPECT_EQ(expr::expr_messages.operand_pointer + expr::expr_messages.no_derivative, 0) << c.what;
         const document::Layer& layer = document::graph.layers[l];
         for (int k = 1; k <= 3; ++k) EXPECT_EQ(layer.expr[k].text, c.texts[k - 1]) << c.what << ", text " << k;
@@ -48,21 +49,21 @@ TEST(OperatorLayers, TextsWrittenByEachOperator) {
     }
 }
 
-TEST(OperatorLayers, DerivedTextsCompileToTheFormsStored) {
+TEST(OperatorLayers, DerivedTextsCompileToTheCodesStored) {
     set_layers({PLANE, {{"x*y", "sin(x)*y", "x^3/y"}}, {{"", "", ""}, document::Curl, 2}});
-    EXPECT_TRUE(expr_test::run_answering_boxes([] { expr::build_operator_layer(3); }));
+    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::build_operator_layer(3); }));
     for (int k = 1; k <= 3; ++k) {
-        const document::ExprSlot& slot = document::graph.layers[3].expr[k];
+        const expr::ExprSlot& slot = document::graph.layers[3].expr[k];
         EXPECT_EQ(expr_test::postfix(expr_test::compiled(slot.text)), expr_test::postfix(slot.code)) << slot.text;
     }
 }
 
 TEST(OperatorLayers, CurlOfARotationEvaluatesToTwoAlongZ) {
     set_layers({PLANE, {{"-y", "x", "0"}}, {{"", "", ""}, document::Curl, 2}});
-    EXPECT_TRUE(expr_test::run_answering_boxes([] { expr::build_operator_layer(3); }));
-    render::Vec3 result;
+    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::build_operator_layer(3); }));
+    Vec3 result;
     bool failed = true;
-    expr::evaluate_layers(3, render::Vec3{Real(0.5), Real(-1), Real(0)}, result, failed);
+    layers::evaluate_layers(3, Vec3{Real(0.5), Real(-1), Real(0)}, result, failed);
     ASSERT_FALSE(failed);
     EXPECT_EQ(real_to_ld(result.x), 0);
     EXPECT_EQ(real_to_ld(result.y), 0);
@@ -79,7 +80,7 @@ TEST(OperatorLayers, MissingOperandBecomesLayerOneWithAMessage) {
                           MissingCase{document::Cros, 1, 0, 1}, MissingCase{document::Flow, 0, 0, 1},
                           MissingCase{document::Func, 0, 0, 0}}) {
         set_layers({PLANE, {{"x", "y", "x*y"}, c.op, c.opr1, c.opr2}});
-        EXPECT_TRUE(expr_test::run_answering_boxes([] { expr::build_operator_layer(2); }));
+        EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::build_operator_layer(2); }));
         EXPECT_EQ(expr::expr_messages.operand_pointer, c.messages) << int(c.op);
         const document::Layer& layer = document::graph.layers[2];
         EXPECT_EQ(layer.opr1, c.op == document::Func ? 0 : 1);
@@ -91,7 +92,7 @@ TEST(OperatorLayers, MissingOperandBecomesLayerOneWithAMessage) {
 
 TEST(OperatorLayers, OperandsNamingNoEarlierLayerAreCorrected) {
     set_layers({{{"x", "y", "x+y"}, document::Grad, 3, 2, 1}, {{"x", "y", "x*y"}}, {{"", "", ""}, document::Grad, 5, 0, -2}});
-    EXPECT_TRUE(expr_test::run_answering_boxes([] { expr::rebuild_operator_layers(); }));
+    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::rebuild_operator_layers(); }));
     const document::Layer& first = document::graph.layers[1];
     EXPECT_EQ(first.op, document::Func);
     EXPECT_EQ(first.opr1, 0);
@@ -109,25 +110,25 @@ TEST(OperatorLayers, OperandsNamingNoEarlierLayerAreCorrected) {
 TEST(OperatorLayers, OperandTextsAreCompiledAfresh) {
     set_layers({PLANE, {{"x", "y", "x*y"}}, {{"", "", ""}, document::Grad, 2}});
     document::graph.layers[2].expr[3].text = "x^3";  // changed without compiling
-    EXPECT_TRUE(expr_test::run_answering_boxes([] { expr::build_operator_layer(3); }));
+    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::build_operator_layer(3); }));
     EXPECT_EQ(document::graph.layers[3].expr[1].text, "3*x^2");
     EXPECT_EQ(expr_test::postfix(document::graph.layers[2].expr[3].code), "x 3 ^");
 }
 
 TEST(OperatorLayers, VariableExponentLeavesAnEmptySlotThatFailsAndIsToldOnce) {
     set_layers({PLANE, {{"x^-y", "x", "x^-z"}}, {{"", "", ""}, document::Dt, 2}, {{"", "", ""}, document::Curl, 2}});
-    EXPECT_TRUE(expr_test::run_answering_boxes([] { expr::rebuild_operator_layers(); }));
+    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::rebuild_operator_layers(); }));
     EXPECT_EQ(expr::expr_messages.no_derivative, 1);
     const document::Layer& dt = document::graph.layers[3];
     EXPECT_EQ(dt.expr[1].text, "");
     EXPECT_FALSE(dt.expr[1].code.usable);
     EXPECT_EQ(dt.expr[2].text, "0");
-    render::Vec3 result;
+    Vec3 result;
     bool failed = false;
-    expr::evaluate_layers(3, render::Vec3{Real(2), Real(1), Real(1)}, result, failed);
+    layers::evaluate_layers(3, Vec3{Real(2), Real(1), Real(1)}, result, failed);
     EXPECT_TRUE(failed);
 
-    EXPECT_TRUE(expr_test::run_answering_boxes([] { expr::build_operator_layer(4); }));
+    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::build_operator_layer(4); }));
     EXPECT_EQ(expr::expr_messages.no_derivative, 1);
     const document::Layer& curl = document::graph.layers[4];
     EXPECT_EQ(curl.expr[1].text, "");  // D_y of x^-z - D_z of x

@@ -1,10 +1,10 @@
-#include "render/label_mover.h"
+#include "commands/label_mover.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "render/ui_fixture.h"
+#include "commands/ui_fixture.h"
 #include "shell/startup.h"
 #include "support/headless_run.h"
 
@@ -30,7 +30,7 @@ void set_labels(std::initializer_list<std::pair<LabelAt, const char*>> labels) {
 void run_keys(const std::string& script) {
     test_support::run_headless(script, [] {
         render_test::open_screen();
-        render::move_labels_by_keys();
+        commands::move_labels_by_keys();
         render_test::drain_keys();
     });
 }
@@ -52,12 +52,12 @@ TEST(LabelAtPointer, LastLayerWhoseBoxHoldsThePointer) {
     for (const Case& c : cases) {
         ui::pointer.pointer_x = static_cast<std::uint16_t>(c.x);
         ui::pointer.pointer_y = static_cast<std::uint16_t>(c.y);
-        EXPECT_EQ(render::label_at_pointer(), c.layer) << c.x << "," << c.y;
+        EXPECT_EQ(commands::label_at_pointer(), c.layer) << c.x << "," << c.y;
     }
 }
 
 TEST(MoveLabelsByKeys, StepsStopShortOfTheEdges) {
-    shell::startup.label_step = 10;
+    commands::label_mover.label_step = 10;
     set_labels({{{15, 15}, "name"}});
     run_keys("key Left\nkey Left\nkey Up\nkey Up\nkey Enter\n");
     EXPECT_EQ(label(1).x, 5);
@@ -66,7 +66,7 @@ TEST(MoveLabelsByKeys, StepsStopShortOfTheEdges) {
              "key Esc\n");
     EXPECT_EQ(label(1).x, 1);  // never 0
     EXPECT_EQ(label(1).y, 1);
-    EXPECT_EQ(shell::startup.label_step, 1);
+    EXPECT_EQ(commands::label_mover.label_step, 1);
     // right: x + step + width < getmaxx (639), width 32; down: y + step < getmaxy (479)
     set_labels({{{590, 460}, "name"}});
     run_keys("key Space\nkey Right\nkey Right\nkey Down\nkey Down\nkey Enter\n");
@@ -77,11 +77,11 @@ TEST(MoveLabelsByKeys, StepsStopShortOfTheEdges) {
              "key Down\nkey Down\nkey Enter\n");
     EXPECT_EQ(label(1).x, 606);
     EXPECT_EQ(label(1).y, 478);
-    shell::startup.label_step = 10;
+    commands::label_mover.label_step = 10;
 }
 
 TEST(MoveLabelsByKeys, TabGoesThroughTheLabelsAndEnds) {
-    shell::startup.label_step = 10;
+    commands::label_mover.label_step = 10;
     set_labels({{{100, 100}, "one"}, {{200, 100}, "two"}, {{300, 100}, "three"}});
     // Tab after the last label ends the mover: the keys after it are not its own.
     run_keys("key Right\nkey Tab\nkey Down\nkey Tab\nkey Tab\nkey Left\n");
@@ -93,7 +93,7 @@ TEST(MoveLabelsByKeys, TabGoesThroughTheLabelsAndEnds) {
     set_labels({{{100, 100}, "one"}, {{200, 100}, "two"}});
     test_support::run_headless("key Down\nkey Enter\n", [&] {
         render_test::open_screen();
-        render::move_labels_by_keys();
+        commands::move_labels_by_keys();
         for (int x = 100; x < 124; ++x)
             for (int y = 110; y < 118; ++y) drawn = drawn || platform::getpixel(x, y) == 2;
         for (int x = 99; x <= 125; ++x)
@@ -111,8 +111,8 @@ TEST(DragLabel, LabelGoesWhereTheButtonComesUp) {
         render_test::open_screen();
         while (!ui::pointer_button_down()) {
         }
-        dragged = render::label_at_pointer();
-        render::drag_label(dragged);
+        dragged = commands::label_at_pointer();
+        commands::drag_label(dragged);
         render_test::drain_keys();
     });
     EXPECT_EQ(dragged, 2);  // the overlapping label of the higher layer
@@ -148,7 +148,7 @@ TEST(DragLabel, PointerEndsOnTheLabelInTheNarrowMode) {
         render_test::open_screen(platform::CGA, platform::CGAC1);
         while (!ui::pointer_button_down()) {
         }
-        render::drag_label(render::label_at_pointer());
+        commands::drag_label(commands::label_at_pointer());
         ui::read_pointer();
         pointer_x = ui::pointer.pointer_x;
         pointer_y = ui::pointer.pointer_y;

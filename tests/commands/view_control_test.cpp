@@ -1,4 +1,4 @@
-#include "render/view_control.h"
+#include "commands/view_control.h"
 
 #include <gtest/gtest.h>
 
@@ -6,20 +6,21 @@
 #include <cmath>
 #include <string>
 
+#include "commands/ui_fixture.h"
 #include "document/graph_document.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
-#include "render/view.h"
 #include "platform/heap.h"
+#include "platform/host.h"
 #include "platform/mouse.h"
 #include "platform/snapshot.h"
-#include "render/ui_fixture.h"
+#include "render/view.h"
 #include "support/headless_run.h"
 #include "ui/pointer.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 
-using render::PadRect;
+using commands::PadRect;
 
 void open_mode(int driver, int mode) {
     std::string error;
@@ -37,7 +38,7 @@ void expect_rect(const PadRect& r, int l, int t, int rt, int b, const char* what
     EXPECT_EQ(r.bottom, b) << what;
 }
 
-long double max_difference(const render::Matrix3& a, const render::Matrix3& b) {
+long double max_difference(const Matrix3& a, const Matrix3& b) {
     long double worst = 0;
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j)
@@ -69,13 +70,13 @@ TEST(ViewControlLayout, EveryDisplayClass) {
     };
     for (const Case& c : cases) {
         open_mode(c.driver, c.mode);
-        render::pad_layout();
-        const auto& s = render::view_control_state;
+        commands::pad_layout();
+        const auto& s = commands::view_control_state;
         const auto* q = c.square;
         expect_rect(s.square, q[0], q[1], q[2], q[3], "square");
         expect_rect(s.panel, c.panel[0], c.panel[1], c.panel[2], c.panel[3], "panel");
-        expect_rect(render::pad_button(7), c.button7[0], c.button7[1], c.button7[2], c.button7[3], "button 7");
-        expect_rect(render::pad_button(1), c.button1[0], c.button1[1], c.button1[2], c.button1[3], "button 1");
+        expect_rect(commands::pad_button(7), c.button7[0], c.button7[1], c.button7[2], c.button7[3], "button 7");
+        expect_rect(commands::pad_button(1), c.button1[0], c.button1[1], c.button1[2], c.button1[3], "button 1");
         EXPECT_EQ(render::view.indicator_background, c.background);
         EXPECT_NEAR(real_to_ld(render::view.indicator_aspect), c.aspect, 1e-9);
     }
@@ -83,7 +84,7 @@ TEST(ViewControlLayout, EveryDisplayClass) {
 
 TEST(ViewControlLayout, ButtonsLieLikeTheKeypad) {
     open_mode(platform::VGA, platform::VGAHi);
-    render::pad_layout();
+    commands::pad_layout();
     // strictly inside only: edges and the gaps between buttons hit nothing
     struct Hit {
         int x, y, button;
@@ -93,9 +94,9 @@ TEST(ViewControlLayout, ButtonsLieLikeTheKeypad) {
         {490, 180, 4}, {530, 180, 5}, {570, 180, 6}, {490, 220, 1}, {530, 220, 2}, {570, 220, 3},
         {510, 140, 0}, {490, 160, 0}, {590, 240, 0}, {300, 200, 0},
     };
-    for (const Hit& h : hits) EXPECT_EQ(render::pad_button_at(h.x, h.y), h.button) << h.x << "," << h.y;
+    for (const Hit& h : hits) EXPECT_EQ(commands::pad_button_at(h.x, h.y), h.button) << h.x << "," << h.y;
     const std::uint16_t scans[10] = {0, 79, 80, 81, 75, 76, 77, 71, 72, 73};
-    for (int n = 1; n <= 9; ++n) EXPECT_EQ(render::pad_button_scan(n), scans[n]) << n;
+    for (int n = 1; n <= 9; ++n) EXPECT_EQ(commands::pad_button_scan(n), scans[n]) << n;
 }
 
 TEST(ViewControlKeys, OppositeTurnsCancelAndZoomSteps) {
@@ -104,18 +105,18 @@ TEST(ViewControlKeys, OppositeTurnsCancelAndZoomSteps) {
     const std::uint16_t pairs[][2] = {{ui::SCAN_HOME, ui::SCAN_END}, {ui::SCAN_UP, ui::SCAN_DOWN},
                                       {ui::SCAN_LEFT, ui::SCAN_RIGHT}};
     render::mat_rotation(g.view_matrix, Real(0.7), 1, 3, 1);
-    const render::Matrix3 start = g.view_matrix;
+    const Matrix3 start = g.view_matrix;
     for (const auto& p : pairs) {
-        EXPECT_TRUE(render::pad_key_action(p[0]));
+        EXPECT_TRUE(commands::pad_key_action(p[0]));
         EXPECT_GT(max_difference(g.view_matrix, start), 0.01L);
-        EXPECT_TRUE(render::pad_key_action(p[1]));
+        EXPECT_TRUE(commands::pad_key_action(p[1]));
         EXPECT_LT(max_difference(g.view_matrix, start), 1e-9L);
         EXPECT_LT(max_difference(render::view.view_working, g.view_matrix), 1e-12L);
     }
     g.view_zoom = 2;
-    for (int k = 0; k < 3; ++k) render::pad_key_action(ui::SCAN_PGUP);
+    for (int k = 0; k < 3; ++k) commands::pad_key_action(ui::SCAN_PGUP);
     EXPECT_NEAR(real_to_ld(g.view_zoom), 2 * 0.512, 1e-9);
-    for (int k = 0; k < 3; ++k) render::pad_key_action(ui::SCAN_PGDN);
+    for (int k = 0; k < 3; ++k) commands::pad_key_action(ui::SCAN_PGDN);
     EXPECT_NEAR(real_to_ld(g.view_zoom), 2.0, 1e-9);
 }
 
@@ -125,15 +126,15 @@ TEST(ViewControlKeys, BothFivesRevertAndOtherKeysDoNothing) {
     render::mat_rotation(render::view.revert_view, Real(0.3), 2, 3, 1);
     render::view.revert_zoom = 1.5;
     for (std::uint16_t five : {ui::SCAN_PAD5, std::uint16_t(6)}) {
-        render::mat_identity(g.view_matrix);
+        mat_identity(g.view_matrix);
         g.view_zoom = 3;
-        EXPECT_TRUE(render::pad_key_action(five));
+        EXPECT_TRUE(commands::pad_key_action(five));
         EXPECT_EQ(max_difference(g.view_matrix, render::view.revert_view), 0);
         EXPECT_EQ(max_difference(render::view.view_working, render::view.revert_view), 0);
         EXPECT_NEAR(real_to_ld(g.view_zoom), 1.5, 1e-12);
     }
     for (std::uint16_t other : {0, 1, 15, 28, 57, 82, 83}) {
-        EXPECT_FALSE(render::pad_key_action(other)) << other;
+        EXPECT_FALSE(commands::pad_key_action(other)) << other;
         EXPECT_NEAR(real_to_ld(g.view_zoom), 1.5, 1e-12);
     }
 }
@@ -141,7 +142,7 @@ TEST(ViewControlKeys, BothFivesRevertAndOtherKeysDoNothing) {
 namespace {
 
 struct PanelRun {
-    render::Matrix3 start, view;
+    Matrix3 start, view;
     long double zoom = 0;
     bool screen_kept = false, screen_blank = false, cleared = false;
 };
@@ -163,13 +164,13 @@ PanelRun run_panel(const std::string& script, std::int64_t heap_budget = -1) {
         render_test::pattern_screen();
         auto before = render_test::screen_now();
         if (heap_budget >= 0) platform::set_heap_budget(heap_budget);
-        render::view_control();
+        commands::view_control();
         run.view = g.view_matrix;
         run.zoom = real_to_ld(g.view_zoom);
         auto after = render_test::screen_now();
         run.screen_kept = after == before;
         run.screen_blank = std::all_of(after.begin(), after.end(), [](std::uint8_t c) { return c == 0; });
-        run.cleared = render::view_control_state.screen_cleared;
+        run.cleared = commands::view_control_state.screen_cleared;
         render_test::drain_keys();
     });
     return run;
@@ -204,7 +205,7 @@ TEST(ViewControlPanel, KeysAndClicksTurnZoomAndRevert) {
     };
     for (const Case& c : cases) {
         PanelRun run = run_panel(c.script);
-        const render::Matrix3& want = c.view == Revert ? render::view.revert_view : run.start;
+        const Matrix3& want = c.view == Revert ? render::view.revert_view : run.start;
         if (c.view == Turned)
             EXPECT_GT(max_difference(run.view, run.start), 0.01L) << c.script;
         else
@@ -220,7 +221,7 @@ TEST(ViewControlPanel, WithoutMemoryForTheCopyTheScreenIsCleared) {
     EXPECT_NEAR(run.zoom, 1.25L * 0.8L, 1e-9L);
     EXPECT_TRUE(run.cleared);
     EXPECT_TRUE(run.screen_blank);
-    EXPECT_TRUE(shell::menu.menu_redraw_needed);
+    EXPECT_TRUE(ui::screen.menu_redraw_needed);
 }
 
 // "View.." through the real program: the menu key, the panel, and the view
@@ -239,8 +240,8 @@ TEST(ViewCommand, PanelFromTheMenuSetsTheFinalView) {
         {"key v\nkey Right\nkey Enter\n", 1, false},
         {"key v\nclick 571 139\nclick 571 139\nclick 571 139\nclick 511 139\n", 0.512L, true},
     };
-    render::Matrix3 identity;
-    render::mat_identity(identity);
+    Matrix3 identity;
+    mat_identity(identity);
     for (const Case& c : cases) {
         render_test::run_program(c.script);
         const auto& g = document::graph;
@@ -288,20 +289,20 @@ TEST(ViewControlPanel, SymbolsInsideEveryButtonInEveryClass) {
             const auto& palette = platform::framebuffer().palette_rgb;
             pad_rgb = palette[platform::getmaxcolor()];
             symbol_rgb = palette[1];
-            render::view_control();
+            commands::view_control();
             render_test::drain_keys();
         });
         int w = 0, h = 0;
         std::vector<std::uint32_t> rgb;
         std::string error;
         ASSERT_TRUE(platform::read_png_rgb(file, w, h, rgb, error)) << error;
-        const PadRect& p = render::view_control_state.panel;
+        const PadRect& p = commands::view_control_state.panel;
         auto at = [&](int x, int y) { return rgb[static_cast<std::size_t>(y) * w + x]; };
         for (int y = p.top; y <= p.bottom; ++y)
             for (int x = p.left; x <= p.right; ++x) {
                 int n = 0;
                 for (int k = 1; k <= 9; ++k) {
-                    PadRect b = render::pad_button(k);
+                    PadRect b = commands::pad_button(k);
                     if (b.left <= x && x <= b.right && b.top <= y && y <= b.bottom) n = k;
                 }
                 if (n == 0) {
@@ -309,7 +310,7 @@ TEST(ViewControlPanel, SymbolsInsideEveryButtonInEveryClass) {
                 }
             }
         for (int k = 1; k <= 9; ++k) {
-            PadRect b = render::pad_button(k);
+            PadRect b = commands::pad_button(k);
             int marks = 0;
             for (int y = b.top + 1; y < b.bottom; ++y)
                 for (int x = b.left + 1; x < b.right; ++x) marks += at(x, y) == symbol_rgb;
@@ -324,7 +325,7 @@ TEST(ViewControlPanel, WithoutAPointerOnlyKeysCount) {
         platform::mouse_set_absent(true);
         render_test::open_screen();
         document::graph.view_zoom = 1;
-        render::view_control();
+        commands::view_control();
         zoom = real_to_ld(document::graph.view_zoom);
         render_test::drain_keys();
     });

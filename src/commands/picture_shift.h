@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "render/geometry.h"
+#include "platform/geometry.h"
 
-namespace render {
+namespace commands {
 
 enum class Marker : std::uint8_t { Cross, TopLeft, BottomRight };
 
@@ -32,4 +32,4 @@ void pick_shift(int& dx, int& dy);
 // "sHift..": the next picture is drawn moved by the picked displacement.
 void shift_picture();
 
-}  // namespace render
+}  // namespace commands
