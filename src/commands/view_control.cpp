@@ -13,6 +13,7 @@
 #include "render/view.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
+#include "ui/saved_area.h"
 #include "ui/screen_metrics.h"
 
 namespace commands {
@@ -170,20 +171,14 @@ void draw_symbol(int n, const PadRect& r) {
 // ---- Opening and closing -------------------------------------------------------
 
 struct Opening {
-    void* under = nullptr;  // the screen under the panel, when it could be kept
+    ui::SavedArea under;  // the screen under the panel, when it could be kept
     std::int16_t kept_cx = 0, kept_cy = 0;
 };
 
 void keep_screen(Opening& o) {
     const PadRect& sq = view_control_state.square;
-    std::size_t size = platform::imagesize(sq.left, sq.top, view_control_state.panel.right, sq.bottom);
-    bool ok = platform::graphresult() == platform::grOk && size > 0 &&
-              platform::largest_free_block() > static_cast<std::int64_t>(size) + 100;
-    if (ok) o.under = platform::heap_alloc(size);
-    if (o.under)
-        platform::getimage(sq.left, sq.top, view_control_state.panel.right, sq.bottom, o.under);
-    else
-        ui::beep();
+    o.under = ui::save_area(sq.left, sq.top, view_control_state.panel.right, sq.bottom);
+    if (o.under.image == nullptr) ui::beep();
 }
 
 void draw_pad() {
@@ -214,12 +209,7 @@ void open_square(Opening& o) {
 void close_panel(Opening& o) {
     ui::full_viewport();
     ui::hide_pointer();
-    if (o.under) {
-        platform::putimage(view_control_state.square.left, view_control_state.square.top, o.under,
-                           platform::COPY_PUT);
-        platform::heap_free(o.under);
-        o.under = nullptr;
-    } else {
+    if (!ui::restore_area(o.under)) {
         view_control_state.screen_cleared = true;
         ui::screen.menu_redraw_needed = true;
         ui::clear_screen();

@@ -25,6 +25,8 @@ FrameLoopState frame_loop;
 
 namespace {
 
+FrameHook frame_hook;
+
 // t of the frames when they are not counted: far enough apart that one
 // picture is drawn unless the time range is huge.
 constexpr double UNCOUNTED_DT = 10000;
@@ -111,9 +113,12 @@ void draw_one_frame(bool animating, bool& stop) {
 
 }  // namespace
 
+void set_frame_hook(const FrameHook& hook) { frame_hook = hook; }
+
 void frame_loop_reset() {
     free_display_list();
     frame_loop = FrameLoopState{};
+    frame_hook = FrameHook{};
 }
 
 void draw_frames(bool animating) {
@@ -127,6 +132,10 @@ void draw_frames(bool animating) {
     refresh_view_working();
     bool stop = false;
     frame_loop.frames_drawn = 0;
+    if (frame_hook.begin && !frame_hook.begin(animating)) {
+        stop = true;
+        ui::clear_screen();
+    }
     // Counted frames take t from the frame number, so the last one is
     // exactly t_stop and no frame is lost to rounding.
     for (int k = 0; !stop && g.t_current <= g.t_stop && (!plan.counted || k < plan.frames); ++k) {
@@ -134,6 +143,7 @@ void draw_frames(bool animating) {
         draw_one_frame(animating, stop);
         platform::host_busy(false);
         ++frame_loop.frames_drawn;
+        if (!stop && frame_hook.after_frame && !frame_hook.after_frame(animating)) stop = true;
         if (animating && g.pause_between_frames && g.t_current < g.t_stop && !stop) pause_for_user();
         g.t_current = plan.counted ? g.t_start + Real(k + 1) * plan.dt : g.t_current + plan.dt;
         if (plan.counted && k + 1 == plan.frames - 1) g.t_current = g.t_stop;
@@ -146,6 +156,7 @@ void draw_frames(bool animating) {
         ui::show_pointer();
     }
     restore_views();
+    if (frame_hook.end) frame_hook.end(animating);
     g.animating = false;
 }
 

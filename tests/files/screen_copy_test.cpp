@@ -125,7 +125,7 @@ TEST_F(ScreenCopyTest, TheCopyNeedsMoreThanAHundredBytesToSpare) {
         platform::set_heap_budget(platform::heap_in_use() + size + spare);
         files::save_screen();
         EXPECT_EQ(files::screen_copy.screen_saved, spare > 100);
-        EXPECT_EQ(files::screen_copy.screen_copy_size, static_cast<std::size_t>(size));
+        EXPECT_EQ(files::screen_copy.copy.size, spare > 100 ? static_cast<std::size_t>(size) : 0u);
         files::restore_screen();
     }
 }

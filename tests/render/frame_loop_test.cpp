@@ -208,3 +208,59 @@ TEST(FrameLoopUnderScript, PausesBetweenFramesButNotAfterTheLast) {
 }
 
 }  // namespace
+
+namespace {
+
+struct HookCalls {
+    int begins = 0, frames = 0, ends = 0;
+    int stop_after = 1000;  // frames after which after_frame says stop
+    bool refuse_begin = false;
+    bool animating_seen = false;
+};
+HookCalls calls;
+
+bool hook_begin(bool animating) {
+    ++calls.begins;
+    calls.animating_seen = animating;
+    return !calls.refuse_begin;
+}
+bool hook_after_frame(bool) { return ++calls.frames < calls.stop_after; }
+void hook_end(bool) { ++calls.ends; }
+
+TEST_F(FrameLoop, TheFrameHookSeesEveryWholeFrameAndCanStop) {
+    auto& g = document::graph;
+    g.frame_count = 6;
+    render::set_frame_hook({hook_begin, hook_after_frame, hook_end});
+
+    calls = HookCalls{};
+    render::draw_frames(true);
+    EXPECT_EQ(calls.begins, 1);
+    EXPECT_TRUE(calls.animating_seen);
+    EXPECT_EQ(calls.frames, 6);
+    EXPECT_EQ(calls.ends, 1);
+
+    calls = HookCalls{};
+    calls.stop_after = 2;
+    render::draw_frames(true);
+    EXPECT_EQ(calls.frames, 2);
+    EXPECT_EQ(render::frame_loop.frames_drawn, 2);
+    EXPECT_EQ(calls.ends, 1);
+
+    calls = HookCalls{};
+    calls.refuse_begin = true;
+    render::draw_frames(true);
+    EXPECT_EQ(render::frame_loop.frames_drawn, 0);
+    EXPECT_EQ(calls.frames, 0);
+    EXPECT_EQ(calls.ends, 1);
+}
+
+TEST_F(FrameLoop, ThePictureOfDrawAlsoPassesTheHook) {
+    calls = HookCalls{};
+    render::set_frame_hook({hook_begin, hook_after_frame, hook_end});
+    render::draw_frames(false);
+    EXPECT_EQ(calls.begins, 1);
+    EXPECT_FALSE(calls.animating_seen);
+    EXPECT_EQ(calls.frames, 1);
+}
+
+}  // namespace
