@@ -433,20 +433,25 @@ void save_graph() {
     if (!write_graph_file(graph_file_name(name), document::graph)) ui::error_box("Error:", "Cannot save");
 }
 
+// The live document changes only once the whole file has been read and checked.
+bool load_graph_file(const std::string& file_name) {
+    auto staging = std::make_unique<GraphDocument>(document::graph);
+    if (!read_graph_file(file_name, *staging, platform::getmaxx(), platform::getmaxy())) return false;
+    document::graph = *staging;
+    render::refresh_view_working();
+    return true;
+}
+
 void load_graph(bool& opened) {
     opened = false;
     std::string name;
     bool chosen = false;
     choose_file("VXF", name, chosen);
     if (!chosen || name.empty()) return;
-    // The live document changes only once the whole file has been read and checked.
-    auto staging = std::make_unique<GraphDocument>(document::graph);
-    if (!read_graph_file(graph_file_name(name), *staging, platform::getmaxx(), platform::getmaxy())) {
+    if (!load_graph_file(graph_file_name(name))) {
         ui::error_box("Error:", "Cannot Load File.");
         return;
     }
-    document::graph = *staging;
-    render::refresh_view_working();
     opened = true;
 }
 

@@ -31,6 +31,7 @@
 #include "shell/startup.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
+#include "ui/message_policy.h"
 #include "ui/pointer.h"
 #include "ui/screen_metrics.h"
 
@@ -55,6 +56,7 @@ void reset_ui_units() {
     ui::reset_pointer_state();
     ui::reset_line_editor();
     ui::reset_message_boxes();
+    ui::reset_message_policy();
 }
 
 void reset_model_units() {

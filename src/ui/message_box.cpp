@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/heap.h"
 #include "ui/line_editor.h"
+#include "ui/message_policy.h"
 #include "ui/pointer.h"
 #include "ui/saved_area.h"
 #include "ui/screen_metrics.h"
@@ -102,6 +103,10 @@ void reset_message_boxes() {
 }
 
 void error_box(const std::string& line1, const std::string& line2) {
+    if (batch_messages()) {
+        report_box(line1, line2);
+        return;
+    }
     const int colour = platform::getcolor(), background = platform::getbkcolor();
     platform::ViewPortType viewport;
     platform::getviewsettings(viewport);
@@ -136,6 +141,11 @@ void error_box(const std::string& line1, const std::string& line2) {
 }
 
 void ask_box(bool mode, std::string& answer, const std::string& caption1, const std::string& caption2, bool centred) {
+    if (batch_messages()) {
+        report_box(caption1, caption2);
+        if (!mode) answer = "n";
+        return;
+    }
     hide_pointer();
     const int cw = screen.char_width, lh = screen.line_height;
     const int left = static_cast<int>(platform::getmaxx() / (2.0 * cw) - 15.0);
