@@ -8,9 +8,13 @@
 
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/real.h"
+#include "platform/run_error.h"
+#include "platform/signals.h"
+#include "shell/error_recovery.h"
 #include "shell/menu_bar.h"
 #include "shell/startup.h"
 #include "shell/units.h"
@@ -45,11 +49,20 @@ bool answered_option(const std::vector<std::string>& words) {
     return false;
 }
 
+// The menu cycles until the user confirms Quit.
+void menu_cycles() {
+    do {
+        startup.quit_requested = false;
+        main_loop(startup.quit_requested);
+    } while (!startup.quit_requested);
+}
+
 }  // namespace
 
 void exit_handler() {
     if (exit_state.done) return;
     exit_state.done = true;
+    if (recovery.fatal_code != 0 && platform::framebuffer().open) non_recoverable_screen(recovery.fatal_code);
     platform::change_directory(startup.start_directory);
     platform::restorecrtmode();
     platform::closegraph();
@@ -64,12 +77,12 @@ int run_program(const std::vector<std::string>& words) {
         exit_handler();
         return 1;
     }
-    do {
-        startup.quit_requested = false;
-        main_loop(startup.quit_requested);
-    } while (!startup.quit_requested);
+    platform::set_fault_callback(fault_callback);
+    const int code = run_main_procedure(menu_cycles);
+    recovery.fatal_code = code;
+    platform::set_exit_code(code);
     exit_handler();
-    return 0;
+    return code;
 }
 
 int program_main(int argc, char** argv) {
@@ -81,6 +94,7 @@ int program_main(int argc, char** argv) {
         return 255;
     }
 #endif
+    platform::install_signal_handlers();
     std::string error;
     if (!platform::host_start(error)) {
         platform::text_write_line(error);

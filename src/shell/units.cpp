@@ -20,12 +20,14 @@
 #include "platform/math_fault.h"
 #include "platform/mouse.h"
 #include "platform/printer.h"
+#include "platform/run_error.h"
 #include "platform/sound.h"
 #include "render/frame_loop.h"
 #include "render/vector_drawer.h"
 #include "render/view.h"
 #include "render/view_step.h"
 #include "shell/commands.h"
+#include "shell/error_recovery.h"
 #include "shell/menu_bar.h"
 #include "shell/program.h"
 #include "shell/startup.h"
@@ -42,6 +44,7 @@ namespace {
 // a test may have set how detection or opening is to go.
 void reset_platform_units() {
     platform::console_unit_reset();
+    platform::set_fault_callback(nullptr);
     platform::keyboard_unit_reset();
     platform::mouse_unit_reset();
     platform::sound_unit_reset();
@@ -118,6 +121,7 @@ void reset_all_units() {
     reset_menu_state();
     reset_startup_state();
     reset_exit_state();
+    reset_recovery();
     platform::set_console_text_colour(13);
 }
 
