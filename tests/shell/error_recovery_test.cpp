@@ -20,6 +20,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/math_fault.h"
+#include "platform/real.h"
 #include "platform/run_error.h"
 #include "platform/snapshot.h"
 #include "shell/program.h"
@@ -50,8 +51,10 @@ void raise_injected() {
 class ErrorRecovery : public testing::Test {
 protected:
     void SetUp() override {
+        // One folder per build and test, as both builds' tests run at once.
         dir = fs::path(LAYERPLOT_BINARY_DIR) / "scratch" /
-              testing::UnitTest::GetInstance()->current_test_info()->name();
+              ("recovery_" + std::string(REAL_IS_48 ? "48_" : "87_") +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         start = platform::current_directory();
