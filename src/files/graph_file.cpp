@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/math_fault.h"
+#include "render/frame_loop.h"
 #include "render/view.h"
 #include "ui/message_box.h"
 #include "ui/number_text.h"
@@ -325,6 +326,14 @@ void correct_domains(GraphDocument& g) {
     }
 }
 
+// The pictures of "Draw" walk t from t_start by a fixed step: a range that
+// walk would not end (a step lost against the values, or more pictures than
+// an axis may have values) keeps only its first picture.
+void correct_time(GraphDocument& g) {
+    const Real step = render::PICTURE_TIME_STEP;
+    if (g.t_stop > g.t_start && !step_walks(g.t_start, g.t_stop, step)) g.t_stop = g.t_start;
+}
+
 void correct_settings(GraphDocument& g) {
     g.axes_mode = static_cast<std::uint8_t>(std::min<int>(g.axes_mode, LAST_AXES_MODE));
     g.arrow_style = static_cast<std::uint8_t>(std::min<int>(g.arrow_style, LAST_ARROW_STYLE));
@@ -373,6 +382,7 @@ bool decode_graph(const Bytes& bytes, GraphDocument& doc, int max_x, int max_y) 
     correct_domains(doc);
     if (has_animation) read_animation(RecordView{bytes.data() + GRAPH_RECORD_SIZE}, doc, max_x, max_y);
     correct_settings(doc);
+    correct_time(doc);
     const std::size_t entries = std::min<std::size_t>(records - first_layer, document::MAX_LAYERS);
     for (std::size_t e = 0; e < entries; ++e) {
         const int i = static_cast<int>(e) + 1;

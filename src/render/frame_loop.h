@@ -7,6 +7,11 @@
 
 namespace render {
 
+// The step of t between the pictures of "Draw" (and of an animation with
+// fewer than two frames): far enough apart that one picture is drawn unless
+// the time range is huge.
+inline constexpr double PICTURE_TIME_STEP = 10000;
+
 struct FrameLoopState {
     // z distance between staggered layers: the common z range over
     // max(1, layer_count - 1); set at the start of every draw_frames.

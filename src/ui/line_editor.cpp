@@ -210,6 +210,9 @@ void edit_line(std::string& text, std::uint16_t& scan, std::uint8_t& key, bool& 
                 key = CHAR_TAB;
                 clicked = true;
             }
+            // Nothing came: the cursor stays as drawn, so the screen does not
+            // change while the editor only waits.
+            if (key == 0 && scan == 0) continue;
         }
         if (!scan_key(text, scan, key)) character_key(text, key);
         draw_cursor();

@@ -405,6 +405,16 @@ const Damage DAMAGES[] = {
          EXPECT_NEAR(graph_samples::ld(g.domain_step[0][1]), 1e30L, 1e25L);
          EXPECT_STORED_NEAR(g.domain_step[1][1], 1.0 / 2);  // 3 values: 1 + 2 * 1
      }},
+    {"a time range too wide for the pictures of Draw to walk",
+     [](Bytes& b) {
+         set_text(b, 1, 3, "-1E20");  // t from -1e20 ...
+         set_text(b, 1, 14, "1E20");  // ... to 1e20 by 10000
+     },
+     false,
+     [](const GraphDocument& g) {
+         EXPECT_NEAR(graph_samples::ld(g.t_start), -1e20L, 1e15L);
+         EXPECT_EQ(graph_samples::ld(g.t_stop), graph_samples::ld(g.t_start));  // one picture
+     }},
     {"version 9", [](Bytes& b) { set_int(b, 0, 258, 9); }, false,
      [](const GraphDocument& g) {
          EXPECT_EQ(g.layer_count, 2);

@@ -108,6 +108,16 @@ TEST(MenuBar, ArrowsWrapAroundInBothBarSizes) {
     }
 }
 
+// Without a pointer the line editor only asks for keys; its cursor is not
+// drawn again while nothing comes, so a script sees the editor waiting and
+// hands over its next line.
+TEST(MenuBar, WithoutAPointerTheTitleEditorTakesTheNextLines) {
+    const ProgramRun r = run("key t\nkey ~\ntext Hello\nkey Enter\nkey q\nkey y\n", {"NOMOUSE"});
+    EXPECT_FALSE(r.script_ended);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(document::graph.title, "Hello");
+}
+
 TEST(MenuBar, KeyLettersSelectInBothCases) {
     for (const char* letter : {"t", "T"}) {
         SCOPED_TRACE(letter);
