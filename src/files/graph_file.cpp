@@ -398,10 +398,11 @@ std::string graph_file_name(const std::string& name) { return name + ".VXF"; }
 
 namespace {
 
-// Writes every record into a new file; created tells whether the file was made.
-bool write_records(const std::string& file_name, const Bytes& bytes, bool& created) {
+// Writes every record into a new file beside target; created tells whether
+// the file was made, temporary its name.
+bool write_records(const std::string& target, const Bytes& bytes, bool& created, std::string& temporary) {
     platform::DosFile file;
-    created = platform::file_open(file, file_name, platform::FileMode::create, GRAPH_RECORD_SIZE);
+    created = platform::file_create_beside(file, target, GRAPH_RECORD_SIZE, temporary);
     if (!created) return false;
     bool ok = true;
     for (std::size_t at = 0; ok && at < bytes.size(); at += GRAPH_RECORD_SIZE)
@@ -416,11 +417,12 @@ constexpr std::size_t RECORDS_READ = 2 + document::MAX_LAYERS;
 
 bool write_graph_file(const std::string& file_name, const GraphDocument& doc) {
     const Bytes bytes = encode_graph(doc);
-    // Beside the target, so that the rename stays on one file system.
-    const std::string target = platform::resolve_name(file_name);
-    const std::string temporary = target + ".tmp";
+    // Beside the target, so that the rename stays on one file system; over a
+    // symbolic link, the file it points to is the one replaced.
+    const std::string target = platform::save_target(file_name);
+    std::string temporary;
     bool created = false;
-    if (write_records(temporary, bytes, created) && platform::file_rename(temporary, target)) return true;
+    if (write_records(target, bytes, created, temporary) && platform::file_rename(temporary, target)) return true;
     if (created) platform::file_remove(temporary);
     return false;
 }

@@ -76,7 +76,15 @@ std::string expand_path(const std::string& name);
 // Always 0: there are no drive letters here.
 int drive_of(const std::string& name);
 
-// For safe saving: rename over an existing target, remove.
+// For safe saving. The file a save to name writes: the name as on disk, or
+// for a symbolic link the file it points to.
+std::string save_target(const std::string& name);
+
+// Creates, exclusively, a new file in target's folder under a hidden name no
+// other file has, with target's permissions (or a new file's); gives its name.
+bool file_create_beside(DosFile& file, const std::string& target, std::size_t record_size, std::string& created_name);
+
+// Rename over an existing target, remove.
 bool file_rename(const std::string& from, const std::string& to);
 bool file_remove(const std::string& name);
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/host_backend.h"
@@ -86,9 +87,13 @@ bool host_start(std::string& error) {
     }
     std::string script;
     if (!s.script_path.empty()) {
-        std::ifstream in(s.script_path, std::ios::binary);
-        if (!in) {
-            error = "Cannot read script " + s.script_path;
+        // A folder or a pipe would read as an empty script and end at once
+        // with success, for a run that never happened.
+        struct stat info;
+        std::ifstream in;
+        if (stat(s.script_path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) in.open(s.script_path, std::ios::binary);
+        if (!in.is_open()) {
+            error = "Cannot read script " + s.script_path + ": not a readable file";
             return false;
         }
         std::ostringstream text;

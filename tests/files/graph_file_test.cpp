@@ -617,15 +617,31 @@ TEST_F(GraphFileOnDisk, AReadOnlyFolderLeavesTheOldFile) {
     EXPECT_EQ(read_all(dir / "KEEP.VXF"), old_bytes);
 }
 
-TEST_F(GraphFileOnDisk, ATemporaryThatCannotBeMadeLeavesTheOldFile) {
-    auto old_doc = make(graph_samples::plain);
-    ASSERT_TRUE(files::write_graph_file(path("KEEP.VXF"), *old_doc));
-    const Bytes old_bytes = read_all(dir / "KEEP.VXF");
-    fs::create_directory(dir / "KEEP.VXF.tmp");  // stands where the temporary would go
+// The temporary is a new hidden file of its own: a user's file whose name
+// looks like one is never touched, and nothing is left beside the graph.
+TEST_F(GraphFileOnDisk, SavingNeverTouchesAUsersFileOfAnotherName) {
+    std::ofstream(dir / "KEEP.VXF.tmp") << "the user's notes";
     auto g = make(graph_samples::distinct);
-    EXPECT_FALSE(files::write_graph_file(path("KEEP.VXF"), *g));
-    EXPECT_EQ(read_all(dir / "KEEP.VXF"), old_bytes);
-    EXPECT_TRUE(fs::is_directory(dir / "KEEP.VXF.tmp"));  // what was not ours stays
+    ASSERT_TRUE(files::write_graph_file(path("KEEP.VXF"), *g));
+    ASSERT_TRUE(files::write_graph_file(path("KEEP.VXF"), *g));
+    std::ifstream notes(dir / "KEEP.VXF.tmp");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), std::istreambuf_iterator<char>()), "the user's notes");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 2);
+}
+
+// Over a symbolic link the file it points to is replaced, with its
+// permissions; the link stays a link.
+TEST_F(GraphFileOnDisk, SavingOverALinkWritesTheFileItPointsTo) {
+    auto old_doc = make(graph_samples::plain);
+    ASSERT_TRUE(files::write_graph_file(path("REAL.VXF"), *old_doc));
+    fs::permissions(dir / "REAL.VXF", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("REAL.VXF", dir / "LINK.VXF");
+    auto g = make(graph_samples::distinct);
+    ASSERT_TRUE(files::write_graph_file(path("LINK.VXF"), *g));
+    EXPECT_TRUE(fs::is_symlink(dir / "LINK.VXF"));
+    EXPECT_EQ(read_all(dir / "REAL.VXF"), files::encode_graph(*g));
+    EXPECT_EQ(fs::status(dir / "REAL.VXF").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(GraphFileOnDisk, MissingAndRefusedFilesLeaveTheDocument) {
