@@ -260,6 +260,15 @@ bool file_seek_record(DosFile& file, std::int64_t n) {
     return true;
 }
 
+bool file_truncate(DosFile& file, std::int64_t bytes) {
+    std::FILE* f = handle(file);
+    if (f == nullptr) return fail("File not open");
+    if (bytes < 0) return fail("Truncate before start of file");
+    if (std::fflush(f) != 0 || ftruncate(fileno(f), static_cast<off_t>(bytes)) != 0) return fail_errno();
+    if (std::fseek(f, static_cast<long>(bytes), SEEK_SET) != 0) return fail_errno();
+    return true;
+}
+
 bool file_close(DosFile& file) {
     std::FILE* f = handle(file);
     if (f == nullptr) return fail("File not open");

@@ -43,6 +43,9 @@ bool file_at_end(const DosFile& file);
 std::int64_t file_record_count(const DosFile& file);
 bool file_seek_record(DosFile& file, std::int64_t n);
 
+// Cuts the file to its first bytes bytes and places it at its new end; false on error.
+bool file_truncate(DosFile& file, std::int64_t bytes);
+
 // Closes the file (flushing it); false when the flush or close failed.
 bool file_close(DosFile& file);
 

@@ -5,9 +5,11 @@
 
 #include "commands/label_mover.h"
 #include "commands/picture_shift.h"
+#include "commands/point_picker.h"
 #include "commands/title_editor.h"
 #include "commands/view_control.h"
 #include "document/graph_document.h"
+#include "files/animation_file.h"
 #include "files/file_chooser.h"
 #include "files/graph_file.h"
 #include "files/screen_copy.h"
@@ -34,11 +36,14 @@ void load_command() {
     ui::screen.menu_redraw_needed = true;
 }
 
+// "Playback" draws on the hidden page when the command line asked for SWAP.
+void playback_command() { files::play_animation(startup.page_flipping); }
+
 // Rows in menu order; 15 is the print row and becomes Quit in the menu
 // without "priNt" (the menu bar maps that).
 const Command COMMAND_TABLE[] = {
     {1, Framing::Draw, nullptr},
-    {2, Framing::Animate, nullptr},        // the recorded frame area (select_frame_area)
+    {2, Framing::Animate, commands::select_frame_area},
     {3, Framing::View, commands::view_control},
     {4, Framing::HideAround, commands::shift_picture},
     {5, Framing::Plain, commands::edit_title},
@@ -49,7 +54,7 @@ const Command COMMAND_TABLE[] = {
     {10, Framing::Plain, nullptr},         // vectors_dialog
     {11, Framing::Redraw, files::save_graph},
     {12, Framing::Redraw, load_command},
-    {13, Framing::HideAround, nullptr},    // play_animation
+    {13, Framing::HideAround, playback_command},
     {14, Framing::Reset, nullptr},
     {15, Framing::Print, nullptr},
     {16, Framing::Quit, nullptr},
