@@ -152,50 +152,6 @@ void show_pages(int active, int visual) {
     platform::setvisualpage(visual);
 }
 
-// One pass over the file from its start; true when playback is to end: the
-// user stopped it, the file could not be read, or it held no frame.
-bool play_pass(bool page_flipping) {
-    auto& a = animation_file;
-    a.visual_page = 0;
-    if (!platform::file_open(a.file, animation_file_name(), platform::FileMode::read, 1)) {
-        ui::error_box("Error: Unable to", "open disk file.");
-        return true;
-    }
-    a.file_open = true;
-    bool stop = false, ok = true;
-    int shown = 0;
-    while (!stop && ok && !platform::file_at_end(a.file)) {
-        if (page_flipping) {
-            show_pages(1 - a.visual_page, a.visual_page);
-            ui::clear_screen();
-        }
-        ChunkHeader last;
-        const FrameRead read = show_next_frame(a.file, last);
-        ok = read == FrameRead::Shown;
-        if (read == FrameRead::OtherClass) {
-            if (page_flipping) show_pages(0, 0);
-            ui::error_box("Error: ", "Incompatable graphics mode");
-        }
-        if (ok) {
-            document::graph.frame_area = {last.left, last.top, last.right, last.bottom};
-            ++shown;
-            ++a.frames_shown;
-        }
-        if (page_flipping && read != FrameRead::OtherClass) {
-            platform::setvisualpage(1 - a.visual_page);
-            a.visual_page = static_cast<std::uint8_t>(1 - a.visual_page);
-        }
-        if (ok) {
-            platform::host_present();
-            platform::pace_frame();
-        }
-        ui::key_or_click(stop);
-    }
-    close_animation();
-    if (page_flipping) show_pages(0, 0);
-    return stop || !ok || shown == 0;
-}
-
 }  // namespace
 
 ChunkBytes encode_chunk_header(const ChunkHeader& header) {
@@ -280,6 +236,48 @@ FrameRead show_next_frame(platform::DosFile& file, ChunkHeader& last) {
         if (!show_chunk(file, last)) return FrameRead::Damaged;
         if (last.continued == 0) return FrameRead::Shown;
     }
+}
+
+bool play_pass(bool page_flipping) {
+    auto& a = animation_file;
+    a.visual_page = 0;
+    if (!platform::file_open(a.file, animation_file_name(), platform::FileMode::read, 1)) {
+        ui::error_box("Error: Unable to", "open disk file.");
+        return true;
+    }
+    a.file_open = true;
+    bool stop = false, ok = true;
+    int shown = 0;
+    while (!stop && ok && !platform::file_at_end(a.file)) {
+        if (page_flipping) {
+            show_pages(1 - a.visual_page, a.visual_page);
+            ui::clear_screen();
+        }
+        ChunkHeader last;
+        const FrameRead read = show_next_frame(a.file, last);
+        ok = read == FrameRead::Shown;
+        if (read == FrameRead::OtherClass) {
+            if (page_flipping) show_pages(0, 0);
+            ui::error_box("Error: ", "Incompatable graphics mode");
+        }
+        if (ok) {
+            document::graph.frame_area = {last.left, last.top, last.right, last.bottom};
+            ++shown;
+            ++a.frames_shown;
+        }
+        if (page_flipping && read != FrameRead::OtherClass) {
+            platform::setvisualpage(1 - a.visual_page);
+            a.visual_page = static_cast<std::uint8_t>(1 - a.visual_page);
+        }
+        if (ok) {
+            platform::host_present();
+            platform::pace_frame();
+        }
+        ui::key_or_click(stop);
+    }
+    close_animation();
+    if (page_flipping) show_pages(0, 0);
+    return stop || !ok || shown == 0;
 }
 
 void play_animation(bool page_flipping) {

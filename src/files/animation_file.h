@@ -80,6 +80,12 @@ enum class FrameRead : std::uint8_t {
 // screen is ever allocated.
 FrameRead show_next_frame(platform::DosFile& file, ChunkHeader& last);
 
+// One pass of playback over the file animation_name + ".ANM" from its
+// start, each frame paced and followed by a look for a key or a click. True
+// when playback is to end: the user stopped it, the file could not be opened
+// or read to its end, or it held no frame.
+bool play_pass(bool page_flipping);
+
 // "Playback": lets the user choose an .ANM file, then shows it from the
 // start again and again until a key or a click. With page_flipping each
 // frame is drawn on the hidden page and shown when complete.
