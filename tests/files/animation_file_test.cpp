@@ -11,6 +11,8 @@
 
 #include "document/graph_document.h"
 #include "files/anm_reader.h"
+#include "files/graph_file.h"
+#include "render/ui_fixture.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
@@ -354,6 +356,36 @@ TEST_F(AnimationFile, DamagedFilesEndPlaybackCleanly) {
         EXPECT_FALSE(files::animation_file.file_open);
         EXPECT_EQ(files::animation_file.animation_name, "BAD");
     }
+}
+
+// From the menu: a graph with "Save to disk" loaded, A with both corners
+// kept records every frame; P plays the file until a key.
+TEST_F(AnimationFile, RecordedWithAAndPlayedBackWithP) {
+    document::graph = document::GraphDocument{};
+    document::reset_graph();
+    document::graph.save_frames_to_disk = true;
+    document::graph.frame_count = 3;
+    ASSERT_TRUE(files::write_graph_file("REC.VXF", document::graph));
+    const std::string load = "key l\nkey Down\nkey Enter\n";
+    const std::string animate = "key a\nkey Enter\nkey Enter\n";
+    const auto recorded = render_test::run_program(load + animate);
+    EXPECT_EQ(render::frame_loop.frames_drawn, 3);
+    bool whole = false;
+    const auto frames = frames_in("ANIMATE1.ANM", whole);
+    EXPECT_TRUE(whole);
+    ASSERT_EQ(frames.size(), 3u);
+    for (const auto& frame : frames) {
+        ASSERT_EQ(frame.size(), 1u);
+        EXPECT_EQ(frame[0].left + frame[0].top, 0);
+        EXPECT_EQ(frame[0].right * 1000 + frame[0].bottom, 639479);
+    }
+    const auto last = anm_test::unpack_screen(frames[2][0].image, 640, 480);
+    EXPECT_TRUE(render_test::same_outside_menu(last, recorded)) << "the last frame stays on the screen";
+
+    const auto played = render_test::run_program("key p\nkey Down\nkey Enter\nkey! x\n");
+    EXPECT_EQ(files::animation_file.frames_shown, 1);
+    EXPECT_TRUE(render_test::same_outside_menu(anm_test::unpack_screen(frames[0][0].image, 640, 480), played));
+    EXPECT_FALSE(render_test::same_outside_menu(last, played));
 }
 
 TEST_F(AnimationFile, ChunkHeadersAreLittleEndianWordsThenTwoBytes) {

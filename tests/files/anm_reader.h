@@ -82,4 +82,16 @@ inline std::vector<std::uint8_t> pack(const std::vector<std::uint8_t>& page, int
     return out;
 }
 
+// The colour numbers of an image block of a whole 4-bit screen.
+inline std::vector<std::uint8_t> unpack_screen(const std::vector<std::uint8_t>& image, int width, int height) {
+    std::vector<std::uint8_t> page(static_cast<std::size_t>(width) * height);
+    const std::size_t row = static_cast<std::size_t>(width + 1) / 2;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t byte = image[4 + y * row + x / 2];
+            page[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(x % 2 == 0 ? byte >> 4 : byte & 15);
+        }
+    return page;
+}
+
 }  // namespace anm_test
