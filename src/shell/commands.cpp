@@ -39,6 +39,8 @@ void load_command() {
 // "Playback" draws on the hidden page when the command line asked for SWAP.
 void playback_command() { files::play_animation(startup.page_flipping); }
 
+const render::FrameHook RECORDING_HOOK = {files::begin_recording, files::record_frame, files::end_recording};
+
 // Rows in menu order; 15 is the print row and becomes Quit in the menu
 // without "priNt" (the menu bar maps that).
 const Command COMMAND_TABLE[] = {
@@ -91,6 +93,8 @@ void move_labels_with_keys() { commands::move_labels_by_keys(); }
 void save_whole_screen() { files::save_screen(); }
 
 void restore_whole_screen() { files::restore_screen(); }
+
+void attach_recording() { render::set_frame_hook(RECORDING_HOOK); }
 
 void clear_form() {
     // Wire: the dialog forms' clear_form();

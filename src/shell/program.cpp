@@ -14,6 +14,7 @@
 #include "platform/real.h"
 #include "platform/run_error.h"
 #include "platform/signals.h"
+#include "shell/commands.h"
 #include "shell/error_recovery.h"
 #include "shell/menu_bar.h"
 #include "shell/startup.h"
@@ -72,6 +73,7 @@ void reset_exit_state() { exit_state = ExitState{}; }
 
 int run_program(const std::vector<std::string>& words) {
     start_units();
+    attach_recording();
     parse_command_line(words);
     if (!open_graphics(ui::screen.display_class)) {
         exit_handler();

@@ -3,11 +3,12 @@
 #include "shell/units.h"
 
 #include "commands/label_mover.h"
-#include "commands/picture_shift.h"
+#include "commands/point_picker.h"
 #include "commands/view_control.h"
 #include "document/graph_document.h"
 #include "expr/algebra.h"
 #include "expr/messages.h"
+#include "files/animation_file.h"
 #include "files/file_chooser.h"
 #include "files/screen_copy.h"
 #include "layers/layer_chain.h"
@@ -76,6 +77,7 @@ void reset_picture_units() {
     render::frame_loop_reset();
     render::vector_drawer = render::VectorDrawerState{};
     files::reset_file_chooser();
+    files::reset_animation_file();
     files::reset_screen_copy();
     commands::view_control_reset();
     commands::pick_reset();

@@ -1,4 +1,5 @@
 #include "commands/picture_shift.h"
+#include "commands/point_picker.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,7 @@
 #include "document/graph_document.h"
 #include "platform/snapshot.h"
 #include "platform/sound.h"
-#include "render/picture_shift.h"
-#include "render/ui_fixture.h"
+#include "commands/ui_fixture.h"
 #include "support/headless_run.h"
 #include "ui/message_box.h"
 
@@ -30,7 +29,7 @@ Selected select_with(const std::string& script) {
     Selected s;
     test_support::run_headless(script, [&] {
         render_test::open_screen();
-        render::pick_reset();
+        commands::pick_reset();
         document::graph.frame_area = {0, 0, 639, 479};
         render_test::pattern_screen();
         s.before = render_test::screen_now();

@@ -12,7 +12,7 @@
 #include "document/graph_document.h"
 #include "files/anm_reader.h"
 #include "files/graph_file.h"
-#include "render/ui_fixture.h"
+#include "commands/ui_fixture.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
