@@ -292,6 +292,10 @@ TEST_F(AnimationFile, AFileOfAnotherDisplayClassIsRefused) {
     EXPECT_TRUE(r.returned);
     EXPECT_EQ(r.shown, 0);
     EXPECT_EQ(box_pixels(png), expected_box("Error: ", "Incompatable graphics mode", dir));
+    // From the menu, the box is answered and the bar is back (its left edge at x 518).
+    const auto screen = render_test::run_program("key p\nkey Down\nkey Enter\nkey Space\n");
+    EXPECT_EQ(files::animation_file.frames_shown, 0);
+    EXPECT_EQ(screen[70 * 640 + 518], 1);
 }
 
 int refused_allocations = 0;
