@@ -170,6 +170,14 @@ TEST_F(AnimationFile, AFullDiskStopsTheRecordingButNotTheAnimation) {
     EXPECT_EQ(fs::file_size(dir / "ANIMATE1.ANM"), static_cast<std::uintmax_t>(frame_bytes));
 }
 
+TEST_F(AnimationFile, AFrameStoppedByAKeyIsNotStored) {
+    record(3, 0, {0, 0, 639, 479}, "key! x\n");
+    EXPECT_EQ(render::frame_loop.frames_drawn, 1);
+    EXPECT_TRUE(captured.empty());
+    EXPECT_FALSE(files::animation_file.file_open);
+    EXPECT_EQ(fs::file_size(dir / "ANIMATE1.ANM"), 0u);
+}
+
 TEST_F(AnimationFile, TooLittleMemoryForABandStoresNothingOfTheFrame) {
     bool stored = true;
     test_support::run_headless("key Space\n", [&] {
