@@ -152,6 +152,32 @@ void show_pages(int active, int visual) {
     platform::setvisualpage(visual);
 }
 
+// Shows the next frame of a pass, with page flipping on the hidden page and
+// then that page; a damaged frame is never shown. False when playback ends.
+bool play_frame(bool page_flipping) {
+    auto& a = animation_file;
+    if (page_flipping) {
+        show_pages(1 - a.visual_page, a.visual_page);
+        ui::clear_screen();
+    }
+    ChunkHeader last;
+    const FrameRead read = show_next_frame(a.file, last);
+    if (read == FrameRead::OtherClass) {
+        if (page_flipping) show_pages(0, 0);
+        ui::error_box("Error: ", "Incompatable graphics mode");
+    }
+    if (read != FrameRead::Shown) return false;
+    if (page_flipping) {
+        platform::setvisualpage(1 - a.visual_page);
+        a.visual_page = static_cast<std::uint8_t>(1 - a.visual_page);
+    }
+    document::graph.frame_area = {last.left, last.top, last.right, last.bottom};
+    ++a.frames_shown;
+    platform::host_present();
+    platform::pace_frame();
+    return true;
+}
+
 }  // namespace
 
 ChunkBytes encode_chunk_header(const ChunkHeader& header) {
@@ -209,8 +235,10 @@ void close_animation() {
 
 bool begin_recording(bool animating) {
     auto& a = animation_file;
-    a.recording = animating && document::graph.save_frames_to_disk && open_animation();
-    return a.recording || !animating || !document::graph.save_frames_to_disk;
+    a.recording = false;
+    if (!animating || !document::graph.save_frames_to_disk) return true;
+    a.recording = open_animation();
+    return a.recording;
 }
 
 bool record_frame(bool animating) {
@@ -246,38 +274,15 @@ bool play_pass(bool page_flipping) {
         return true;
     }
     a.file_open = true;
+    const int shown_before = a.frames_shown;
     bool stop = false, ok = true;
-    int shown = 0;
     while (!stop && ok && !platform::file_at_end(a.file)) {
-        if (page_flipping) {
-            show_pages(1 - a.visual_page, a.visual_page);
-            ui::clear_screen();
-        }
-        ChunkHeader last;
-        const FrameRead read = show_next_frame(a.file, last);
-        ok = read == FrameRead::Shown;
-        if (read == FrameRead::OtherClass) {
-            if (page_flipping) show_pages(0, 0);
-            ui::error_box("Error: ", "Incompatable graphics mode");
-        }
-        if (ok) {
-            document::graph.frame_area = {last.left, last.top, last.right, last.bottom};
-            ++shown;
-            ++a.frames_shown;
-        }
-        if (page_flipping && read != FrameRead::OtherClass) {
-            platform::setvisualpage(1 - a.visual_page);
-            a.visual_page = static_cast<std::uint8_t>(1 - a.visual_page);
-        }
-        if (ok) {
-            platform::host_present();
-            platform::pace_frame();
-        }
-        ui::key_or_click(stop);
+        ok = play_frame(page_flipping);
+        if (ok) ui::key_or_click(stop);
     }
     close_animation();
     if (page_flipping) show_pages(0, 0);
-    return stop || !ok || shown == 0;
+    return stop || !ok || a.frames_shown == shown_before;
 }
 
 void play_animation(bool page_flipping) {
