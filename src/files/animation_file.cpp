@@ -85,28 +85,34 @@ bool plan_bands(std::vector<Band>& bands) {
     }
 }
 
+// The bytes of the largest band's image and of the whole frame in the file.
+void measure(const std::vector<Band>& bands, std::size_t& largest, std::int64_t& frame_bytes) {
+    largest = 0;
+    frame_bytes = 0;
+    for (const Band& band : bands) {
+        largest = std::max(largest, band.bytes);
+        frame_bytes += static_cast<std::int64_t>(band.bytes + CHUNK_HEADER_BYTES);
+    }
+}
+
 // Writes the bands through one buffer of the largest band's size, after
 // checking memory and disk space for the whole frame.
 bool write_bands(const std::vector<Band>& bands) {
     auto& a = animation_file;
     std::size_t largest = 0;
     std::int64_t frame_bytes = 0;
-    for (const Band& band : bands) {
-        largest = std::max(largest, band.bytes);
-        frame_bytes += static_cast<std::int64_t>(band.bytes + CHUNK_HEADER_BYTES);
-    }
+    measure(bands, largest, frame_bytes);
     if (platform::largest_free_block() <= static_cast<std::int64_t>(largest) + HEAP_MARGIN) return false;
     if (platform::disk_free(a.animation_drive) < frame_bytes) return false;
     void* image = platform::heap_alloc(largest);
     if (image == nullptr) return false;
     bool ok = true;
-    for (const Band& band : bands) {
-        const ChunkHeader& h = band.header;
+    for (std::size_t k = 0; ok && k < bands.size(); ++k) {
+        const ChunkHeader& h = bands[k].header;
         platform::getimage(h.left, h.top, h.right, h.bottom, image);
         const ChunkBytes head = encode_chunk_header(h);
         ok = platform::file_write_block(a.file, head.data(), head.size()) &&
-             platform::file_write_block(a.file, image, band.bytes);
-        if (!ok) break;
+             platform::file_write_block(a.file, image, bands[k].bytes);
     }
     platform::heap_free(image);
     if (ok) a.stored_bytes += frame_bytes;
