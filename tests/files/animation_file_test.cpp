@@ -16,6 +16,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
+#include "platform/host.h"
 #include "platform/snapshot.h"
 #include "render/frame_loop.h"
 #include "render/render_fixture.h"
@@ -268,11 +269,14 @@ TEST_F(AnimationFile, PlaybackStopsOnAKeyOrAClickAndRepeatsUntilThen) {
     test_support::start_headless_polling();
     test_support::open_screen();
     files::animation_file.frames_shown = 0;
+    const std::uint64_t start_ms = platform::clock_ms();
     for (int pass = 1; pass <= 2; ++pass) {
         EXPECT_FALSE(files::play_pass(false));
         EXPECT_EQ(files::animation_file.frames_shown, 3 * pass);
         EXPECT_EQ(test_support::visual_page(), frames[2]);
     }
+    // At most 30 frames a second (virtual time): five gaps of 33 ms at least.
+    if (platform::environment_settings().fps == 30) EXPECT_GE(platform::clock_ms() - start_ms, 5u * 33);
 }
 
 // With page flipping each frame goes to the hidden page and is shown whole.
