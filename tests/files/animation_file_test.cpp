@@ -276,7 +276,9 @@ TEST_F(AnimationFile, PlaybackStopsOnAKeyOrAClickAndRepeatsUntilThen) {
         EXPECT_EQ(test_support::visual_page(), frames[2]);
     }
     // At most 30 frames a second (virtual time): five gaps of 33 ms at least.
-    if (platform::environment_settings().fps == 30) EXPECT_GE(platform::clock_ms() - start_ms, 5u * 33);
+    if (platform::environment_settings().fps == 30) {
+        EXPECT_GE(platform::clock_ms() - start_ms, 5u * 33);
+    }
 }
 
 // With page flipping each frame goes to the hidden page and is shown whole.
