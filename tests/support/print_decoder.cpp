@@ -55,7 +55,7 @@ bool read_raster_row(Reader& in, int count, int row, PaperDots& paper) {
         for (int bit = 0; bit < 8; ++bit)
             if (byte & (0x80 >> bit)) paper.set(row, 8 * i + bit);
     }
-    paper.set(row, -1);
+    paper.reach(row, 8 * count);
     return true;
 }
 
@@ -73,6 +73,12 @@ void PaperDots::set(int row, int column) {
     auto& line = rows[static_cast<std::size_t>(row)];
     if (column >= static_cast<int>(line.size())) line.resize(static_cast<std::size_t>(column) + 1, 0);
     line[static_cast<std::size_t>(column)] = 1;
+}
+
+void PaperDots::reach(int row, int columns) {
+    set(row, -1);
+    auto& line = rows[static_cast<std::size_t>(row)];
+    if (static_cast<int>(line.size()) < columns) line.resize(static_cast<std::size_t>(columns), 0);
 }
 
 DecodedJob decode_pcl(const std::string& stream) {
@@ -147,6 +153,7 @@ DecodedJob decode_escp(const std::string& stream) {
                 job.error = "a bit image cut short" + where(in);
                 break;
             }
+            for (int pin = 0; pin < 8; ++pin) job.paper.reach(head_row + pin, head_column + columns);
             for (int i = 0; i < columns; ++i, ++head_column) {
                 const unsigned char pins = in.next();
                 for (int pin = 0; pin < 8; ++pin)

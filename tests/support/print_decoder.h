@@ -16,6 +16,7 @@ struct PaperDots {
 
     int dot(int row, int column) const;  // 0 where nothing was printed
     void set(int row, int column);       // a column of -1 only makes the row exist
+    void reach(int row, int columns);    // the row exists and is at least that wide
 };
 
 struct DecodedJob {
