@@ -211,13 +211,13 @@ TEST_F(Printing, EachDisplayClassGetsItsResolutionRowsAndLines) {
         EXPECT_FALSE(laser.waiting);
         EXPECT_TRUE(laser.stream == laser_stream_of_full_screen(c.dpi, c.mode.width, c.row_bytes, c.last_byte))
             << laser.stream.size() << " bytes";
-        EXPECT_EQ(laser.after, laser.before) << "the marks are gone";
+        EXPECT_TRUE(laser.after == laser.before) << "the marks are gone";
 
         const PrintRun dots = print_run("", c.mode, fill_screen, files::print_dot_matrix);
         EXPECT_FALSE(dots.waiting);
         EXPECT_TRUE(dots.stream == dot_matrix_stream_of_full_screen(c.lines, c.mode.height))
             << dots.stream.size() << " bytes";
-        EXPECT_EQ(dots.after, dots.before) << "the marks are gone";
+        EXPECT_TRUE(dots.after == dots.before) << "the marks are gone";
     }
 }
 
@@ -301,8 +301,8 @@ TEST_F(Printing, DecodedScatteredScreenIsTheScreen) {
         ASSERT_GT(job.commands.size(), head.size() + 1);
         EXPECT_EQ(std::vector<std::string>(job.commands.begin(), job.commands.begin() + 4), head);
         EXPECT_EQ(job.commands.back(), kind == LASER ? "E" : "@");
-        EXPECT_EQ(test_support::screen_of_paper(job, 640, 480), expected_dots(run.before, 640, 480, kind));
-        EXPECT_EQ(run.after, run.before);
+        EXPECT_TRUE(test_support::screen_of_paper(job, 640, 480) == expected_dots(run.before, 640, 480, kind));
+        EXPECT_TRUE(run.after == run.before) << "the marks are gone";
     }
 }
 
@@ -331,7 +331,7 @@ TEST_F(Printing, AKeyOrClickBetweenColumnsAsksWhetherToCancel) {
             const PrintRun run = print_run(c.script, VGA_MODE, scatter_pixels, [&] { print_with(kind); });
             EXPECT_FALSE(run.waiting) << "the script answered the question";
             EXPECT_TRUE(run.stream == (c.cancelled ? first_part : whole)) << run.stream.size() << " bytes";
-            EXPECT_EQ(run.after, run.before) << "question and marks are gone";
+            EXPECT_TRUE(run.after == run.before) << "question and marks are gone";
         }
     }
 }
@@ -365,10 +365,10 @@ TEST_F(Printing, APrinterThatFailsGivesTheErrorBox) {
             };
             const PrintRun open = print_run("", VGA_MODE, scatter_pixels, print);
             EXPECT_TRUE(open.waiting) << "the box waits for a key";
-            EXPECT_EQ(open.after, reference.after) << "the box over the picture, the marks gone";
+            EXPECT_TRUE(open.after == reference.after) << "the box over the picture, the marks gone";
             const PrintRun closed = print_run("key x", VGA_MODE, scatter_pixels, print);
             EXPECT_FALSE(closed.waiting);
-            EXPECT_EQ(closed.after, closed.before);
+            EXPECT_TRUE(closed.after == closed.before);
             printer_env.set(printer_file().c_str());
             const std::string sent = closed.stream;
             if (c.nothing_sent) {
@@ -430,8 +430,8 @@ TEST_F(Printing, ThePrinterScaleIsForThePrintOnly) {
     const ProgramRun drawn = run_program("key d\nkey Space");
     const ProgramRun printed_run = run_program("key n\nkey Space");
     const ProgramRun after = run_program("key n\nkey d\nkey Space");
-    EXPECT_NE(printed_run.screen, drawn.screen) << "the dot-matrix scale is not the screen's";
-    EXPECT_EQ(after.screen, drawn.screen) << "Draw after a print uses the screen's scale";
+    EXPECT_FALSE(printed_run.screen == drawn.screen) << "the dot-matrix scale is not the screen's";
+    EXPECT_TRUE(after.screen == drawn.screen) << "Draw after a print uses the screen's scale";
 }
 
 TEST_F(Printing, InCgaRowFifteenIsQuitAndPrintsNothing) {
