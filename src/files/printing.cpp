@@ -22,6 +22,7 @@ namespace files {
 namespace {
 
 constexpr char ESC = 27;
+constexpr std::uint64_t MARK_SHOW_INTERVAL_MS = 16;
 
 // The printer kind of the run, read in this one place.
 int printer_kind() { return platform::printer_settings.printer_kind; }
@@ -71,6 +72,8 @@ struct PrintJob {
     bool failed = false;
     bool cancelled = false;
     int marked_column = -1;  // the column the exclusive-or line is on, or -1
+    bool mark_shown = false;  // a mark was put in the window at mark_shown_ms
+    std::uint64_t mark_shown_ms = 0;
 
     void send(const std::string& bytes) {
         if (!failed && !bytes.empty() && !platform::printer_write(bytes)) failed = true;
@@ -82,13 +85,27 @@ void show_printer_error() { ui::error_box("Printer Error", "Abandoning print job
 
 void draw_mark(int x) { platform::line(x, 0, x, platform::getmaxy()); }
 
+// The window shows the screen when the program polls, and the polls between
+// columns come when no mark is on it; so a new mark is shown at once, at
+// most 60 times a second, and stays in the window while a slow printer
+// takes the next column.
+void show_mark(PrintJob& job) {
+    const std::uint64_t now = platform::clock_ms();
+    if (job.mark_shown && now - job.mark_shown_ms < MARK_SHOW_INTERVAL_MS) return;
+    job.mark_shown = true;
+    job.mark_shown_ms = now;
+    platform::host_present();
+}
+
 // Moves the exclusive-or mark to column x (-1: no mark); drawing it twice
 // leaves the screen as it was.
 void move_mark(PrintJob& job, int x) {
     platform::setwritemode(platform::XOR_PUT);
     if (job.marked_column >= 0) draw_mark(job.marked_column);
     job.marked_column = x;
-    if (x >= 0) draw_mark(x);
+    if (x < 0) return;
+    draw_mark(x);
+    show_mark(job);
 }
 
 void begin_job() {
