@@ -115,12 +115,13 @@ void begin_job() {
     platform::host_busy(true);
 }
 
-// Sends the reset; false when the printer cannot be opened or does not take
-// it, and then nothing else goes out.
+// Sends the reset; false, with the job failed, when the printer cannot be
+// opened or does not take it: then nothing else goes out.
 bool send_first_reset(PrintJob& job, const PrinterStrings& strings) {
-    if (!open_printer()) return false;
-    job.send(strings.reset);
-    return !job.failed && platform::printer_flush();
+    if (open_printer()) job.send(strings.reset);
+    else job.failed = true;
+    if (!job.failed && !platform::printer_flush()) job.failed = true;
+    return !job.failed;
 }
 
 // The reset goes out after the last column or band, and after a cancel.
@@ -201,7 +202,6 @@ void print_laser() {
     const PrinterStrings strings = laser_strings(row_bytes);
     PrintJob job;
     if (!send_first_reset(job, strings)) {
-        job.failed = true;
         end_job(job, strings);
         return;
     }
@@ -223,13 +223,13 @@ void print_dot_matrix() {
     const PrinterStrings strings = dot_matrix_strings(dots);
     PrintJob job;
     if (!send_first_reset(job, strings)) {
-        job.failed = true;
         end_job(job, strings);
         return;
     }
     job.send(strings.resolution);
     job.send(strings.margin);
-    job.send(escape("A") + '\x08');  // line spacing 8/72 inch: one band a line
+    // Line spacing 8/72 inch: the lines of eight pins follow without a gap.
+    job.send(escape("A") + '\x08');
     job.send(strings.line_end);
     job.send(strings.start_graphics);
     for (int x0 = platform::getmaxx() + 1; x0 > 7 && job.going_on();) {
