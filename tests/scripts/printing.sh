@@ -41,4 +41,13 @@ done
 # A dot-matrix printout of the VGA screen: 80 lines of 486 bytes and 9 more.
 size=$(stat -c %s "$work/48/none-/LPT1.PRN")
 [ "$size" -eq 38889 ] || fail "the dot-matrix printout has $size bytes"
-echo "same printouts from both programs"
+# printout_png draws the paper: the VGA screen turned, 480 dots across and
+# 640 rows down for the laser printer; a file that is not a printout is refused.
+viewer="$(pwd)/printout_png"
+"$viewer" "$work/48/none-LASER/LPT1.PRN" "$work/page.png" || fail "printout_png refused a laser printout"
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $3*256+$4 "x" $7*256+$8}'; }
+[ "$(png_size "$work/page.png")" = "480x640" ] || fail "the laser page is $(png_size "$work/page.png")"
+"$viewer" "$work/48/none-/LPT1.PRN" "$work/page.png" || fail "printout_png refused a dot-matrix printout"
+printf 'not a printout' >"$work/junk.PRN"
+! "$viewer" "$work/junk.PRN" "$work/junk.png" 2>/dev/null || fail "printout_png took a file that is no printout"
+echo "same printouts from both programs; printout_png draws them"
