@@ -262,7 +262,7 @@ TEST_F(Printing, BytesTheDriversSubstitute) {
 // Example graphs drawn for the printer and printed; decoded, the printout
 // is the screen.
 TEST_F(Printing, DecodedPrintoutsOfExampleGraphsAreTheScreen) {
-    for (const Mode& mode : {VGA_MODE, EGA_MODE, CGA_HIGH}) {
+    for (const Mode& mode : {VGA_MODE, EGA_MODE, CGA_HIGH, CGA_LOW, HERCULES}) {
         for (std::uint8_t kind : {LASER, DOT_MATRIX}) {
             for (const char* name : {"SADDLE", "VORTEX", "FLOWLINE", "SOLID"}) {
                 const examples::ExampleGraph& example = example_named(name);
