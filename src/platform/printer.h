@@ -3,9 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -25,7 +24,12 @@ bool printer_write(const std::string& bytes);
 // Pushes what was sent out to the device; false on error.
 bool printer_flush();
 
-// Closes the device (the next print opens it again) and sets the kind back.
+// Closes the device (the next print opens it again), sets the kind back
+// and clears the test hook.
 void printer_unit_reset();
+
+// Test hook: writes fail once this many more bytes were sent (-1: never),
+// as when the printer goes off line in the middle of a job.
+void printer_fail_writes_after(std::int64_t bytes);
 
 }  // namespace platform

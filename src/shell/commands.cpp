@@ -12,6 +12,7 @@
 #include "files/animation_file.h"
 #include "files/file_chooser.h"
 #include "files/graph_file.h"
+#include "files/printing.h"
 #include "files/screen_copy.h"
 #include "platform/printer.h"
 #include "render/frame_loop.h"
@@ -41,6 +42,10 @@ void playback_command() { files::play_animation(startup.page_flipping); }
 
 const render::FrameHook RECORDING_HOOK = {files::begin_recording, files::record_frame, files::end_recording};
 
+// "priNt" until the print menu is wired: "Redraw and Print" on the printer
+// the command line chose.
+void print_command() { files::redraw_and_print(); }
+
 // Rows in menu order; 15 is the print row and becomes Quit in the menu
 // without "priNt" (the menu bar maps that).
 const Command COMMAND_TABLE[] = {
@@ -58,9 +63,9 @@ const Command COMMAND_TABLE[] = {
     {12, Framing::Redraw, load_command},
     {13, Framing::HideAround, playback_command},
     {14, Framing::Reset, nullptr},
-    {15, Framing::Print, nullptr},
+    {15, Framing::Print, print_command},
     {16, Framing::Quit, nullptr},
-    {COMMAND_PRINT_ANYWAY, Framing::Print, nullptr},
+    {COMMAND_PRINT_ANYWAY, Framing::Print, print_command},
 };
 
 }  // namespace
