@@ -9,14 +9,12 @@
 #include <string>
 
 #include "files/animation_file.h"
+#include "fuzz_host.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "ui/message_policy.h"
 
 namespace {
-
-void keep_going() {}
 
 constexpr int MOST_FRAMES = 64;
 
@@ -30,9 +28,7 @@ const std::string& input_file() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool started = [] {
-        std::string error;
-        platform::headless_start("", error);
-        platform::set_script_end_handler(keep_going);
+        fuzz::start_headless_once();
         ui::set_message_policy(ui::MessagePolicy::Batch);
         int driver = platform::VGA, mode = platform::VGAHi;
         platform::initgraph(driver, mode, "");

@@ -7,7 +7,7 @@
 
 #include "document/graph_document.h"
 #include "files/graph_file.h"
-#include "platform/host.h"
+#include "fuzz_host.h"
 #include "render/frame_loop.h"
 #include "shell/batch.h"
 #include "ui/screen_metrics.h"
@@ -15,8 +15,6 @@
 namespace {
 
 constexpr int MOST_VALUES = 12;  // grid values per axis in one fuzz picture
-
-void keep_going() {}
 
 // Keeps the walks short without changing what they walk over.
 void bound(document::GraphDocument& g) {
@@ -33,16 +31,9 @@ void bound(document::GraphDocument& g) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool started = [] {
-        std::string error;
-        platform::headless_start("", error);
-        platform::set_script_end_handler(keep_going);
-        return true;
-    }();
-    (void)started;
+    fuzz::start_headless_once();
     std::string error;
     if (!shell::start_batch(ui::CLASS_VGA, error)) return 0;
-    platform::set_script_end_handler(keep_going);
     if (!files::decode_graph(files::Bytes(data, data + size), document::graph, 639, 479)) return 0;
     bound(document::graph);
     render::draw_frames(false);
