@@ -3,7 +3,9 @@
 // body.
 #include "shell/commands.h"
 
+#include "commands/domain_editor.h"
 #include "commands/label_mover.h"
+#include "commands/layer_editor.h"
 #include "commands/picture_shift.h"
 #include "commands/point_picker.h"
 #include "commands/title_editor.h"
@@ -14,6 +16,8 @@
 #include "files/graph_file.h"
 #include "files/printing.h"
 #include "files/screen_copy.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
 #include "platform/printer.h"
 #include "render/frame_loop.h"
 #include "render/view.h"
@@ -46,6 +50,18 @@ const render::FrameHook RECORDING_HOOK = {files::begin_recording, files::record_
 // the command line chose.
 void print_command() { files::redraw_and_print(); }
 
+// The layer editor's change of display class: graphics closed and opened
+// again in the class from the start-up directory, where the driver files are.
+void reopen_graphics(int display_class) {
+    startup.display_forced = true;
+    ui::screen.display_class = static_cast<std::uint8_t>(display_class);
+    platform::change_directory(startup.start_directory);
+    platform::closegraph();
+    graphics_setup();
+}
+
+void layer_editor_command() { commands::layer_editor(reopen_graphics); }
+
 // Rows in menu order; 15 is the print row and becomes Quit in the menu
 // without "priNt" (the menu bar maps that).
 const Command COMMAND_TABLE[] = {
@@ -54,8 +70,8 @@ const Command COMMAND_TABLE[] = {
     {3, Framing::View, commands::view_control},
     {4, Framing::HideAround, commands::shift_picture},
     {5, Framing::Plain, commands::edit_title},
-    {6, Framing::DomainEditor, nullptr},   // the domain editor
-    {7, Framing::LayerEditor, nullptr},    // the layer editor
+    {6, Framing::DomainEditor, commands::domain_editor},
+    {7, Framing::LayerEditor, layer_editor_command},
     {8, Framing::Plain, nullptr},          // options_dialog
     {9, Framing::Plain, nullptr},          // time_dialog
     {10, Framing::Plain, nullptr},         // vectors_dialog

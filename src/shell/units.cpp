@@ -2,7 +2,9 @@
 // program, its batch forms and the tests share.
 #include "shell/units.h"
 
+#include "commands/domain_editor.h"
 #include "commands/label_mover.h"
+#include "commands/layer_editor.h"
 #include "commands/point_picker.h"
 #include "commands/view_control.h"
 #include "document/graph_document.h"
@@ -82,6 +84,8 @@ void reset_picture_units() {
     commands::view_control_reset();
     commands::pick_reset();
     commands::label_mover_reset();
+    commands::layer_editor_reset();
+    commands::domain_editor_reset();
 }
 
 void heap_error() { ui::beep(); }

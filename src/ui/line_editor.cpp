@@ -184,6 +184,11 @@ void show_field(int x, int y, int width, const std::string& text, int column) {
     platform::outtextxy(1, 0, text.substr(0, width / screen.char_width));
 }
 
+void erase_field_cursor() {
+    strip_viewport();
+    erase_cursor();
+}
+
 void edit_line(std::string& text, std::uint16_t& scan, std::uint8_t& key, bool& clicked, int start_column) {
     ed.scroll = 0;
     platform::setcolor(screen.edit_colour);
