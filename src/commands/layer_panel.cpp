@@ -109,13 +109,16 @@ void vector_sketch(int colour) {
 }
 
 // The operator row; its words are dim on layer 1, whose operator is fixed.
+// Where a row is one text line high the symbols go to the buttons' top, so
+// that they stand above the words instead of on them.
 void draw_operator_row() {
     const Button func = button_rect(BUTTON_FUNC), dot = button_rect(BUTTON_FUNC + 1);
+    const int symbol_dy = rh() > lh() ? lh() - 1 : 1;
     platform::setcolor(st.colours.bright);
-    platform::outtextxy(func.left + 2 * cw(), func.top + lh() - 1, "f");
+    platform::outtextxy(func.left + 2 * cw(), func.top + symbol_dy, "f");
     platform::outtextxy(func.left + cw() / 2, func.bottom - lh() - 1, "func");
     platform::setcolor(label_colour(current() != 1));
-    platform::outtextxy(dot.left + 2 * cw(), dot.top + lh() - 1, SYMBOL_LINE);
+    platform::outtextxy(dot.left + 2 * cw(), dot.top + symbol_dy, SYMBOL_LINE);
     platform::outtextxy(dot.left + cw(), dot.bottom - lh() - 1, WORD_LINE);
 }
 
@@ -201,7 +204,7 @@ Button panel_rect() { return {5 * cw() - 5, 2 * rh() - 3, 54 * cw() + 5, 22 * rh
 Button button_rect(int b) {
     const Button p = panel_rect();
     const int P = p.left, T = p.top, R = p.right, c = cw(), r = rh();
-    const int bottom_top = p.bottom - r - 6, bottom_end = p.bottom - 3;
+    const int bottom_top = p.bottom - r - 8, bottom_end = p.bottom - 3;
     if (b == 1) return {P + 5 * c, T, P + 25 * c, T + r + 5};
     if (b >= 2 && b <= 11) return {P + 1 + (b - 2) * 5 * c, T + 2 * r, P + 1 + (b - 1) * 5 * c, T + 4 * r};
     if (b == 12 || b == 13) return {P + 2 + (b - 12) * 8 * c, T + 5 * r, P + 2 + (b - 11) * 8 * c, T + 8 * r};
