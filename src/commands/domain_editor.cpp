@@ -166,6 +166,7 @@ void fill_field_records() {
 
 void show_field_text(int f) {
     const DomainField& field = st.domain_fields[f];
+    platform::setcolor(1);
     ui::show_field(field.left + cw(), field.top - ch() / 3 - 3, field.right - field.left - 2 * cw(), field.text, 1);
 }
 
@@ -342,14 +343,13 @@ void apply_bound(int f, std::string& text) {
 void apply_subdivisions(int f, const std::string& text) {
     const int k = f - 6;
     long n = 0;
-    if (!whole_number(text, n) || n <= 0) {
-        n = 1;
-        ui::error_box("Error: Must be at least", " 1 subdivision.");
-    }
+    const bool refused = !whole_number(text, n) || n <= 0;
+    if (refused) n = 1;
     if (n > MOST_GRID_POINTS) n = MOST_GRID_POINTS;
     graph.domain_subdivisions[d()][k] = static_cast<std::int16_t>(n);
     const Real span = graph.domain_max[d()][k] - graph.domain_min[d()][k];
     graph.domain_step[d()][k] = n > 1 ? span / Real(static_cast<std::int32_t>(n - 1)) : span;
+    if (refused) ui::error_box("Error: Must be at least", " 1 subdivision.");
 }
 
 // Edits field f once; gives the key that ended it.

@@ -159,6 +159,7 @@ void edit_text_field(Pass& pass) {
     for (;;) {
         int x = 0, y = 0, width = 0;
         text_strip(field, x, y, width);
+        platform::setcolor(st.colours.edit);
         ui::show_field(x, y, width, text, st.cursor_column);
         ui::edit_line(text, pass.scan, pass.character, pass.clicked, st.cursor_column);
         ui::full_viewport();

@@ -74,6 +74,15 @@ void bottom_label(int b, const std::string& text, int colour) {
     platform::outtextxy(text_x(r, text), r.bottom - st.colours.raise_px - lh() + 1, text);
 }
 
+// The number under a label in a button two rows high; where a row is one
+// text line it sits on the bottom line, clear of the label above it.
+void value_label(int b, const std::string& text) {
+    const Button r = button_rect(b);
+    const int raise = rh() > lh() ? st.colours.raise_px : 0;
+    platform::setcolor(st.colours.bright);
+    platform::outtextxy(text_x(r, text), r.bottom - raise - lh() + 1, text);
+}
+
 // Writes text centred on the first text line of button b.
 void top_label(int b, const std::string& text, int colour) {
     const Button r = button_rect(b);
@@ -141,9 +150,9 @@ void draw_kind_and_numbers() {
     top_label(16, "Base", label_colour(lit.base_bright));
     top_label(17, "Opr1", st.colours.bright);
     top_label(18, "Opr2", label_colour(lit.opr2_bright));
-    bottom_label(16, ui::int_to_text(layer.base), st.colours.bright);
-    bottom_label(17, ui::int_to_text(layer.opr1), st.colours.bright);
-    bottom_label(18, ui::int_to_text(layer.opr2), st.colours.bright);
+    value_label(16, ui::int_to_text(layer.base));
+    value_label(17, ui::int_to_text(layer.opr1));
+    value_label(18, ui::int_to_text(layer.opr2));
 }
 
 // A text field's value written where its strip lies, without a cursor.
@@ -315,6 +324,7 @@ void show_focus() {
                            : field == FIELD_FLOW_INC ? st.flow_texts[0]
                            : field == FIELD_FLOW_ITRS ? st.flow_texts[1]
                                                       : layer.expr[field - FIELD_EXPR1 + 1].text;
+        platform::setcolor(st.colours.edit);
         ui::show_field(x, y, width, text, st.cursor_column);
         ui::full_viewport();
     }
