@@ -164,6 +164,24 @@ TEST(LayerEditor, DotConfirmedBuildsASurfaceOfTheDotProduct) {
     EXPECT_EQ(value, Real(6.25)) << dot.expr[3].text;  // 1.5^2 + 2^2 + 0^2
 }
 
+// Layer 2 is the gradient of layer 1. A new layer 1 rebuilds layer 2 only on F8.
+TEST(LayerEditor, OtherLayersAreRebuiltOnlyOnUpdate) {
+    const std::string gradient = "key y\nkey F9\nkey Right\nkey Right\nkey Right\nkey Enter\nkey F1\n" + to_field(11) +
+                                 "text ~x*y\nkey Enter\n";
+    ASSERT_TRUE(run(gradient + "key Esc\n"));
+    EXPECT_EQ(layer(2).expr[1].text, "0") << "built from the plane";
+    ASSERT_TRUE(run(gradient + "key F8\nkey Esc\n"));
+    EXPECT_EQ(layer(2).expr[1].text, "y");
+    EXPECT_EQ(layer(2).expr[2].text, "x");
+}
+
+TEST(LayerEditor, HideAndShowAreStoredWhenTheFocusLeaves) {
+    ASSERT_TRUE(run("key y\n" + to_field(12) + "key Left\n"));
+    EXPECT_TRUE(layer(1).shown) << "a choice waits until the focus leaves";
+    ASSERT_TRUE(run("key y\n" + to_field(12) + "key Left\nkey Tab\n"));
+    EXPECT_FALSE(layer(1).shown);
+}
+
 TEST(LayerEditor, AClickOutsideLeavesAndRebuildsTheCurrentLayer) {
     // Grad chosen on layer 2 but not confirmed: the click outside builds it.
     ASSERT_TRUE(run("key y\nkey F9\nkey Right\nkey Right\nkey Right\nclick 300 420\n"));
@@ -193,11 +211,14 @@ TEST(LayerEditor, TheNarrowClassRunsInTheTwoColourClassWithColourNames) {
     EXPECT_EQ(platform::getmaxx(), 639);
     // The colour field's label, centred on the bottom row of its button.
     EXPECT_EQ(editor_test::screen_text(378, 161, 4, 1), "cyan");
-    ASSERT_TRUE(run("key y\n" + to_field(13) + "key Enter\nkey Esc\n", {"CGALOW"}));
+    // The colours cycle through those of the 320-pixel class: 2, 3, then 1 again.
+    ASSERT_TRUE(run("key y\n" + to_field(13) + "key Enter\nkey Enter\nkey Esc\n", {"CGALOW"}));
+    EXPECT_EQ(layer(1).color, 3);
+    ASSERT_TRUE(run("key y\n" + to_field(13) + "key Enter\nkey Enter\nkey Enter\nkey Esc\n", {"CGALOW"}));
+    EXPECT_EQ(layer(1).color, 1);
     EXPECT_EQ(ui::screen.display_class, ui::CLASS_CGA_LOW);
     EXPECT_EQ(platform::getmaxx(), 319);
     EXPECT_EQ(platform::getbkcolor(), 1);
-    EXPECT_EQ(layer(1).color, 2);
 }
 
 TEST(LayerEditor, PicturesInVgaAndHercules) {
