@@ -27,6 +27,8 @@ LayerEditorState& st = layer_editor_state;
 constexpr EditorColours MANY_COLOURS = {4, 15, 14, 1, 14, 1, 15, 7, 2};
 constexpr EditorColours FEW_COLOURS = {1, 1, 1, 0, 1, 1, 1, 1, 4};
 
+constexpr std::uint16_t SCAN_F7 = ui::SCAN_F1 + 6, SCAN_F8 = ui::SCAN_F1 + 7, SCAN_F9 = ui::SCAN_F1 + 8;
+
 int current() { return document::layer_selection.current_layer; }
 document::Layer& shown_layer() { return graph.layers[current()]; }
 
@@ -213,12 +215,12 @@ void scan_key(std::uint16_t scan) {
     else if (scan == ui::SCAN_UP) move_focus(-1);
     else if (scan == ui::SCAN_LEFT) step_choice(-1);
     else if (scan == ui::SCAN_RIGHT) step_choice(1);
-    else if (scan >= ui::SCAN_F1 && scan <= ui::SCAN_F1 + 6) show_layer(scan - ui::SCAN_F1 + 1);
-    else if (scan == ui::SCAN_F1 + 7) {
+    else if (scan >= ui::SCAN_F1 && scan <= SCAN_F7) show_layer(scan - ui::SCAN_F1 + 1);
+    else if (scan == SCAN_F8) {
         store_choices();
         layers::rebuild_operator_layers();
         load_choices();
-    } else if (scan == ui::SCAN_F1 + 8) {
+    } else if (scan == SCAN_F9) {
         store_choices();
         document::insert_layer();
         after_table_change();
@@ -270,8 +272,8 @@ void click_list(Pass& pass) {
     for (int n = 1; n <= list_row_count(); ++n) {
         if (!ui::pointer_on_row(n)) continue;
         if (n <= layers_shown) show_layer(n);
-        if (n == layers_shown + 2) pass.scan = ui::SCAN_F1 + 7;
-        if (n == layers_shown + 3) pass.scan = ui::SCAN_F1 + 8;
+        if (n == layers_shown + 2) pass.scan = SCAN_F8;
+        if (n == layers_shown + 3) pass.scan = SCAN_F9;
         if (n == layers_shown + 4) pass.scan = ui::SCAN_F10;
         if (n == layers_shown + 5) pass.character = ui::CHAR_ESC;
         return;

@@ -182,6 +182,18 @@ TEST(LayerEditor, HideAndShowAreStoredWhenTheFocusLeaves) {
     EXPECT_FALSE(layer(1).shown);
 }
 
+TEST(LayerEditor, PanelButtonsAndListRowsByThePointer) {
+    // The colour button acts like Space; a text box clicked is edited by the next key.
+    ASSERT_TRUE(run("key y\nclick 393 295\nclick 200 202\ntext ~y*y\nkey Esc\n"));
+    EXPECT_EQ(layer(1).color, 2);
+    EXPECT_EQ(layer(1).expr[1].text, "y*y");
+    // The pointer over a list row marks it instead of the current layer's row
+    // (a marked row has its frame one pixel inside the list's left edge).
+    ASSERT_TRUE(run("key y\nkey F9\nmove " + std::to_string(LIST_X) + " " + std::to_string(list_row_y(4)) + "\n"));
+    EXPECT_EQ(test_support::pixel(489, list_row_y(4)), 1);
+    EXPECT_NE(test_support::pixel(489, list_row_y(2)), 1);
+}
+
 TEST(LayerEditor, AClickOutsideLeavesAndRebuildsTheCurrentLayer) {
     // Grad chosen on layer 2 but not confirmed: the click outside builds it.
     ASSERT_TRUE(run("key y\nkey F9\nkey Right\nkey Right\nkey Right\nclick 300 420\n"));
