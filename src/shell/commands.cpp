@@ -8,6 +8,7 @@
 #include "commands/layer_editor.h"
 #include "commands/picture_shift.h"
 #include "commands/point_picker.h"
+#include "commands/settings_dialogs.h"
 #include "commands/title_editor.h"
 #include "commands/view_control.h"
 #include "document/graph_document.h"
@@ -24,6 +25,7 @@
 #include "render/view_step.h"
 #include "shell/menu_bar.h"
 #include "shell/startup.h"
+#include "ui/form.h"
 #include "ui/screen_metrics.h"
 
 namespace shell {
@@ -72,9 +74,9 @@ const Command COMMAND_TABLE[] = {
     {5, Framing::Plain, commands::edit_title},
     {6, Framing::DomainEditor, commands::domain_editor},
     {7, Framing::LayerEditor, layer_editor_command},
-    {8, Framing::Plain, nullptr},          // options_dialog
-    {9, Framing::Plain, nullptr},          // time_dialog
-    {10, Framing::Plain, nullptr},         // vectors_dialog
+    {8, Framing::Plain, commands::options_dialog},
+    {9, Framing::Redraw, commands::time_dialog},
+    {10, Framing::Redraw, commands::vectors_dialog},
     {11, Framing::Redraw, files::save_graph},
     {12, Framing::Redraw, load_command},
     {13, Framing::HideAround, playback_command},
@@ -96,10 +98,7 @@ void run_frame_loop(bool animating) { render::draw_frames(animating); }
 
 void setup_projection() { render::projection_setup(menu.printing, platform::printer_settings.printer_kind); }
 
-bool ask_print() {
-    // Wire: the print menu's answer.
-    return false;
-}
+bool ask_print() { return commands::print_menu(); }
 
 void print_picture() {
     // Wire: files::print_screen();
@@ -117,8 +116,6 @@ void restore_whole_screen() { files::restore_screen(); }
 
 void attach_recording() { render::set_frame_hook(RECORDING_HOOK); }
 
-void clear_form() {
-    // Wire: the dialog forms' clear_form();
-}
+void clear_form() { ui::clear_form(); }
 
 }  // namespace shell

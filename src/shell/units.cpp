@@ -6,6 +6,7 @@
 #include "commands/label_mover.h"
 #include "commands/layer_editor.h"
 #include "commands/point_picker.h"
+#include "commands/settings_dialogs.h"
 #include "commands/view_control.h"
 #include "document/graph_document.h"
 #include "expr/algebra.h"
@@ -34,6 +35,7 @@
 #include "shell/menu_bar.h"
 #include "shell/program.h"
 #include "shell/startup.h"
+#include "ui/form.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
 #include "ui/message_policy.h"
@@ -63,6 +65,7 @@ void reset_ui_units() {
     ui::reset_line_editor();
     ui::reset_message_boxes();
     ui::reset_message_policy();
+    ui::form_reset();
 }
 
 void reset_model_units() {
@@ -86,6 +89,7 @@ void reset_picture_units() {
     commands::label_mover_reset();
     commands::layer_editor_reset();
     commands::domain_editor_reset();
+    commands::settings_dialogs_reset();
 }
 
 void heap_error() { ui::beep(); }
