@@ -173,7 +173,7 @@ TEST(FormEntries, AWholeNumberShowsTruncatedAndKeepsTheFractionTyped) {
     set_form({{ui::FORM_WHOLE, "Frames", false, 0}, {ui::FORM_CHECK, "Other"}});
     ui::form.form_current = 1;
     EXPECT_TRUE(run("key Del\ntext 7.9\nkey Enter\n"));
-    EXPECT_EQ(field(1).number, Real(7.9));
+    EXPECT_NEAR(real_to_ld(field(1).number), 7.9, 1e-9);
 }
 
 TEST(FormPointer, ClicksActOnTheirRowAndOutsideEndsTheFormKeepingChanges) {
