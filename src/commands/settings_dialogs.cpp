@@ -5,6 +5,7 @@
 
 #include "commands/view_control.h"
 #include "document/graph_document.h"
+#include "files/animation_file.h"
 #include "platform/printer.h"
 #include "render/view.h"
 #include "ui/form.h"
@@ -12,14 +13,6 @@
 #include "ui/screen_metrics.h"
 
 namespace commands {
-
-SettingsDialogState settings_dialogs;
-
-void settings_dialogs_reset() { settings_dialogs = SettingsDialogState{}; }
-
-const std::string& animation_name() { return settings_dialogs.animation_name; }
-
-void set_animation_name(const std::string& name) { settings_dialogs.animation_name = name; }
 
 namespace {
 
@@ -107,7 +100,7 @@ std::int16_t frames_from(Real number) {
 // dropped; a name that leaves nothing keeps the old one.
 void store_animation_name(const std::string& typed) {
     const std::string name = typed.substr(0, typed.find('.'));
-    if (!name.empty()) settings_dialogs.animation_name = name;
+    if (!name.empty()) files::animation_file.animation_name = name;
 }
 
 // "Get final view": the view control on the final view, with the view in
@@ -161,7 +154,7 @@ void time_dialog() {
     row(5).value = g.pause_between_frames;
     row(6).value = g.show_time_status;
     row(10).value = g.save_frames_to_disk;
-    row(11).text = settings_dialogs.animation_name;
+    row(11).text = files::animation_file.animation_name;
     ui::form.push_button_action = get_final_view;
     run();
     ui::form.push_button_action = nullptr;

@@ -48,10 +48,6 @@ void playback_command() { files::play_animation(startup.page_flipping); }
 
 const render::FrameHook RECORDING_HOOK = {files::begin_recording, files::record_frame, files::end_recording};
 
-// "priNt" until the print menu is wired: "Redraw and Print" on the printer
-// the command line chose.
-void print_command() { files::redraw_and_print(); }
-
 // The layer editor's change of display class: graphics closed and opened
 // again in the class from the start-up directory, where the driver files are.
 void reopen_graphics(int display_class) {
@@ -81,9 +77,9 @@ const Command COMMAND_TABLE[] = {
     {12, Framing::Redraw, load_command},
     {13, Framing::HideAround, playback_command},
     {14, Framing::Reset, nullptr},
-    {15, Framing::Print, print_command},
+    {15, Framing::Print, nullptr},
     {16, Framing::Quit, nullptr},
-    {COMMAND_PRINT_ANYWAY, Framing::Print, print_command},
+    {COMMAND_PRINT_ANYWAY, Framing::Print, nullptr},
 };
 
 }  // namespace
@@ -100,9 +96,7 @@ void setup_projection() { render::projection_setup(menu.printing, platform::prin
 
 bool ask_print() { return commands::print_menu(); }
 
-void print_picture() {
-    // Wire: files::print_screen();
-}
+void print_picture() { files::print_screen(); }
 
 int label_under_pointer() { return commands::label_at_pointer(); }
 

@@ -102,16 +102,9 @@ void quit_command(Cycle& cycle) {
     cycle.leave = true;
 }
 
-void print_command(const Command& command, int number, Cycle& cycle) {
+void print_command(int number, Cycle& cycle) {
     if (!startup.print_item_shown && number != COMMAND_PRINT_ANYWAY) {
         quit_command(cycle);
-        return;
-    }
-    // A print action redraws and prints in place; the next cycle shows the
-    // bar over the new picture.
-    if (command.action != nullptr) {
-        command.action();
-        cycle.leave = true;
         return;
     }
     if (ask_print()) {
@@ -158,7 +151,7 @@ void run_command(int number, Cycle& cycle) {
         case Framing::Draw: cycle.leave = cycle.draw = true; return;
         case Framing::Animate: animate_command(*command, cycle); return;
         case Framing::Reset: reset_command(); return;
-        case Framing::Print: print_command(*command, number, cycle); return;
+        case Framing::Print: print_command(number, cycle); return;
         case Framing::Quit: quit_command(cycle); return;
         default: break;
     }

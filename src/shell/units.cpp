@@ -6,7 +6,6 @@
 #include "commands/label_mover.h"
 #include "commands/layer_editor.h"
 #include "commands/point_picker.h"
-#include "commands/settings_dialogs.h"
 #include "commands/view_control.h"
 #include "document/graph_document.h"
 #include "expr/algebra.h"
@@ -89,7 +88,6 @@ void reset_picture_units() {
     commands::label_mover_reset();
     commands::layer_editor_reset();
     commands::domain_editor_reset();
-    commands::settings_dialogs_reset();
 }
 
 void heap_error() { ui::beep(); }

@@ -8,11 +8,14 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "document/graph_document.h"
+#include "files/animation_file.h"
 #include "files/graph_file.h"
 #include "platform/dos.h"
 #include "platform/printer.h"
@@ -100,12 +103,12 @@ TEST_F(SettingsDialogs, TimeFormHotLetterSGoesToSaveAsWhichDropsTheExtension) {
     // From the check box "Pause between frames", S goes to the last row starting with S.
     run("key i\nkey Down\nkey Down\nkey Down\nkey s\ntext ~MYANIM.ANM\nkey Up\nkey Space\nkey Enter\n" +
         std::string(SAVE));
-    EXPECT_EQ(commands::animation_name(), "MYANIM");
+    EXPECT_EQ(files::animation_file.animation_name, "MYANIM");
     EXPECT_TRUE(saved().save_frames_to_disk);
     EXPECT_FALSE(saved().pause_between_frames);
     EXPECT_TRUE(saved().show_time_status);
     run("key i\nkey Down\nkey Down\nkey Down\nkey s\ntext ~.ANM\nkey Enter\n");
-    EXPECT_EQ(commands::animation_name(), "ANIMATE1") << "a name that leaves nothing keeps the old one";
+    EXPECT_EQ(files::animation_file.animation_name, "ANIMATE1") << "a name that leaves nothing keeps the old one";
 }
 
 TEST_F(SettingsDialogs, GetFinalViewTurnsTheFinalViewAndLeavesTheView) {
@@ -161,22 +164,33 @@ TEST_F(SettingsDialogs, VectorsFormStoresNormalizeScaleAndStyle) {
 }
 
 TEST_F(SettingsDialogs, PrintMenuKeepsThePrinterUnlessRedrawAndPrintIsChosen) {
+    const fs::path printout = dir / "LPT1.PRN";
+    test_support::ScopedEnv printer("LAYERPLOT_PRINTER", printout.c_str());
+    const std::string LASER_RESET = "\x1b" "E", DOT_MATRIX_RESET = "\x1b" "@";
     struct Case {
         std::vector<std::string> words;
         const char* script;
         int kind;
+        std::string printed;  // how the printout starts; empty: nothing printed
     };
     const Case cases[] = {
-        {{}, "key n\nkey l\nkey Space\nkey c\nkey Space\nkey Enter\n", platform::DOT_MATRIX},
+        {{}, "key n\nkey l\nkey Space\nkey c\nkey Space\nkey Enter\n", platform::DOT_MATRIX, ""},
+        {{}, "key n\nkey Enter\n", platform::DOT_MATRIX, DOT_MATRIX_RESET},
+        // Laser chosen and printed; the next menu offers it again, and Cancel keeps it.
         {{}, "key n\nkey l\nkey Space\nkey Enter\nkey n\nkey Esc\nkey n\nkey d\nkey Space\nkey c\nkey Space\nkey Enter\n",
-         platform::LASER_JET},
-        {{"CGAHIGH"}, "key n\nkey l\nkey Space\nkey Enter\n", platform::LASER_JET},
-        {{"LASER"}, "key n\nkey c\nkey Space\nkey Esc\n", platform::LASER_JET},
+         platform::LASER_JET, LASER_RESET},
+        {{"CGAHIGH"}, "key n\nkey l\nkey Space\nkey Enter\n", platform::LASER_JET, LASER_RESET},
+        {{"LASER"}, "key n\nkey c\nkey Space\nkey Esc\n", platform::LASER_JET, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
+        fs::remove(printout);
         run(c.script, c.words);
         EXPECT_EQ(platform::printer_settings.printer_kind, c.kind);
+        platform::printer_unit_reset();
+        std::ifstream in(printout, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.substr(0, 2), c.printed);
     }
 }
 

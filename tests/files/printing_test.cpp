@@ -398,8 +398,9 @@ ProgramRun run_program(const std::string& script, const std::vector<std::string>
     return result;
 }
 
-// n (or the priNt row) prints the redrawn picture; Space then hides the bar
-// so that the screen is the picture that was printed.
+// n (or the priNt row) and Enter in the print menu print the redrawn
+// picture; Space then hides the bar so that the screen is the picture that
+// was printed.
 TEST_F(Printing, PrintFromTheMenuSendsThePictureToThePrinter) {
     struct Case {
         const char* what;
@@ -409,10 +410,10 @@ TEST_F(Printing, PrintFromTheMenuSendsThePictureToThePrinter) {
         Mode mode;
     };
     const Case cases[] = {
-        {"n, dot matrix", {}, "key n\nkey Space", DOT_MATRIX, VGA_MODE},
-        {"N with LASER", {"LASER"}, "key N\nkey Space", LASER, VGA_MODE},
-        {"a click on row 15", {"EGA"}, "click 575 190\nkey Space", DOT_MATRIX, EGA_MODE},
-        {"n in CGA high, not a row", {"CGAHIGH", "LASER"}, "key n\nkey Space", LASER, CGA_HIGH},
+        {"n, dot matrix", {}, "key n\nkey Enter\nkey Space", DOT_MATRIX, VGA_MODE},
+        {"N with LASER", {"LASER"}, "key N\nkey Enter\nkey Space", LASER, VGA_MODE},
+        {"a click on row 15", {"EGA"}, "click 575 190\nkey Enter\nkey Space", DOT_MATRIX, EGA_MODE},
+        {"n in CGA high, not a row", {"CGAHIGH", "LASER"}, "key n\nkey Enter\nkey Space", LASER, CGA_HIGH},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -428,8 +429,8 @@ TEST_F(Printing, PrintFromTheMenuSendsThePictureToThePrinter) {
 
 TEST_F(Printing, ThePrinterScaleIsForThePrintOnly) {
     const ProgramRun drawn = run_program("key d\nkey Space");
-    const ProgramRun printed_run = run_program("key n\nkey Space");
-    const ProgramRun after = run_program("key n\nkey d\nkey Space");
+    const ProgramRun printed_run = run_program("key n\nkey Enter\nkey Space");
+    const ProgramRun after = run_program("key n\nkey Enter\nkey d\nkey Space");
     EXPECT_FALSE(printed_run.screen == drawn.screen) << "the dot-matrix scale is not the screen's";
     EXPECT_TRUE(after.screen == drawn.screen) << "Draw after a print uses the screen's scale";
 }
@@ -443,7 +444,7 @@ TEST_F(Printing, InCgaRowFifteenIsQuitAndPrintsNothing) {
 
 TEST_F(Printing, AfterAPrinterErrorTheProgramGoesOn) {
     printer_env.set(folder.string().c_str());
-    const ProgramRun run = run_program("key n\nkey x\nkey d\nkey q\nkey y");
+    const ProgramRun run = run_program("key n\nkey Enter\nkey x\nkey d\nkey q\nkey y");
     EXPECT_FALSE(run.script_ended) << "Quit ended the program";
     EXPECT_EQ(run.exit_code, 0);
 }

@@ -8,17 +8,17 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*"; exit 1; }
 
 # print PROGRAM FOLDER GRAPH WORDS...: the graph loaded (none: the start
-# graph), then printed; the printout is FOLDER/LPT1.PRN.
+# graph), then printed from the print menu; the printout is FOLDER/LPT1.PRN.
 print() {
     local program=$1 folder=$2 graph=$3
     shift 3
     mkdir -p "$folder"
     if [ "$graph" = none ]; then
-        printf 'key n\n' >"$folder/script"
+        printf 'key n\nkey Enter\n' >"$folder/script"
     else
         cp "$source_dir/examples/$graph.VXF" "$folder/"
         # The list: [PATH...], then the one graph.
-        printf 'key l\nkey Down\nkey Enter\nkey n\n' >"$folder/script"
+        printf 'key l\nkey Down\nkey Enter\nkey n\nkey Enter\n' >"$folder/script"
     fi
     (cd "$folder" && LAYERPLOT_BACKEND=headless LAYERPLOT_SCRIPT="$folder/script" \
         LAYERPLOT_PRINTER="$folder/LPT1.PRN" timeout -s KILL 60 "$program" "$@" >/dev/null 2>&1)

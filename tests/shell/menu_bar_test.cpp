@@ -145,7 +145,7 @@ TEST(MenuBar, FifteenRowsWithoutPrint) {
         std::filesystem::path(LAYERPLOT_BINARY_DIR) / (REAL_IS_48 ? "menu_bar_print48.PRN" : "menu_bar_print87.PRN");
     std::filesystem::remove(printout);
     test_support::ScopedEnv printer("LAYERPLOT_PRINTER", printout.c_str());
-    const ProgramRun r = run("key n", {"CGAHIGH"});
+    const ProgramRun r = run("key n\nkey Enter", {"CGAHIGH"});
     EXPECT_TRUE(r.script_ended);
     platform::printer_unit_reset();
     EXPECT_EQ(std::filesystem::file_size(printout), 7u + 80 * (4 + 200 + 2) + 2);
