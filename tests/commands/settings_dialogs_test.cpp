@@ -93,7 +93,7 @@ TEST_F(SettingsDialogs, TimeFormStoresTheRangeInOrderAndWholeFrames) {
         const char* typed;
         int frames;
     };
-    for (const Case c : {Case{"0", 1}, Case{"-3", 1}, Case{"7.9", 7}, Case{"x", 1}, Case{"25", 25}}) {
+    for (const Case c : {Case{"0", 1}, Case{"-3", 1}, Case{"7.9", 7}, Case{"x", 1}, Case{"25", 25}, Case{"100000", 32767}}) {
         run("key i\nkey Down\nkey Down\ntext ~" + std::string(c.typed) + "\nkey Enter\n" + SAVE);
         EXPECT_EQ(saved().frame_count, c.frames) << c.typed;
     }
@@ -107,6 +107,10 @@ TEST_F(SettingsDialogs, TimeFormHotLetterSGoesToSaveAsWhichDropsTheExtension) {
     EXPECT_TRUE(saved().save_frames_to_disk);
     EXPECT_FALSE(saved().pause_between_frames);
     EXPECT_TRUE(saved().show_time_status);
+    // Animate then records under that name (the frame area kept whole).
+    run("key i\nkey Down\nkey Down\nkey Down\nkey s\ntext ~MYANIM.ANM\nkey Up\nkey Space\nkey Enter\n"
+        "key a\nkey Enter\nkey Enter\n");
+    EXPECT_GT(fs::file_size(dir / "MYANIM.ANM"), 0u);
     run("key i\nkey Down\nkey Down\nkey Down\nkey s\ntext ~.ANM\nkey Enter\n");
     EXPECT_EQ(files::animation_file.animation_name, "ANIMATE1") << "a name that leaves nothing keeps the old one";
 }
