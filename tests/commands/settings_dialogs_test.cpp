@@ -161,6 +161,10 @@ TEST_F(SettingsDialogs, VectorsFormStoresNormalizeScaleAndStyle) {
     run("key c\nkey Space\nkey Down\ntext ~-2\nkey Enter\n" + std::string(SAVE));
     EXPECT_FALSE(saved().normalize_vectors);
     EXPECT_EQ(saved().vector_scale, -2) << "a negative scale is kept";
+    // Options left on its field 8 ("Solid"): the vectors form starts on its field 8.
+    run("key o\nkey s\nkey Enter\nkey c\nkey Space\nkey Enter\n" + std::string(SAVE));
+    EXPECT_EQ(saved().arrow_style, 2);
+    EXPECT_FALSE(saved().solid);
     for (int style = 0; style <= 3; ++style) {
         run("key c\n" + click_row(6 + style) + "key Enter\n" + SAVE);
         EXPECT_EQ(saved().arrow_style, style);
