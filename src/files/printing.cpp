@@ -10,8 +10,6 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/printer.h"
-#include "render/frame_loop.h"
-#include "render/view.h"
 #include "ui/message_box.h"
 #include "ui/number_text.h"
 #include "ui/pointer.h"
@@ -178,16 +176,6 @@ std::string dot_matrix_line(int x0, int dots) {
 }  // namespace
 
 bool open_printer() { return platform::printer_write("", 0); }
-
-void redraw_and_print() {
-    ui::hide_pointer();
-    render::projection_setup(true, printer_kind());
-    ui::clear_screen();
-    render::draw_frames(false);
-    print_screen();
-    render::projection_setup(false, printer_kind());
-    ui::show_pointer();
-}
 
 void print_screen() {
     if (dot_matrix_chosen())

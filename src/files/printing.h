@@ -10,10 +10,6 @@ namespace files {
 // run. False when it cannot be opened (a print job then reports it).
 bool open_printer();
 
-// "Redraw and Print": the picture drawn again at the printer's scale, sent
-// to the printer of the current printer kind, then the screen's scale back.
-void redraw_and_print();
-
 // Sends the screen to the printer of the current printer kind.
 void print_screen();
 

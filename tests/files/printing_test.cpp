@@ -17,6 +17,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/printer.h"
+#include "render/frame_loop.h"
 #include "render/view.h"
 #include "shell/program.h"
 #include "support/headless_run.h"
@@ -41,6 +42,16 @@ constexpr std::uint8_t LASER = platform::LASER_JET, DOT_MATRIX = platform::DOT_M
 
 // The printer kind that print jobs read.
 void choose_printer(std::uint8_t kind) { platform::printer_settings.printer_kind = kind; }
+
+// What the menu cycle does for "Redraw and Print": the picture drawn again
+// at the printer's scale, printed, and the screen's scale set back.
+void redraw_for_printer_and_print() {
+    render::projection_setup(true, platform::printer_settings.printer_kind);
+    ui::clear_screen();
+    render::draw_frames(false);
+    files::print_screen();
+    render::projection_setup(false, platform::printer_settings.printer_kind);
+}
 
 void print_with(std::uint8_t kind) {
     if (kind == LASER) files::print_laser();
@@ -272,7 +283,7 @@ TEST_F(Printing, DecodedPrintoutsOfExampleGraphsAreTheScreen) {
                     render::view_reset();
                     example.build();
                     choose_printer(kind);
-                    files::redraw_and_print();
+                    redraw_for_printer_and_print();
                 });
                 EXPECT_FALSE(run.waiting);
                 const test_support::DecodedJob job = decode(kind, run.stream);
