@@ -15,4 +15,9 @@ bool start_batch(int display_class, std::string& error);
 // read or is refused; nothing is drawn then.
 bool draw_graph_file(const std::string& file_name, std::string& error);
 
+// Loads the graph file and draws every frame of its animation as "Animate"
+// does, without pauses between frames (nobody is there to answer them) and
+// without recording to disk. False, with nothing drawn, as draw_graph_file.
+bool animate_graph_file(const std::string& file_name, std::string& error);
+
 }  // namespace shell

@@ -14,6 +14,7 @@
 #include "platform/real.h"
 #include "platform/run_error.h"
 #include "platform/signals.h"
+#include "shell/command_forms.h"
 #include "shell/commands.h"
 #include "shell/error_recovery.h"
 #include "shell/menu_bar.h"
@@ -40,6 +41,7 @@ bool answered_option(const std::vector<std::string>& words) {
         if (word == "--help") {
             platform::text_write_line(std::string("usage: ") + program_name() +
                                       " [MOUSE|NOMOUSE] [SWAP] [MCGALOW|CGALOW|CGAHIGH|EGA|VGA|HERCULES] [LASER]");
+            for (const std::string& line : command_form_usage(program_name())) platform::text_write_line(line);
             return true;
         }
         if (word == "--version") {
@@ -97,6 +99,7 @@ int program_main(int argc, char** argv) {
     }
 #endif
     platform::install_signal_handlers();
+    if (is_command_form(words)) return command_form_main(words, program_name());
     std::string error;
     if (!platform::host_start(error)) {
         platform::text_write_line(error);

@@ -12,6 +12,7 @@
 #include "expr/messages.h"
 #include "files/animation_file.h"
 #include "files/file_chooser.h"
+#include "files/image_export.h"
 #include "files/screen_copy.h"
 #include "layers/layer_chain.h"
 #include "platform/console.h"
@@ -83,6 +84,7 @@ void reset_picture_units() {
     files::reset_file_chooser();
     files::reset_animation_file();
     files::reset_screen_copy();
+    files::reset_gif_export();
     commands::view_control_reset();
     commands::pick_reset();
     commands::label_mover_reset();
