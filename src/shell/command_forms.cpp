@@ -4,12 +4,15 @@
 #include "shell/command_forms.h"
 
 #include "files/image_export.h"
+#include "files/output_file.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/host.h"
-#include "platform/output_file.h"
+#include "platform/run_error.h"
+#include "platform/signals.h"
 #include "render/frame_loop.h"
 #include "shell/batch.h"
+#include "shell/error_recovery.h"
 #include "shell/program.h"
 #include "shell/startup.h"
 
@@ -95,11 +98,28 @@ int frame_delay_cs(int fps) {
     return delay < 1 ? 1 : delay;
 }
 
-bool collect_frame(bool) { return files::add_screen_frame(); }
+// The form being produced: what the main procedure's catch of run-time
+// errors runs, and the Ctrl+C or kill that asked it to end.
+struct Job {
+    const CommandForm* form = nullptr;
+    std::string path, error;
+    bool made = false;
+    int signal = 0;
+};
+Job job;
+
+// A termination request is taken between frames and after the picture;
+// the run then ends with nothing written.
+bool stopped_by_signal() {
+    if (job.signal == 0) job.signal = platform::take_termination_request();
+    return job.signal != 0;
+}
+
+bool collect_frame(bool) { return !stopped_by_signal() && files::add_screen_frame(); }
 
 // The picture of a Draw into path.
 bool render_into(const CommandForm& form, const std::string& path, std::string& error) {
-    if (!draw_graph_file(form.input, error)) return false;
+    if (!draw_graph_file(form.input, error) || stopped_by_signal()) return false;
     std::string why;
     if (files::write_screen_png(path, form.scale, why)) return true;
     error = form.output + ": cannot write the picture (" + why + ")";
@@ -118,7 +138,7 @@ bool animate_into(const CommandForm& form, const std::string& path, std::string&
     const int frames = files::gif_export.gif.frames;
     why = files::gif_export.error;
     const bool ended = files::end_screen_gif(why);
-    if (!drawn) return false;
+    if (!drawn || stopped_by_signal()) return false;
     if (!why.empty() || !ended) {
         error = form.output + ": cannot write the animation (" + why + ")";
         return false;
@@ -132,35 +152,51 @@ bool animate_into(const CommandForm& form, const std::string& path, std::string&
 
 bool produce(const CommandForm& form, const std::string& path, std::string& error) {
     if (!start_batch(form.display_class, error)) return false;
+    platform::set_fault_callback(fault_callback);
     if (form.kind == FormKind::Render) return render_into(form, path, error);
     return animate_into(form, path, error);
 }
 
-// The form's file made whole or not at all; false with the error line.
-bool write_output(const CommandForm& form, std::string& error) {
+void produce_job() { job.made = produce(*job.form, job.path, job.error); }
+
+// Produces the form into path; a run-time error ends it like any failure.
+// Exit code 0 when made, else 1, or 128 + the signal that ended it.
+int produce_caught(const CommandForm& form, const std::string& path, std::string& error) {
+    job = Job{&form, path, {}, false, 0};
+    const int code = run_main_procedure(produce_job);
+    error = code != 0 ? form.input + ": drawing ended on run-time error " + std::to_string(code) : job.error;
+    const int exit_code = job.signal != 0 ? 128 + job.signal : (code == 0 && job.made) ? 0 : 1;
+    if (job.signal != 0) error = "interrupted; nothing written";
+    job = Job{};
+    return exit_code;
+}
+
+// The form's file made whole or not at all: the exit code, and the error
+// line when it is not 0.
+int write_output(const CommandForm& form, std::string& error) {
     if (form.kind == FormKind::Play) {
         error = "--play: not available yet in this version";
-        return false;
+        return 1;
     }
     if (!platform::file_exists(form.input)) {
         error = form.input + ": no such file";
-        return false;
+        return 1;
     }
-    platform::OutputFile out;
+    files::OutputFile out;
     std::string why;
-    if (!platform::output_begin(form.output, out, why)) {
+    if (!files::output_begin(form.output, out, why)) {
         error = form.output + ": cannot write (" + why + ")";
-        return false;
+        return 1;
     }
-    const bool made = produce(form, out.temporary, error);
+    const int code = produce_caught(form, out.temporary, error);
     exit_handler();
-    if (!made) {
-        platform::output_discard(out);
-        return false;
+    if (code != 0) {
+        files::output_discard(out);
+        return code;
     }
-    if (platform::output_commit(out, why)) return true;
+    if (files::output_commit(out, why)) return 0;
     error = form.output + ": cannot write (" + why + ")";
-    return false;
+    return 1;
 }
 
 void keep_going() {}
@@ -197,9 +233,9 @@ bool parse_command_form(const std::vector<std::string>& words, CommandForm& form
 int run_command_form(const std::vector<std::string>& words, const std::string& program) {
     CommandForm form;
     std::string error;
-    if (parse_command_form(words, form, error) && write_output(form, error)) return 0;
-    platform::error_write_line(program + ": " + error);
-    return 1;
+    const int code = parse_command_form(words, form, error) ? write_output(form, error) : 1;
+    if (code != 0) platform::error_write_line(program + ": " + error);
+    return code;
 }
 
 int command_form_main(const std::vector<std::string>& words, const std::string& program) {

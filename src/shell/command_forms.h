@@ -27,8 +27,9 @@ bool is_command_form(const std::vector<std::string>& words);
 bool parse_command_form(const std::vector<std::string>& words, CommandForm& form, std::string& error);
 
 // Runs the form with the headless backend already current: the output file
-// appears only when complete. 0 when it was written; 1 after one line on
-// standard error naming the file and the problem.
+// appears only when complete. 0 when it was written; else 1 (128 + the
+// signal for Ctrl+C or a kill between frames) after one line on standard
+// error naming the file and the problem, with nothing written.
 int run_command_form(const std::vector<std::string>& words, const std::string& program);
 
 // The whole run from the program's start: the headless backend with no
