@@ -199,6 +199,7 @@ TEST(CommandForms, ARefusedRunIsOneLineExitOneAndWritesNothing) {
         {"two forms", {"--render", "DIR/wave.VXF", "DIR/out.png", "--animate", "DIR/wave.VXF", "DIR/out.png"},
          "layerplot: --animate: give only one of --render, --animate and --play\n"},
         {"an option without a form", {"--scale", "2"}, "layerplot: give one of --render, --animate and --play\n"},
+        {"--play, not built yet", {"--play", "DIR/wave.VXF", "DIR/out.png"}, "layerplot: --play: not available yet in this version\n"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
