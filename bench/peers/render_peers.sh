@@ -3,8 +3,19 @@
 # graph of sin(x*y) + x^2, draw it (wire frame, then solid), write a PNG and
 # exit, for both programs' --render, gnuplot (png terminal) and matplotlib
 # (Agg). Prints the medians and the peers' times over ours.
-#   bench/peers/render_peers.sh BUILD_DIR     (needs hyperfine, gnuplot, python3-matplotlib)
+#   bench/peers/render_peers.sh BUILD_DIR
+# Installs hyperfine, gnuplot and matplotlib (Debian packages) where missing.
 set -euo pipefail
+missing=()
+for p in hyperfine gnuplot-nox python3-matplotlib; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
 build=$(cd "${1:?usage: render_peers.sh BUILD_DIR}" && pwd)
 peers=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
