@@ -3,6 +3,7 @@
 // written to a temporary file that replaces the target only when complete.
 #include "shell/command_forms.h"
 
+#include "files/animation_file.h"
 #include "files/image_export.h"
 #include "files/output_file.h"
 #include "platform/console.h"
@@ -15,6 +16,7 @@
 #include "shell/error_recovery.h"
 #include "shell/program.h"
 #include "shell/startup.h"
+#include "ui/message_box.h"
 
 namespace shell {
 
@@ -150,10 +152,69 @@ bool animate_into(const CommandForm& form, const std::string& path, std::string&
     return true;
 }
 
+// Why a recorded frame could not be shown; a display class that is none of
+// the five means the bytes are no animation file.
+std::string refused_frame(const CommandForm& form, files::FrameRead read, const files::ChunkHeader& last,
+                          int frames) {
+    const std::string word = display_class_word(last.display_class);
+    if (read == files::FrameRead::OtherClass && !word.empty())
+        return form.input + ": recorded in another display class; give the display word " + word;
+    return form.input + (frames == 0 ? ": not an animation file, or damaged at its start"
+                                     : ": damaged after frame " + std::to_string(frames));
+}
+
+// Shows each recorded frame of the open file as playback does and appends it;
+// the number of frames, or -1 with the error.
+int play_frames(const CommandForm& form, platform::DosFile& file, std::string& error) {
+    int frames = 0;
+    files::ChunkHeader last;
+    while (!stopped_by_signal()) {
+        const files::FrameRead read = files::show_next_frame(file, last);
+        if (read == files::FrameRead::End) return frames;
+        if (read != files::FrameRead::Shown) {
+            error = refused_frame(form, read, last, frames);
+            return -1;
+        }
+        if (!files::add_screen_frame()) {
+            error = form.output + ": cannot write the animation (" + files::gif_export.error + ")";
+            return -1;
+        }
+        ++frames;
+    }
+    return -1;
+}
+
+// Every frame of an animation file into path, from a cleared screen.
+bool play_into(const CommandForm& form, const std::string& path, std::string& error) {
+    platform::DosFile file;
+    if (!platform::file_open(file, form.input, platform::FileMode::read, 1)) {
+        error = form.input + ": cannot read (" + platform::dos_error_text() + ")";
+        return false;
+    }
+    std::string why;
+    int frames = -1;
+    if (files::begin_screen_gif(path, form.scale, frame_delay_cs(form.fps), why)) {
+        ui::clear_screen();
+        frames = play_frames(form, file, error);
+    } else {
+        error = form.output + ": cannot write (" + why + ")";
+    }
+    platform::file_close(file);
+    const bool ended = files::end_screen_gif(why);
+    if (frames < 0) return false;
+    if (!ended) {
+        error = form.output + ": cannot write the animation (" + why + ")";
+        return false;
+    }
+    if (frames == 0) error = form.input + ": holds no frame";
+    return frames > 0;
+}
+
 bool produce(const CommandForm& form, const std::string& path, std::string& error) {
     if (!start_batch(form.display_class, error)) return false;
     platform::set_fault_callback(fault_callback);
     if (form.kind == FormKind::Render) return render_into(form, path, error);
+    if (form.kind == FormKind::Play) return play_into(form, path, error);
     return animate_into(form, path, error);
 }
 
@@ -174,10 +235,6 @@ int produce_caught(const CommandForm& form, const std::string& path, std::string
 // The form's file made whole or not at all: the exit code, and the error
 // line when it is not 0.
 int write_output(const CommandForm& form, std::string& error) {
-    if (form.kind == FormKind::Play) {
-        error = "--play: not available yet in this version";
-        return 1;
-    }
     if (!platform::file_exists(form.input)) {
         error = form.input + ": no such file";
         return 1;

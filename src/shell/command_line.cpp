@@ -57,6 +57,12 @@ bool display_word_class(const std::string& word, std::uint8_t& display_class) {
     return false;
 }
 
+std::string display_class_word(std::uint8_t display_class) {
+    for (const DisplayWord& entry : DISPLAY_WORDS)
+        if (entry.display_class == display_class) return entry.word;
+    return "";
+}
+
 void parse_command_line(const std::vector<std::string>& words) {
     startup.swap_given = false;
     startup.display_forced = false;

@@ -34,6 +34,9 @@ void parse_command_line(const std::vector<std::string>& words);
 // The display class a display word (any case) names; false for other words.
 bool display_word_class(const std::string& word, std::uint8_t& display_class);
 
+// The first display word that chooses display_class ("" for none).
+std::string display_class_word(std::uint8_t display_class);
+
 // Detects or takes the display class, opens graphics and sets the screen
 // metrics. False when graphics could not be opened; the two message lines
 // have then been written.

@@ -1,6 +1,6 @@
 // The command-line forms run in-process as the program runs them: --render
 // gives the picture a user gets from Load.. and Draw, --animate the frames of
-// an interactive Animate, and every refused run is one line on standard
+// an interactive Animate, --play the frames recorded, and every refused run is one line on standard
 // error with nothing written.
 #include "shell/command_forms.h"
 
@@ -11,9 +11,11 @@
 #include <iterator>
 
 #include "document/graph_document.h"
+#include "files/animation_file.h"
 #include "files/graph_file.h"
 #include "platform/dos.h"
 #include "platform/gif_file.h"
+#include "platform/graphics.h"
 #include "platform/real.h"
 #include "platform/snapshot.h"
 #include "render/frame_loop.h"
@@ -166,6 +168,55 @@ TEST(CommandForms, ScaleGivesTheWindowsPictureOfTheMode) {
     fs::remove_all(folder);
 }
 
+bool record_and_take_frame(bool animating) {
+    const bool go_on = files::record_frame(animating);
+    shown_frames.push_back(platform::visual_page_rgb());
+    return go_on;
+}
+
+// WAVE recorded by Animate with "Save to disk", the whole screen a frame in
+// bands of at most 64 KB, then played into a GIF, then refused in another
+// display class and cut short.
+TEST(CommandForms, PlayGivesTheRecordedFramesExactly) {
+    const fs::path folder = fresh_folder("play");
+    shown_frames.clear();
+    test_support::run_headless("", [&] {
+        shell::start_units();
+        shell::open_graphics(ui::CLASS_VGA);
+        ASSERT_TRUE(files::load_graph_file(example("WAVE").string()));
+        document::graph.save_frames_to_disk = true;
+        files::animation_file.animation_name = (folder / "WAVE").string();
+        platform::set_image_limit(65536);
+        render::set_frame_hook({files::begin_recording, record_and_take_frame, files::end_recording});
+        render::draw_frames(true);
+        platform::set_image_limit(0);
+    });
+    ASSERT_EQ(shown_frames.size(), 21u);
+
+    const std::string recorded = (folder / "WAVE.ANM").string();
+    const FormRun run = run_form({"--play", recorded, (folder / "played.gif").string()});
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    int w = 0, h = 0;
+    std::vector<std::vector<std::uint32_t>> frames;
+    std::vector<int> delays;
+    std::string error;
+    ASSERT_TRUE(platform::read_gif_frames((folder / "played.gif").string(), w, h, frames, delays, error)) << error;
+    ASSERT_EQ(frames.size(), shown_frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_TRUE(frames[i] == shown_frames[i]) << "frame " << i;
+
+    const FormRun ega = run_form({"--play", recorded, (folder / "ega.gif").string(), "EGA"});
+    EXPECT_EQ(ega.exit_code, 1);
+    EXPECT_EQ(ega.errors, "layerplot: " + recorded + ": recorded in another display class; give the display word VGA\n");
+    const std::string bytes = read_bytes(recorded);
+    write_bytes(folder / "CUT.ANM", bytes.substr(0, bytes.size() / 2));
+    const FormRun cut = run_form({"--play", (folder / "CUT.ANM").string(), (folder / "cut.gif").string()});
+    EXPECT_EQ(cut.exit_code, 1);
+    EXPECT_EQ(cut.errors, "layerplot: " + (folder / "CUT.ANM").string() + ": damaged after frame 10\n");
+    EXPECT_FALSE(fs::exists(folder / "ega.gif"));
+    EXPECT_FALSE(fs::exists(folder / "cut.gif"));
+    fs::remove_all(folder);
+}
+
 struct Refusal {
     const char* name;
     std::vector<std::string> words;  // IN, OUT and DIR stand for the files of the row
@@ -199,7 +250,8 @@ TEST(CommandForms, ARefusedRunIsOneLineExitOneAndWritesNothing) {
         {"two forms", {"--render", "DIR/wave.VXF", "DIR/out.png", "--animate", "DIR/wave.VXF", "DIR/out.png"},
          "layerplot: --animate: give only one of --render, --animate and --play\n"},
         {"an option without a form", {"--scale", "2"}, "layerplot: give one of --render, --animate and --play\n"},
-        {"--play, not built yet", {"--play", "DIR/wave.VXF", "DIR/out.png"}, "layerplot: --play: not available yet in this version\n"},
+        {"a graph given to --play", {"--play", "DIR/wave.VXF", "DIR/out.png"},
+         "layerplot: DIR/wave.VXF: not an animation file, or damaged at its start\n"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
