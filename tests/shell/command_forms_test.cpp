@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "document/graph_document.h"
 #include "files/animation_file.h"
@@ -127,6 +128,25 @@ TEST(CommandForms, AnimateHoldsEveryFrameThatAnimateShows) {
     for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_TRUE(frames[i] == shown_frames[i]) << "frame " << i;
     EXPECT_EQ(delays, std::vector<int>(21, 5));
     EXPECT_FALSE(frames.front() == frames.back()) << "the view and the wave move";
+
+    // The last frame is the picture at t stop in the final view and zoom,
+    // but for the lines that the turn's rounding moves by a pixel.
+    auto final = std::make_unique<document::GraphDocument>();
+    ASSERT_TRUE(files::read_graph_file(example("WAVE").string(), *final, 639, 479));
+    final->view_matrix = final->final_view;
+    final->view_zoom = final->final_zoom;
+    final->t_start = final->t_stop;
+    ASSERT_TRUE(files::write_graph_file((folder / "FINAL.VXF").string(), *final));
+    ASSERT_EQ(run_form({"--render", (folder / "FINAL.VXF").string(), (folder / "final.png").string()}).exit_code, 0);
+    std::vector<std::uint32_t> picture;
+    ASSERT_TRUE(platform::read_png_rgb((folder / "final.png").string(), w, h, picture, error)) << error;
+    int differing = 0, drawn = 0;
+    for (std::size_t k = 0; k < picture.size(); ++k) {
+        differing += picture[k] != frames.back()[k];
+        drawn += picture[k] != picture[0];
+    }
+    EXPECT_GT(drawn, 5000);
+    EXPECT_LT(differing, drawn / 20);
     fs::remove_all(folder);
 }
 
