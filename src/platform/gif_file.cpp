@@ -73,6 +73,12 @@ Box changed_box(const GifOutput& gif, const std::vector<std::uint8_t>& pixels) {
 bool put_image(GifFileType* file, const GifOutput& gif, const std::vector<std::uint8_t>& pixels, const Box& box,
                ColorMapObject* local_map) {
     const int w = box.right - box.left + 1, h = box.bottom - box.top + 1;
+    // giflib forgets the copy of the last frame's own colour map, without
+    // freeing it, when the next frame has none.
+    if (local_map == nullptr && file->Image.ColorMap != nullptr) {
+        GifFreeMapObject(file->Image.ColorMap);
+        file->Image.ColorMap = nullptr;
+    }
     if (EGifPutImageDesc(file, box.left, box.top, w, h, false, local_map) != GIF_OK) return false;
     std::vector<GifPixelType> line(static_cast<std::size_t>(w));
     for (int y = box.top; y <= box.bottom; ++y) {
