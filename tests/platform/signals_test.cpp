@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/real.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,7 +24,8 @@ std::string contents(const fs::path& file) {
 
 TEST(SignalsDeathTest, AFatalSignalWritesOneLineAndTouchesNoFile) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const fs::path file = fs::path(LAYERPLOT_BINARY_DIR) / "signals_graph.VXF";
+    // One file per build, as both builds' tests run at once.
+    const fs::path file = fs::path(LAYERPLOT_BINARY_DIR) / (REAL_IS_48 ? "signals_graph48.VXF" : "signals_graph87.VXF");
     { std::ofstream(file, std::ios::binary) << std::string(1161, 'G'); }
     EXPECT_EXIT(
         {
