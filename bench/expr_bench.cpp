@@ -8,6 +8,7 @@
 #include "document/graph_document.h"
 #include "expr/compiler.h"
 #include "expr/evaluator.h"
+#include "layers/layer_chain.h"
 #include "platform/math_fault.h"
 
 namespace {
@@ -47,10 +48,10 @@ void run_grid(benchmark::State& state, int n) {
         int failures = 0;
         for (int j = 0; j < GRID; ++j)
             for (int i = 0; i < GRID; ++i) {
-                render::Vec3 point{Real(grid_value(i)), Real(grid_value(j)), Real(0)};
-                render::Vec3 result;
+                Vec3 point{Real(grid_value(i)), Real(grid_value(j)), Real(0)};
+                Vec3 result;
                 bool failed = false;
-                expr::evaluate_layers(n, point, result, failed);
+                layers::evaluate_layers(n, point, result, failed);
                 failures += failed;
                 benchmark::DoNotOptimize(result);
             }

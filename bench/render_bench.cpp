@@ -11,6 +11,7 @@
 #include "document/graph_document.h"
 #include "expr/compiler.h"
 #include "expr/evaluator.h"
+#include "layers/layer_chain.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "render/frame_loop.h"
@@ -53,7 +54,7 @@ void set_grid(int axis, double min, double max, int values) {
 
 // A tilted view, so the mesh has depth and its cells overlap.
 void tilt_view() {
-    render::Matrix3 turn;
+    Matrix3 turn;
     render::mat_rotation(turn, Real(1.0), 2, 3, 1);
     render::mat_multiply_into(turn, document::graph.view_matrix);
     render::mat_rotation(turn, Real(0.5), 1, 2, 1);
@@ -64,7 +65,7 @@ void tilt_view() {
 // The view of the SOLID example: turned about the vertical by 37 degrees
 // (sin 0.6, cos 0.8) and tipped back by 53 (sin 0.8, cos 0.6).
 void turned_view() {
-    render::Matrix3 tip;
+    Matrix3 tip;
     render::mat_rotation(document::graph.view_matrix, Real(0.6435011087932844), 1, 2, 1);
     render::mat_rotation(tip, Real(0.9272952180016122), 2, 3, -1);
     render::mat_multiply_into(tip, document::graph.view_matrix);
@@ -95,15 +96,15 @@ void arrow_field() {
 }
 
 struct Turned {
-    render::ScreenPoint at;
+    ScreenPoint at;
     bool valid = false;
 };
 
-Turned turned_value(int layer, const render::Vec3& p) {
+Turned turned_value(int layer, const Vec3& p) {
     Turned t;
-    render::Vec3 v;
+    Vec3 v;
     bool failed = true;
-    expr::evaluate_layers(layer, p, v, failed);
+    layers::evaluate_layers(layer, p, v, failed);
     Real depth = 0;
     if (!failed) render::turn_and_project(v, t.at, depth);
     t.valid = !failed;
@@ -149,7 +150,7 @@ void mesh_native_floor() {
     const long double cx = render::view.screen_cx, cy = render::view.screen_cy;
     const long double x0 = real_to_ld(g.domain_min[0][1]), dx = real_to_ld(g.domain_step[0][1]);
     const long double y0 = real_to_ld(g.domain_min[0][2]), dy = real_to_ld(g.domain_step[0][2]);
-    std::vector<render::ScreenPoint> below(n), row(n);
+    std::vector<ScreenPoint> below(n), row(n);
     for (int j = 0; j < m; ++j) {
         for (int i = 0; i < n; ++i) {
             const long double x = x0 + i * dx, y = y0 + j * dy, z = std::sin(x) * std::cos(y);
@@ -174,12 +175,12 @@ void arrow_floor() {
     for (int k = 0; k < 3; ++k)
         for (int j = 0; j < 10; ++j)
             for (int i = 0; i < 10; ++i) {
-                render::Vec3 p{g.domain_min[0][1] + Real(i) * g.domain_step[0][1],
+                Vec3 p{g.domain_min[0][1] + Real(i) * g.domain_step[0][1],
                                g.domain_min[0][2] + Real(j) * g.domain_step[0][2],
                                g.domain_min[0][3] + Real(k) * g.domain_step[0][3]};
-                render::Vec3 v;
+                Vec3 v;
                 bool failed = true;
-                expr::evaluate_layers(1, p, v, failed);
+                layers::evaluate_layers(1, p, v, failed);
                 Turned tail, head;
                 Real depth = 0;
                 render::turn_and_project(p, tail.at, depth);

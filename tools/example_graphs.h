@@ -9,7 +9,7 @@
 
 #include "document/graph_document.h"
 #include "expr/compiler.h"
-#include "expr/operators.h"
+#include "layers/operators.h"
 #include "render/view.h"
 
 namespace examples {
@@ -82,7 +82,7 @@ inline void derive(int i, std::uint8_t op, int opr1, int opr2, int base) {
     layer.opr1 = static_cast<std::int16_t>(opr1);
     layer.opr2 = static_cast<std::int16_t>(opr2);
     layer.base = static_cast<std::int16_t>(base);
-    expr::build_operator_layer(i);
+    layers::build_operator_layer(i);
 }
 
 // Angles whose sine and cosine have one or two decimals (3-4-5 and 7-24-25
@@ -96,8 +96,8 @@ constexpr double TILT_74 = 1.2870022175865685;  // sin 0.96, cos 0.28
 
 // The view turned by turn about the vertical and tipped back by tilt
 // (radians), the picture looking down on the x-y plane from the side.
-inline void set_view(render::Matrix3& m, double turn, double tilt) {
-    render::Matrix3 tip;
+inline void set_view(Matrix3& m, double turn, double tilt) {
+    Matrix3 tip;
     render::mat_rotation(m, Real(turn), 1, 2, 1);
     render::mat_rotation(tip, Real(tilt), 2, 3, -1);
     render::mat_multiply_into(tip, m);
@@ -272,23 +272,6 @@ inline void solid() {
 }
 
 }  // namespace detail
-
-// Not in the gallery: the surface sin(x*y) + x^2 over -2..2 with n points a
-// row in the view of SOLID, zoomed out to fit the screen, as a wire mesh or
-// solid. The pictures test draws it, the whole-job bench times it beside
-// gnuplot and matplotlib.
-inline void surface_grid(int n, bool solid) {
-    using namespace detail;
-    start(solid ? "Solid grid" : "Wire grid");
-    name_first("grid", 11);
-    set_axis(0, document::AXIS_X, -2, 2, n);
-    set_axis(0, document::AXIS_Y, -2, 2, n);
-    set_texts(1, "x", "y", "sin(x*y)+x^2");
-    graph.solid = solid;
-    graph.axes_mode = 3;
-    graph.view_zoom = 0.6;
-    view(TURN_37, TILT_53);
-}
 
 // The gallery, in the order the README shows it.
 inline const std::vector<ExampleGraph>& example_graphs() {

@@ -4,7 +4,7 @@
 # usage: tools/setup.sh BUILD_DIR [cmake options...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-packages=(cmake g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev xvfb xdotool imagemagick)
+packages=(cmake g++ pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev xvfb xdotool imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

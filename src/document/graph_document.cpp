@@ -3,7 +3,6 @@
 #include "document/graph_document.h"
 
 #include "expr/compiler.h"
-#include "render/view.h"
 #include "ui/message_box.h"
 #include "ui/screen_metrics.h"
 
@@ -13,6 +12,8 @@ GraphDocument graph;
 LayerSelection layer_selection;
 
 namespace {
+
+void (*view_reset_hook)() = nullptr;
 
 void copy_domain(int to, int from) {
     for (int axis = AXIS_X; axis <= AXIS_Z; ++axis) {
@@ -79,10 +80,12 @@ void reset_domains() {
     }
 }
 
+void set_view_reset_hook(void (*hook)()) { view_reset_hook = hook; }
+
 void reset_graph() {
     graph.shift_x = 0;
     graph.shift_y = 0;
-    render::view_reset();
+    if (view_reset_hook) view_reset_hook();
     reset_domains();
     graph.current_domain = 0;
     default_first_layer();
@@ -101,8 +104,8 @@ void reset_graph() {
     graph.t_stop = 1;
     graph.frame_count = 10;
     graph.animating = false;
-    render::mat_identity(graph.start_view);
-    render::mat_identity(graph.final_view);
+    mat_identity(graph.start_view);
+    mat_identity(graph.final_view);
     graph.start_zoom = graph.view_zoom;
     graph.final_zoom = graph.view_zoom;
     graph.solid = false;

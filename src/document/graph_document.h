@@ -8,8 +8,8 @@
 #include <string>
 
 #include "expr/expression.h"
+#include "platform/geometry.h"
 #include "platform/real.h"
-#include "render/geometry.h"
 
 namespace document {
 
@@ -17,11 +17,6 @@ inline constexpr int MAX_LAYERS = 6;
 inline constexpr int DOMAIN_COUNT = 7;  // 0 the common domain, d = 1..6 layer d's own
 
 enum LayerOp : std::uint8_t { Func = 0, Dot = 1, Cros = 2, Grad = 3, Divr = 4, Curl = 5, Lapl = 6, Dt = 7, D2t = 8, Flow = 9 };
-
-struct ExprSlot {
-    std::string text;       // as typed or generated, at most 255 characters
-    expr::CompiledExpr code;
-};
 
 struct Layer {
     bool own_domain = false;
@@ -35,8 +30,7 @@ struct Layer {
     std::int16_t base = 0, opr1 = 0, opr2 = 0;
     std::int16_t flow_iterations = 10;
     Real flow_increment = 0.01;
-    std::array<ExprSlot, 4> expr;  // slots 1..3
-    std::array<Real, 4> value{};   // 1..3: the value at the point evaluated last (run time only)
+    std::array<expr::ExprSlot, 4> expr;  // slots 1..3
 };
 
 // Axis numbers of the domain arrays.
@@ -66,11 +60,11 @@ struct GraphDocument {
     std::uint8_t arrow_style = 0;
     Real vector_scale = 1;
 
-    render::Matrix3 view_matrix;
+    Matrix3 view_matrix;
     Real view_zoom = 1;
-    render::Matrix3 final_view;
+    Matrix3 final_view;
     Real final_zoom = 1;
-    render::Matrix3 start_view;
+    Matrix3 start_view;
     Real start_zoom = 1;
 
     Real t_start = 0, t_stop = 1;
@@ -101,6 +95,9 @@ void default_first_layer();
 
 // Every domain back to -2..2 with 10 x 10 x 1 values.
 void reset_domains();
+
+// Rendering's view reset, which reset_graph runs first; set by the view unit.
+void set_view_reset_hook(void (*hook)());
 
 // The whole document back to its reset values. Leaves arrow_style,
 // vector_scale, t_current and frame_area alone; layers 2..6 are just no

@@ -1,4 +1,4 @@
-// Splitting, combining, simplifying and differentiating postfix forms. The
+// Splitting, combining, simplifying and differentiating postfix codes. The
 // derivative rules and the trivial-operand rules are kept as close to the
 // written rules as possible, since the texts shown to the user come from them.
 #include "expr/algebra.h"
@@ -18,9 +18,9 @@ CompiledExpr single(const Token& t) {
     return f;
 }
 
-CompiledExpr constant_form(Real v) { return single(constant_token(v)); }
+CompiledExpr constant_code(Real v) { return single(constant_token(v)); }
 
-CompiledExpr unusable_form() {
+CompiledExpr unusable_code() {
     CompiledExpr f;
     f.usable = false;
     return f;
@@ -37,7 +37,7 @@ void append_range(CompiledExpr& to, const CompiledExpr& from, int first, int las
     for (int i = first; i <= last && to.usable; ++i) append_token(to, from.tokens[i]);
 }
 
-void append_form(CompiledExpr& to, const CompiledExpr& from) {
+void append_code(CompiledExpr& to, const CompiledExpr& from) {
     if (!from.usable) to.usable = false;
     append_range(to, from, 1, from.count);
 }
@@ -46,7 +46,7 @@ void append_operator(CompiledExpr& to, std::uint8_t op) {
     if (to.usable) append_token(to, operator_token(op));
 }
 
-// The operand of a form that ends with a one-operand operator.
+// The operand of a code that ends with a one-operand operator.
 CompiledExpr operand_of(const CompiledExpr& f) {
     CompiledExpr u;
     u.usable = f.usable;
@@ -54,41 +54,41 @@ CompiledExpr operand_of(const CompiledExpr& f) {
     return u;
 }
 
-// An empty unusable form stands for any result built from an unusable part.
-void make_unusable(CompiledExpr& out) { out = unusable_form(); }
+// An empty unusable code stands for any result built from an unusable part.
+void make_unusable(CompiledExpr& out) { out = unusable_code(); }
 
 bool is_constant_value(const CompiledExpr& f, Real v) { return is_constant(f) && f.tokens[1].value == v; }
 
 }  // namespace
 
-bool is_constant(const CompiledExpr& form) {
-    return form.count == 1 && form.tokens[1].kind == TokenKind::Constant;
+bool is_constant(const CompiledExpr& code) {
+    return code.count == 1 && code.tokens[1].kind == TokenKind::Constant;
 }
 
-bool is_one(const CompiledExpr& form) { return is_constant_value(form, 1); }
+bool is_one(const CompiledExpr& code) { return is_constant_value(code, 1); }
 
-bool is_zero(const CompiledExpr& form) {
-    if (is_constant_value(form, 0)) return true;
-    return form.count == 2 && form.tokens[1].kind == TokenKind::Constant && form.tokens[1].value == 0 &&
-           form.tokens[2].kind == TokenKind::Operator && form.tokens[2].code == OpNeg;
+bool is_zero(const CompiledExpr& code) {
+    if (is_constant_value(code, 0)) return true;
+    return code.count == 2 && code.tokens[1].kind == TokenKind::Constant && code.tokens[1].value == 0 &&
+           code.tokens[2].kind == TokenKind::Operator && code.tokens[2].code == OpNeg;
 }
 
-bool split_operands(const CompiledExpr& form, CompiledExpr& right, CompiledExpr& left) {
+bool split_operands(const CompiledExpr& code, CompiledExpr& right, CompiledExpr& left) {
     right = CompiledExpr{};
     left = CompiledExpr{};
-    if (!ends_with_operator(form) || !takes_two_operands(last_token(form).code)) return false;
+    if (!ends_with_operator(code) || !takes_two_operands(last_token(code).code)) return false;
     int pending = 1;
-    int i = form.count - 1;
+    int i = code.count - 1;
     for (; i >= 1; --i) {
-        const Token& t = form.tokens[i];
+        const Token& t = code.tokens[i];
         if (t.kind != TokenKind::Operator) --pending;
         else if (takes_two_operands(t.code)) ++pending;
         if (pending == 0) break;
     }
     if (i < 1) return false;
-    append_range(right, form, i, form.count - 1);
-    append_range(left, form, 1, i - 1);
-    right.usable = left.usable = form.usable;
+    append_range(right, code, i, code.count - 1);
+    append_range(left, code, 1, i - 1);
+    right.usable = left.usable = code.usable;
     return true;
 }
 
@@ -103,7 +103,7 @@ void combine_expr(const CompiledExpr& right, const CompiledExpr& left, std::uint
         if (is_one(left)) chosen = &right;
         if (is_one(right)) chosen = &left;
         if (is_zero(right) || is_zero(left)) {
-            out = constant_form(0);
+            out = constant_code(0);
             return;
         }
     }
@@ -122,8 +122,8 @@ void combine_expr(const CompiledExpr& right, const CompiledExpr& left, std::uint
         out = *chosen;
         return;
     }
-    append_form(result, left);
-    append_form(result, right);
+    append_code(result, left);
+    append_code(result, right);
     append_operator(result, op);
     out = result;
 }
@@ -133,41 +133,41 @@ namespace {
 Real fold(Real a, Real b, std::uint8_t op) { return op == OpAdd ? a + b : a * b; }
 
 // Folds c1 op c2 and c1 op (c2 op Y) for op + and *, with the constants on the left.
-void fold_constants(CompiledExpr& form, const CompiledExpr& left, const CompiledExpr& right, std::uint8_t op) {
+void fold_constants(CompiledExpr& code, const CompiledExpr& left, const CompiledExpr& right, std::uint8_t op) {
     if ((op != OpAdd && op != OpMul) || !is_constant(left)) return;
     Real c1 = left.tokens[1].value;
     if (is_constant(right)) {
-        form = constant_form(fold(c1, right.tokens[1].value, op));
+        code = constant_code(fold(c1, right.tokens[1].value, op));
         return;
     }
     if (!ends_with_operator(right) || last_token(right).code != op) return;
     CompiledExpr y, inner_left;
     if (!split_operands(right, y, inner_left) || !is_constant(inner_left)) return;
-    combine_expr(y, constant_form(fold(c1, inner_left.tokens[1].value, op)), op, form);
+    combine_expr(y, constant_code(fold(c1, inner_left.tokens[1].value, op)), op, code);
 }
 
 }  // namespace
 
-void simplify_expr(CompiledExpr& form) {
-    if (!form.usable || !ends_with_operator(form)) return;
-    std::uint8_t op = last_token(form).code;
+void simplify_expr(CompiledExpr& code) {
+    if (!code.usable || !ends_with_operator(code)) return;
+    std::uint8_t op = last_token(code).code;
     if (takes_two_operands(op)) {
         CompiledExpr right, left;
-        if (!split_operands(form, right, left)) {
-            make_unusable(form);
+        if (!split_operands(code, right, left)) {
+            make_unusable(code);
             return;
         }
         simplify_expr(left);
         simplify_expr(right);
-        combine_expr(right, left, op, form);
-        if (form.usable) fold_constants(form, left, right, op);
+        combine_expr(right, left, op, code);
+        if (code.usable) fold_constants(code, left, right, op);
         return;
     }
-    CompiledExpr u = operand_of(form);
+    CompiledExpr u = operand_of(code);
     simplify_expr(u);
     u.usable = u.usable && u.count > 0;
     append_operator(u, op);
-    form = u.usable ? u : unusable_form();
+    code = u.usable ? u : unusable_code();
 }
 
 namespace {
@@ -196,7 +196,7 @@ void quotient_rule(const CompiledExpr& p, const CompiledExpr& q, std::uint8_t va
 }
 
 // c·P^(c-1), or for a negated exponent -(c·P^-(c+1)), times D(P). An exponent
-// that is not a number gives the empty form.
+// that is not a number gives the empty code.
 void power_rule(const CompiledExpr& f, std::uint8_t var, CompiledExpr& out) {
     int at = f.count - 1;
     bool negated = f.tokens[at].kind == TokenKind::Operator && f.tokens[at].code == OpNeg;
@@ -209,7 +209,7 @@ void power_rule(const CompiledExpr& f, std::uint8_t var, CompiledExpr& out) {
     Real c = f.tokens[at].value;
     CompiledExpr base, g = single(f.tokens[at]), dp;
     append_range(base, f, 1, at - 1);
-    append_form(g, base);
+    append_code(g, base);
     Real e = negated ? c + 1 : c - 1;
     if (e != 1) {
         append_token(g, constant_token(e));
@@ -227,7 +227,7 @@ CompiledExpr chain_factor(const CompiledExpr& u, std::uint8_t op) {
     CompiledExpr g;
     bool reciprocal = op == OpTan || op == OpTanh || op == OpLog;
     if (reciprocal) g = single(constant_token(1));
-    append_form(g, u);
+    append_code(g, u);
     switch (op) {
     case OpSin: append_operator(g, OpCos); break;
     case OpCos: append_operator(g, OpSin); append_operator(g, OpNeg); break;
@@ -245,13 +245,13 @@ CompiledExpr chain_factor(const CompiledExpr& u, std::uint8_t op) {
     return g;
 }
 
-void differentiate_two(const CompiledExpr& form, std::uint8_t op, std::uint8_t var, CompiledExpr& out) {
+void differentiate_two(const CompiledExpr& code, std::uint8_t op, std::uint8_t var, CompiledExpr& out) {
     if (op == OpPow) {
-        power_rule(form, var, out);
+        power_rule(code, var, out);
         return;
     }
     CompiledExpr q, p;
-    if (!split_operands(form, q, p)) {
+    if (!split_operands(code, q, p)) {
         make_unusable(out);
         return;
     }
@@ -270,29 +270,29 @@ void differentiate_two(const CompiledExpr& form, std::uint8_t op, std::uint8_t v
 
 }  // namespace
 
-void differentiate(const CompiledExpr& form, std::uint8_t var, CompiledExpr& out) {
-    if (!form.usable || form.count == 0) {
+void differentiate(const CompiledExpr& code, std::uint8_t var, CompiledExpr& out) {
+    if (!code.usable || code.count == 0) {
         make_unusable(out);
         return;
     }
-    const Token& t = last_token(form);
+    const Token& t = last_token(code);
     if (t.kind == TokenKind::Variable) {
-        out = constant_form(t.code == var ? 1 : 0);
+        out = constant_code(t.code == var ? 1 : 0);
         return;
     }
     if (t.kind == TokenKind::Constant) {
-        out = constant_form(0);
+        out = constant_code(0);
         return;
     }
     if (takes_two_operands(t.code)) {
-        differentiate_two(form, t.code, var, out);
+        differentiate_two(code, t.code, var, out);
         return;
     }
     if (!takes_one_operand(t.code)) {
         make_unusable(out);
         return;
     }
-    CompiledExpr u = operand_of(form), du;
+    CompiledExpr u = operand_of(code), du;
     differentiate(u, var, du);
     if (t.code == OpNeg) {
         out = du;
@@ -302,9 +302,9 @@ void differentiate(const CompiledExpr& form, std::uint8_t var, CompiledExpr& out
     combine_expr(du, chain_factor(u, t.code), OpMul, out);
 }
 
-void derive(const CompiledExpr& form, std::uint8_t var, CompiledExpr& out) {
+void derive(const CompiledExpr& code, std::uint8_t var, CompiledExpr& out) {
     CompiledExpr d;
-    differentiate(form, var, d);
+    differentiate(code, var, d);
     simplify_expr(d);
     out = d;
 }

@@ -64,7 +64,7 @@ struct Compilation {
     int depth = 0;
     Allowed allowed = Allowed::OperandStart;
     int error = 0;
-    bool dropped = false;  // a token did not fit into the form or the stack
+    bool dropped = false;  // a token did not fit into the code or the stack
 };
 
 void append(Compilation& c, const Token& t) {
@@ -231,7 +231,7 @@ void compile_expression(const std::string& text, CompiledExpr& code, int& error_
     code.usable = c.error == 0 && !c.dropped && is_well_formed(code);
 }
 
-int set_expression(document::ExprSlot& slot, const std::string& text) {
+int set_expression(ExprSlot& slot, const std::string& text) {
     slot.text = text;
     int error_position = 0;
     compile_expression(text, slot.code, error_position);

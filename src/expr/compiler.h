@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "document/graph_document.h"
 #include "expr/expression.h"
 
 namespace expr {
@@ -13,12 +12,12 @@ namespace expr {
 // correct text, else the 1-based position of the fault in the normalised
 // text (blanks removed, letters lowered). A text that ends where an operand
 // is expected is an error at its length + 1. code.usable is false whenever
-// the form must not be evaluated: after an error, or when tokens were dropped
-// because the form or the operator stack was full.
+// the code must not be evaluated: after an error, or when tokens were dropped
+// because the code or the operator stack was full.
 void compile_expression(const std::string& text, CompiledExpr& code, int& error_position);
 
 // Sets the slot's text exactly as given and compiles it into the slot's code;
 // returns the error position.
-int set_expression(document::ExprSlot& slot, const std::string& text);
+int set_expression(ExprSlot& slot, const std::string& text);
 
 }  // namespace expr

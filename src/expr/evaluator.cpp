@@ -1,9 +1,7 @@
-// The evaluator: a value stack machine over the postfix forms, with the
-// guards that make a point fail where the mathematics has no value, and the
-// walk over the layer chain that feeds each layer its operand's value.
+// The evaluator: a value stack machine over the postfix codes, with the
+// guards that make a point fail where the mathematics has no value.
 #include "expr/evaluator.h"
 
-#include "document/graph_document.h"
 #include "platform/math_fault.h"
 
 namespace expr {
@@ -62,28 +60,17 @@ constexpr int dispatch(TokenKind kind, std::uint8_t code) { return static_cast<i
 constexpr int VARIABLE = dispatch(TokenKind::Variable, 0);
 constexpr int OPERATOR = dispatch(TokenKind::Operator, 0);
 
-// Where the variables x, y and z are read: the grid point or a layer's value,
-// named without copying either.
-struct At {
-    const Real* x;
-    const Real* y;
-    const Real* z;
-};
-
-At at_point(const render::Vec3& p) { return At{&p.x, &p.y, &p.z}; }
-At at_layer(const document::Layer& layer) { return At{&layer.value[1], &layer.value[2], &layer.value[3]}; }
-
 Real tan_of(const Real& v, bool& ok) {
     Real c = real_cos(v);
     ok = magnitude(c) >= SMALL_DIVISOR;
     return ok ? real_sin(v) / c : v;
 }
 
-// Runs the form without consulting the fault code. False on a guard, on an
-// unusable form, on a missing operand and on a stack that would overflow.
+}  // namespace
+
 // The top of the value stack is kept apart in a local, so that most steps
 // work on it and only a push writes to the array below it.
-bool run_form(const CompiledExpr& code, const At& point, const Real& t, Real& result) {
+bool run_code(const CompiledExpr& code, const Real& x, const Real& y, const Real& z, const Real& t, Real& result) {
     if (!code.usable) return false;
     Real below[VALUE_STACK_SIZE];
     Real top = ZERO;
@@ -97,9 +84,9 @@ bool run_form(const CompiledExpr& code, const At& point, const Real& t, Real& re
             if (size > 0) below[size - 1] = top;
             ++size;
             switch (d) {
-            case VARIABLE + VarX: top = *point.x; break;
-            case VARIABLE + VarY: top = *point.y; break;
-            case VARIABLE + VarZ: top = *point.z; break;
+            case VARIABLE + VarX: top = x; break;
+            case VARIABLE + VarY: top = y; break;
+            case VARIABLE + VarZ: top = z; break;
             case VARIABLE + VarT: top = t; break;
             default: top = tk.value; break;
             }
@@ -149,52 +136,6 @@ bool run_form(const CompiledExpr& code, const At& point, const Real& t, Real& re
     return true;
 }
 
-// Where a layer's operand number points: the grid point for 0, else the
-// value of that earlier layer. False for a number that names no earlier layer.
-bool operand_at(int number, int layer, const render::Vec3& point, At& at) {
-    if (number == 0) {
-        at = at_point(point);
-        return true;
-    }
-    if (number < 0 || number >= layer) return false;
-    at = at_layer(document::graph.layers[number]);
-    return true;
-}
-
-void dot_layer(document::Layer& layer, const render::Vec3& point, const At& a, const At& b) {
-    layer.value[1] = point.x;
-    layer.value[2] = point.y;
-    layer.value[3] = *a.x * *b.x + *a.y * *b.y + *a.z * *b.z;
-}
-
-void cross_layer(document::Layer& layer, const At& a, const At& b) {
-    layer.value[1] = *a.y * *b.z - *a.z * *b.y;
-    layer.value[2] = *a.z * *b.x - *a.x * *b.z;
-    layer.value[3] = *a.x * *b.y - *a.y * *b.x;
-}
-
-// Evaluates layer i at the point. The fault code is read once per layer: a
-// fault anywhere in its arithmetic (or left pending before it) fails the
-// layer, and none is carried over to a later point.
-bool evaluate_layer(int i, const render::Vec3& point, const Real& t) {
-    document::Layer& layer = document::graph.layers[i];
-    const std::uint8_t op = layer.op;
-    if (op >= document::Flow) return true;
-    At a, b;
-    bool ok = operand_at(op == document::Divr || op == document::Lapl ? layer.base : layer.opr1, i, point, a);
-    if (ok && (op == document::Dot || op == document::Cros)) {
-        ok = operand_at(layer.opr2, i, point, b);
-        if (ok && op == document::Dot) dot_layer(layer, point, a, b);
-        if (ok && op == document::Cros) cross_layer(layer, a, b);
-    } else if (ok) {
-        ok = run_form(layer.expr[1].code, a, t, layer.value[1]) && run_form(layer.expr[2].code, a, t, layer.value[2]) &&
-             run_form(layer.expr[3].code, a, t, layer.value[3]);
-    }
-    return platform::consult_math_fault() == 0 && ok;
-}
-
-}  // namespace
-
 std::int32_t exponent_plan(Real e) {
     Real abs_e = magnitude(e);
     if (abs_e < ZERO_IN_POWER) return EXPONENT_ZERO;
@@ -207,32 +148,9 @@ std::int32_t exponent_plan(Real e) {
     return whole && abs_e > LONGEST_PRODUCT && whole_part_is_odd(abs_e) ? EXPONENT_EXP_ODD : EXPONENT_EXP;
 }
 
-void evaluate_expression(const CompiledExpr& code, const render::Vec3& point, bool& failed, Real& result) {
-    bool ok = run_form(code, at_point(point), document::graph.t_current, result);
+void evaluate_expression(const CompiledExpr& code, const Vec3& point, const Real& t, bool& failed, Real& result) {
+    bool ok = run_code(code, point.x, point.y, point.z, t, result);
     failed = platform::consult_math_fault() != 0 || !ok;
-}
-
-void evaluate_layers(int n, const render::Vec3& point, render::Vec3& result, bool& failed) {
-    failed = false;
-    if (n <= 0) {
-        result = point;
-        return;
-    }
-    if (n > document::graph.layer_count || n > document::MAX_LAYERS) {
-        failed = true;
-        return;
-    }
-    const Real& t = document::graph.t_current;
-    for (int i = 1; i <= n; ++i) {
-        if (!evaluate_layer(i, point, t)) {
-            failed = true;
-            return;
-        }
-    }
-    const std::array<Real, 4>& v = document::graph.layers[n].value;
-    result = render::Vec3{v[1], v[2], v[3]};
-    const Real& limit = document::graph.singularity_f_limit;
-    failed = magnitude(v[1]) > limit || magnitude(v[2]) > limit || magnitude(v[3]) > limit;
 }
 
 }  // namespace expr

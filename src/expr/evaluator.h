@@ -1,23 +1,22 @@
-// The expression evaluator: runs compiled forms at a point and evaluates
-// the layer chain 1..n with the singularity and fault rules.
+// The expression evaluator: runs one compiled code at a point with the
+// guards and fault rules of the language.
 #pragma once
 
 #include "expr/expression.h"
-#include "render/geometry.h"
+#include "platform/geometry.h"
 
 namespace expr {
 
-// Values one evaluation may hold at once; deeper forms fail.
+// Values one evaluation may hold at once; deeper codes fail.
 inline constexpr int VALUE_STACK_SIZE = 40;
 
-// Runs code at point (t is the document's t_current). failed is true on any
-// failure: a guard (divisor, tangent, logarithm), an arithmetic fault, an
-// unusable form or one that needs more than VALUE_STACK_SIZE values.
-void evaluate_expression(const CompiledExpr& code, const render::Vec3& point, bool& failed, Real& result);
+// Runs code with the variables read in place, without consulting the fault
+// code. False on a guard (divisor, tangent, logarithm), an unusable code, a
+// missing operand or one that needs more than VALUE_STACK_SIZE values.
+bool run_code(const CompiledExpr& code, const Real& x, const Real& y, const Real& z, const Real& t, Real& result);
 
-// Evaluates layers 1..n at point and gives layer n's value; n = 0 gives the
-// point. Writes each evaluated layer's value; fails when a layer fails or
-// when a component of layer n's value lies beyond singularity_f_limit.
-void evaluate_layers(int n, const render::Vec3& point, render::Vec3& result, bool& failed);
+// Runs code at point with time t. failed is true on any failure of run_code
+// and on an arithmetic fault.
+void evaluate_expression(const CompiledExpr& code, const Vec3& point, const Real& t, bool& failed, Real& result);
 
 }  // namespace expr

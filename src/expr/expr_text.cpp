@@ -1,4 +1,4 @@
-// Infix text of a postfix form, built on a small stack of text pieces, each
+// Infix text of a postfix code, built on a small stack of text pieces, each
 // carrying the precedence that decides whether it needs parentheses.
 #include "expr/expr_text.h"
 
@@ -83,13 +83,13 @@ Piece one_operand(const Piece& operand, std::uint8_t op) {
 
 }  // namespace
 
-bool expr_to_text(const CompiledExpr& form, std::string& text) {
+bool expr_to_text(const CompiledExpr& code, std::string& text) {
     text.clear();
-    if (!form.usable || !is_well_formed(form)) return false;
+    if (!code.usable || !is_well_formed(code)) return false;
     std::array<Piece, MAX_PIECES> pieces;
     int size = 0;
-    for (int i = 1; i <= form.count; ++i) {
-        const Token& t = form.tokens[i];
+    for (int i = 1; i <= code.count; ++i) {
+        const Token& t = code.tokens[i];
         if (t.kind != TokenKind::Operator) {
             if (size == MAX_PIECES) {
                 tell_too_complicated_77();

@@ -1,25 +1,25 @@
-// Appending to a compiled form within its token limit, and the check that a
-// form has all its operands.
+// Appending to a compiled code within its token limit, and the check that a
+// code has all its operands.
 #include "expr/expression.h"
 
 #include "expr/messages.h"
 
 namespace expr {
 
-bool append_token(CompiledExpr& form, const Token& t) {
-    if (form.count >= MAX_TOKENS) {
+bool append_token(CompiledExpr& code, const Token& t) {
+    if (code.count >= MAX_TOKENS) {
         tell_too_complicated();
-        form.usable = false;
+        code.usable = false;
         return false;
     }
-    form.tokens[++form.count] = t;
+    code.tokens[++code.count] = t;
     return true;
 }
 
-bool is_well_formed(const CompiledExpr& form) {
+bool is_well_formed(const CompiledExpr& code) {
     int pending = 0;
-    for (int i = 1; i <= form.count; ++i) {
-        const Token& t = form.tokens[i];
+    for (int i = 1; i <= code.count; ++i) {
+        const Token& t = code.tokens[i];
         if (t.kind != TokenKind::Operator) {
             ++pending;
         } else if (takes_two_operands(t.code)) {

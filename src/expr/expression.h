@@ -1,9 +1,10 @@
-// The compiled form of an expression: a postfix list of at most MAX_TOKENS
+// The compiled code of an expression: a postfix list of at most MAX_TOKENS
 // tokens, as the compiler builds it and the evaluator runs it.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/real.h"
 
@@ -46,9 +47,15 @@ std::int32_t exponent_plan(Real e);
 struct CompiledExpr {
     std::int16_t count = 0;
     std::array<Token, MAX_TOKENS + 1> tokens{};  // 1..count, postfix order
-    // False when the form must never be evaluated: a syntax error, a text that
+    // False when the code must never be evaluated: a syntax error, a text that
     // ends where an operand is expected, or a derivative that could not be formed.
     bool usable = true;
+};
+
+// An expression as the user sees it and as it runs.
+struct ExprSlot {
+    std::string text;  // as typed or generated, at most 255 characters
+    CompiledExpr code;
 };
 
 inline bool takes_two_operands(std::uint8_t op) { return op <= OpPow; }
@@ -58,13 +65,13 @@ inline Token constant_token(Real value) { return Token{TokenKind::Constant, 0, e
 inline Token variable_token(std::uint8_t var) { return Token{TokenKind::Variable, var, EXPONENT_UNKNOWN, 0}; }
 inline Token operator_token(std::uint8_t op) { return Token{TokenKind::Operator, op, EXPONENT_UNKNOWN, 0}; }
 
-// Appends t. A full form drops it, shows "Expression too complicated." and
+// Appends t. A full code drops it, shows "Expression too complicated." and
 // becomes unusable, since it no longer says what was asked for.
-bool append_token(CompiledExpr& form, const Token& t);
+bool append_token(CompiledExpr& code, const Token& t);
 
 // True when a left-to-right run leaves exactly one value and no operator
 // lacks an operand (open parentheses are skipped; other compiler codes are not
 // allowed). Says nothing about the value stack's depth.
-bool is_well_formed(const CompiledExpr& form);
+bool is_well_formed(const CompiledExpr& code);
 
 }  // namespace expr

@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/math_fault.h"
+#include "render/frame_loop.h"
 #include "render/view.h"
 #include "ui/message_box.h"
 #include "ui/number_text.h"
@@ -118,7 +119,7 @@ void put_text(Record& r, int at, const std::string& s, int max_len) {
 
 void put_number(Record& r, int at, Real x) { put_text(r, at, ui::real_to_text(x), NUMBER_TEXT_MAX); }
 
-void put_matrix(Record& r, int at, const render::Matrix3& m) {
+void put_matrix(Record& r, int at, const Matrix3& m) {
     for (int row = 1; row <= 3; ++row)
         for (int col = 1; col <= 3; ++col) put_number(r, at + 33 * (row - 1) + 11 * (col - 1), m.at(row, col));
 }
@@ -214,8 +215,8 @@ struct RecordView {
         std::string t = text(at, NUMBER_TEXT_MAX);
         return ui::text_to_real(t);
     }
-    render::Matrix3 matrix(int at) const {
-        render::Matrix3 m;
+    Matrix3 matrix(int at) const {
+        Matrix3 m;
         for (int row = 1; row <= 3; ++row)
             for (int col = 1; col <= 3; ++col) m.at(row, col) = number(at + 33 * (row - 1) + 11 * (col - 1));
         return m;
@@ -325,6 +326,14 @@ void correct_domains(GraphDocument& g) {
     }
 }
 
+// The pictures of "Draw" walk t from t_start by a fixed step: a range that
+// walk would not end (a step lost against the values, or more pictures than
+// an axis may have values) keeps only its first picture.
+void correct_time(GraphDocument& g) {
+    const Real step = render::PICTURE_TIME_STEP;
+    if (g.t_stop > g.t_start && !step_walks(g.t_start, g.t_stop, step)) g.t_stop = g.t_start;
+}
+
 void correct_settings(GraphDocument& g) {
     g.axes_mode = static_cast<std::uint8_t>(std::min<int>(g.axes_mode, LAST_AXES_MODE));
     g.arrow_style = static_cast<std::uint8_t>(std::min<int>(g.arrow_style, LAST_ARROW_STYLE));
@@ -373,6 +382,7 @@ bool decode_graph(const Bytes& bytes, GraphDocument& doc, int max_x, int max_y) 
     correct_domains(doc);
     if (has_animation) read_animation(RecordView{bytes.data() + GRAPH_RECORD_SIZE}, doc, max_x, max_y);
     correct_settings(doc);
+    correct_time(doc);
     const std::size_t entries = std::min<std::size_t>(records - first_layer, document::MAX_LAYERS);
     for (std::size_t e = 0; e < entries; ++e) {
         const int i = static_cast<int>(e) + 1;
@@ -388,10 +398,11 @@ std::string graph_file_name(const std::string& name) { return name + ".VXF"; }
 
 namespace {
 
-// Writes every record into a new file; created tells whether the file was made.
-bool write_records(const std::string& file_name, const Bytes& bytes, bool& created) {
+// Writes every record into a new file beside target; created tells whether
+// the file was made, temporary its name.
+bool write_records(const std::string& target, const Bytes& bytes, bool& created, std::string& temporary) {
     platform::DosFile file;
-    created = platform::file_open(file, file_name, platform::FileMode::create, GRAPH_RECORD_SIZE);
+    created = platform::file_create_beside(file, target, GRAPH_RECORD_SIZE, temporary);
     if (!created) return false;
     bool ok = true;
     for (std::size_t at = 0; ok && at < bytes.size(); at += GRAPH_RECORD_SIZE)
@@ -406,11 +417,12 @@ constexpr std::size_t RECORDS_READ = 2 + document::MAX_LAYERS;
 
 bool write_graph_file(const std::string& file_name, const GraphDocument& doc) {
     const Bytes bytes = encode_graph(doc);
-    // Beside the target, so that the rename stays on one file system.
-    const std::string target = platform::resolve_name(file_name);
-    const std::string temporary = target + ".tmp";
+    // Beside the target, so that the rename stays on one file system; over a
+    // symbolic link, the file it points to is the one replaced.
+    const std::string target = platform::save_target(file_name);
+    std::string temporary;
     bool created = false;
-    if (write_records(temporary, bytes, created) && platform::file_rename(temporary, target)) return true;
+    if (write_records(target, bytes, created, temporary) && platform::file_rename(temporary, target)) return true;
     if (created) platform::file_remove(temporary);
     return false;
 }
@@ -433,20 +445,25 @@ void save_graph() {
     if (!write_graph_file(graph_file_name(name), document::graph)) ui::error_box("Error:", "Cannot save");
 }
 
+// The live document changes only once the whole file has been read and checked.
+bool load_graph_file(const std::string& file_name) {
+    auto staging = std::make_unique<GraphDocument>(document::graph);
+    if (!read_graph_file(file_name, *staging, platform::getmaxx(), platform::getmaxy())) return false;
+    document::graph = *staging;
+    render::refresh_view_working();
+    return true;
+}
+
 void load_graph(bool& opened) {
     opened = false;
     std::string name;
     bool chosen = false;
     choose_file("VXF", name, chosen);
     if (!chosen || name.empty()) return;
-    // The live document changes only once the whole file has been read and checked.
-    auto staging = std::make_unique<GraphDocument>(document::graph);
-    if (!read_graph_file(graph_file_name(name), *staging, platform::getmaxx(), platform::getmaxy())) {
+    if (!load_graph_file(graph_file_name(name))) {
         ui::error_box("Error:", "Cannot Load File.");
         return;
     }
-    document::graph = *staging;
-    render::refresh_view_working();
     opened = true;
 }
 

@@ -41,6 +41,10 @@ bool write_graph_file(const std::string& file_name, const document::GraphDocumen
 // be read or is refused; doc is then untouched.
 bool read_graph_file(const std::string& file_name, document::GraphDocument& doc, int max_x, int max_y);
 
+// Reads file_name into the live document when the whole file is sound, and
+// turns the view to the loaded graph; false with the document untouched.
+bool load_graph_file(const std::string& file_name);
+
 // "Save..": asks for a name and writes the graph document under it.
 void save_graph();
 

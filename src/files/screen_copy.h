@@ -3,14 +3,13 @@
 // could be taken, a cleared screen and a menu to draw again.
 #pragma once
 
-#include <cstddef>
+#include "ui/saved_area.h"
 
 namespace files {
 
 struct ScreenCopyState {
-    bool screen_saved = false;       // a copy of the screen is held
-    void* screen_copy = nullptr;     // the getimage image of the whole screen
-    std::size_t screen_copy_size = 0;
+    bool screen_saved = false;  // a copy of the screen is held
+    ui::SavedArea copy;         // the image of the whole screen
 };
 
 extern ScreenCopyState screen_copy;

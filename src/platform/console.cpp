@@ -123,6 +123,11 @@ void text_write_line(const std::string& text) {
     text_write(text + "\n");
 }
 
+void error_write_line(const std::string& text) {
+    std::fputs((text + "\n").c_str(), stderr);
+    std::fflush(stderr);
+}
+
 std::string text_read_line() {
     std::string line;
     if (!std::getline(std::cin, line)) return {};

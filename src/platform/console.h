@@ -14,6 +14,10 @@ void text_write_line(const std::string& text);
 // Writes a text on the console without a line end.
 void text_write(const std::string& text);
 
+// Writes a text and a line end on standard error only: messages of a run
+// that has no one at the screen.
+void error_write_line(const std::string& text);
+
 // Waits for a line from the keyboard (standard input); end of input counts as a line.
 std::string text_read_line();
 

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -72,6 +73,12 @@ bool exists(const std::string& path) {
 bool is_directory(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A regular file, or a link to one: the only kind the program reads or lists.
+bool is_regular(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // The entry of directory dir whose name equals part in any case; part when none.
@@ -142,11 +149,55 @@ bool file_open(DosFile& file, const std::string& name, FileMode mode, std::size_
     std::string path = resolve_name(name);
     if (path.empty()) return fail("No file name");
     if (is_directory(path)) return fail("Is a directory");
+    // Reading a device or a pipe could block for good; only files are read.
+    if (mode != FileMode::create && exists(path) && !is_regular(path)) return fail("Not a regular file");
     std::FILE* f = std::fopen(path.c_str(), mode_text(mode));
     if (f == nullptr) return fail_errno();
     file.slot = free_slot();
     file.record_size = record_size == 0 ? 1 : record_size;
     dos.files[static_cast<std::size_t>(file.slot)] = f;
+    return true;
+}
+
+std::string save_target(const std::string& name) {
+    const std::string path = resolve_name(name);
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return path;  // a new file (or a dangling name): itself
+    std::string target = real;
+    std::free(real);
+    return target;
+}
+
+// mkstemp makes the file for its owner alone: it gets the target's mode, or
+// that of any new file under the process's umask.
+bool file_create_beside(DosFile& file, const std::string& target, std::size_t record_size, std::string& created_name) {
+    file = DosFile{};
+    std::string name = target;
+    const auto slash = name.rfind('/');
+    name.insert(slash == std::string::npos ? 0 : slash + 1, ".");
+    std::string pattern = name + ".XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return fail_errno();
+    struct stat info;
+    mode_t mode = 0;
+    if (stat(target.c_str(), &info) == 0) {
+        mode = info.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    std::FILE* f = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
+    if (f == nullptr) {
+        fail_errno();
+        close(fd);
+        unlink(pattern.c_str());
+        return false;
+    }
+    file.slot = free_slot();
+    file.record_size = record_size == 0 ? 1 : record_size;
+    dos.files[static_cast<std::size_t>(file.slot)] = f;
+    created_name = pattern;
     return true;
 }
 
@@ -209,6 +260,15 @@ bool file_seek_record(DosFile& file, std::int64_t n) {
     return true;
 }
 
+bool file_truncate(DosFile& file, std::int64_t bytes) {
+    std::FILE* f = handle(file);
+    if (f == nullptr) return fail("File not open");
+    if (bytes < 0) return fail("Truncate before start of file");
+    if (std::fflush(f) != 0 || ftruncate(fileno(f), static_cast<off_t>(bytes)) != 0) return fail_errno();
+    if (std::fseek(f, static_cast<long>(bytes), SEEK_SET) != 0) return fail_errno();
+    return true;
+}
+
 bool file_close(DosFile& file) {
     std::FILE* f = handle(file);
     if (f == nullptr) return fail("File not open");
@@ -235,7 +295,7 @@ bool find_files(const std::string& pattern, bool directories, std::vector<DirEnt
             found.push_back(DirEntry{name, true});
             continue;
         }
-        if (!dir && name[0] != '.' && matches(pattern.c_str(), name.c_str()))
+        if (!dir && name[0] != '.' && is_regular(name) && matches(pattern.c_str(), name.c_str()))
             found.push_back(DirEntry{name, false});
     }
     closedir(d);

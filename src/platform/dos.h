@@ -43,6 +43,9 @@ bool file_at_end(const DosFile& file);
 std::int64_t file_record_count(const DosFile& file);
 bool file_seek_record(DosFile& file, std::int64_t n);
 
+// Cuts the file to its first bytes bytes and places it at its new end; false on error.
+bool file_truncate(DosFile& file, std::int64_t bytes);
+
 // Closes the file (flushing it); false when the flush or close failed.
 bool file_close(DosFile& file);
 
@@ -76,7 +79,15 @@ std::string expand_path(const std::string& name);
 // Always 0: there are no drive letters here.
 int drive_of(const std::string& name);
 
-// For safe saving: rename over an existing target, remove.
+// For safe saving. The file a save to name writes: the name as on disk, or
+// for a symbolic link the file it points to.
+std::string save_target(const std::string& name);
+
+// Creates, exclusively, a new file in target's folder under a hidden name no
+// other file has, with target's permissions (or a new file's); gives its name.
+bool file_create_beside(DosFile& file, const std::string& target, std::size_t record_size, std::string& created_name);
+
+// Rename over an existing target, remove.
 bool file_rename(const std::string& from, const std::string& to);
 bool file_remove(const std::string& name);
 

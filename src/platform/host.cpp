@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/host_backend.h"
+#include "platform/signals.h"
 
 namespace platform {
 
@@ -25,6 +27,8 @@ struct HostState {
     bool close_requested = false;
     int busy_depth = 0;
     bool holding_pictures = false;
+    int exit_code = 0;  // what the process ends with when the script runs out
+    void (*poll_hook)() = nullptr;
 };
 HostState host;
 
@@ -84,9 +88,13 @@ bool host_start(std::string& error) {
     }
     std::string script;
     if (!s.script_path.empty()) {
-        std::ifstream in(s.script_path, std::ios::binary);
-        if (!in) {
-            error = "Cannot read script " + s.script_path;
+        // A folder or a pipe would read as an empty script and end at once
+        // with success, for a run that never happened.
+        struct stat info;
+        std::ifstream in;
+        if (stat(s.script_path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) in.open(s.script_path, std::ios::binary);
+        if (!in.is_open()) {
+            error = "Cannot read script " + s.script_path + ": not a readable file";
             return false;
         }
         std::ostringstream text;
@@ -115,7 +123,15 @@ bool host_open_display(int width_px, int height_px, std::string& error) {
 
 void host_close_display() { current_backend().close_display(); }
 
-void host_poll(bool waiting) { current_backend().poll(waiting); }
+// A termination request ends the run here, between two steps of the
+// program, so that nothing it was doing is cut in half.
+void host_poll(bool waiting) {
+    if (const int sig = take_termination_request()) end_run(128 + sig);
+    if (host.poll_hook != nullptr) host.poll_hook();
+    current_backend().poll(waiting);
+}
+
+void set_poll_hook(void (*hook)()) { host.poll_hook = hook; }
 
 void host_present() { current_backend().present(); }
 
@@ -170,14 +186,18 @@ void run_exit_handler() {
 
 void set_script_end_handler(void (*handler)()) { host.script_end_handler = handler; }
 
-void end_of_script() {
+void set_exit_code(int code) { host.exit_code = code; }
+
+void end_run(int exit_code) {
     if (host.script_end_handler != nullptr) {
         host.script_end_handler();
         return;
     }
     run_exit_handler();
-    std::exit(0);
+    std::exit(exit_code);
 }
+
+void end_of_script() { end_run(host.exit_code); }
 
 const std::string& start_directory() {
     static const std::string directory = read_start_directory();

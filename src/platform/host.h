@@ -45,6 +45,10 @@ void host_close_display();
 // key_waiting and mouse_read; waiting says the program blocks for input.
 void host_poll(bool waiting);
 
+// Runs hook at every poll before input is taken in; null for none. Tests
+// raise faults from inside the running program this way.
+void set_poll_hook(void (*hook)());
+
 // Shows the visual page now (the program is about to wait).
 void host_present();
 
@@ -85,9 +89,16 @@ bool close_requested();
 void set_exit_handler(void (*handler)());
 void run_exit_handler();
 
-// What happens when the script is used up and the program is idle (once);
-// the default runs the exit handler and ends the process with exit code 0.
+// What happens when the script is used up and the program is idle (once),
+// or a termination request reaches a poll; the default runs the exit
+// handler and ends the process (exit code 0 after a script, or the code
+// set_exit_code gave; 128 + the signal after a request).
 void set_script_end_handler(void (*handler)());
+void set_exit_code(int code);
+
+// Ends the run through the exit path with exit_code, or through the script
+// end handler where one is set (tests).
+void end_run(int exit_code);
 
 // The directory current when the process started.
 const std::string& start_directory();

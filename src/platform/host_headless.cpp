@@ -249,7 +249,11 @@ struct HeadlessBackend final : HostBackend {
     void snap(const std::string& file) {
         std::string path = (file[0] == '/' || snap_directory.empty()) ? file : snap_directory + "/" + file;
         std::string error;
-        if (!write_snapshot_png(path, error)) headless_message(error);
+        // A picture that was asked for and not written fails the run.
+        if (!write_snapshot_png(path, error)) {
+            headless_message(error);
+            end_run(1);
+        }
     }
 
     static void headless_message(const std::string& text) {

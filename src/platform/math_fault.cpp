@@ -12,13 +12,11 @@ struct MathFaultState {
 };
 MathFaultState state;
 
-constexpr int HOST_FAULTS = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
-
 // The flags are read through the library, never cached: each call asks the
 // unit itself, and the call is opaque to the compiler.
 int code_from_host_flags() {
 #if defined(LAYERPLOT_REAL87)
-    int flags = std::fetestexcept(HOST_FAULTS);
+    int flags = std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
     if (flags == 0) return 0;
     std::feclearexcept(FE_ALL_EXCEPT);
     if (flags & FE_DIVBYZERO) return 200;

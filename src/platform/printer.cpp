@@ -8,10 +8,13 @@
 
 namespace platform {
 
+PrinterSettings printer_settings;
+
 namespace {
 
 struct PrinterUnit {
     std::FILE* device = nullptr;
+    std::int64_t writes_left = -1;  // the test hook: bytes that may still go out
 };
 PrinterUnit printer;
 
@@ -30,6 +33,13 @@ bool open_device() {
 
 bool printer_write(const void* bytes, std::size_t count) {
     if (!open_device()) return false;
+    if (printer.writes_left >= 0) {
+        if (static_cast<std::int64_t>(count) > printer.writes_left) {
+            printer.writes_left = 0;
+            return false;
+        }
+        printer.writes_left -= static_cast<std::int64_t>(count);
+    }
     return std::fwrite(bytes, 1, count, printer.device) == count;
 }
 
@@ -37,9 +47,12 @@ bool printer_write(const std::string& bytes) { return printer_write(bytes.data()
 
 bool printer_flush() { return printer.device != nullptr && std::fflush(printer.device) == 0; }
 
+void printer_fail_writes_after(std::int64_t bytes) { printer.writes_left = bytes; }
+
 void printer_unit_reset() {
     if (printer.device != nullptr) std::fclose(printer.device);
     printer = PrinterUnit{};
+    printer_settings = PrinterSettings{};
 }
 
 }  // namespace platform

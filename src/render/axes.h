@@ -3,7 +3,7 @@
 // per segment in solid mode), and the small axes indicator of the view control.
 #pragma once
 
-#include "render/geometry.h"
+#include "platform/geometry.h"
 
 namespace render {
 

@@ -6,12 +6,14 @@
 #include <new>
 
 #include "document/graph_document.h"
-#include "expr/evaluator.h"
+#include "layers/layer_chain.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
+#include "platform/host.h"
 #include "render/display_list.h"
 #include "render/surface_drawer.h"
 #include "render/view.h"
+#include "render/walk.h"
 #include "ui/pointer.h"
 
 namespace render {
@@ -51,22 +53,27 @@ Axis axis_of(int d, int a) {
 }
 
 // Appends a seed for every grid point where the base layer evaluates, in
-// z, y, x order; stops early, keeping what it has, when the heap is full.
-void seed_grid(int base, SeedNode* head) {
+// z, y, x order; stops early, keeping what it has, when the heap is full or
+// a key or a click comes (which also stops the picture).
+void seed_grid(int base, SeedNode* head, bool& stop) {
     const int d = document::graph.current_domain;
     const Axis ax = axis_of(d, 1), ay = axis_of(d, 2), az = axis_of(d, 3);
     SeedNode* tail = head;
-    for (Real z = az.first(); az.within(z); z = z + az.step) {
-        for (Real y = ay.first(); ay.within(y); y = y + ay.step) {
-            for (Real x = ax.first(); ax.within(x); x = x + ax.step) {
+    bool z_ended = false;
+    for (Real z = az.first(); az.within(z) && !stop && !z_ended; z = walk_next(z, az.step, z_ended)) {
+        bool y_ended = false;
+        for (Real y = ay.first(); ay.within(y) && !stop && !y_ended; y = walk_next(y, ay.step, y_ended)) {
+            bool x_ended = false;
+            for (Real x = ax.first(); ax.within(x) && !stop && !x_ended; x = walk_next(x, ax.step, x_ended)) {
                 Vec3 start;
                 bool failed = true;
-                expr::evaluate_layers(base, Vec3{x, y, z}, start, failed);
+                layers::evaluate_layers(base, Vec3{x, y, z}, start, failed);
                 if (!failed) {
                     tail->next = new_seed(start);
                     if (!tail->next) return;
                     tail = tail->next;
                 }
+                ui::key_or_click(stop);
                 if (ax.single) break;
             }
             if (ay.single) break;
@@ -83,7 +90,7 @@ void trace_pass(int L, SeedNode* head, Real lift, bool& stop) {
         const Vec3 p = n->point;
         Vec3 v;
         bool failed = true;
-        expr::evaluate_layers(layer.opr1, p, v, failed);
+        layers::evaluate_layers(layer.opr1, p, v, failed);
         if (!failed) {
             const Vec3 next{p.x + h * v.x, p.y + h * v.y, p.z + h * v.z};
             draw_segment3({next.x, next.y, next.z + lift}, {p.x, p.y, p.z + lift}, true);
@@ -99,7 +106,9 @@ void draw_flow_layer(int L, bool& stop) {
     const auto& layer = document::graph.layers[L];
     SeedNode* head = new_seed(Vec3{});
     if (!head) return;
-    seed_grid(layer.base, head);
+    platform::host_busy(true);  // seeding draws nothing: its polls are no idle moments
+    seed_grid(layer.base, head, stop);
+    platform::host_busy(false);
     const Real lift = stagger_lift(L);
     const int passes = layer.flow_iterations > 1 ? layer.flow_iterations : 1;
     for (int i = 1; i <= passes && !stop; ++i) trace_pass(L, head, lift, stop);

@@ -3,7 +3,7 @@
 // the velocity layer by explicit Euler steps, each step drawn as a segment.
 #pragma once
 
-#include "render/geometry.h"
+#include "platform/geometry.h"
 
 namespace render {
 

@@ -12,10 +12,11 @@
 #include "render/legend.h"
 #include "render/surface_drawer.h"
 #include "render/time_status.h"
+#include "render/title.h"
 #include "render/vector_drawer.h"
 #include "render/view.h"
 #include "render/view_step.h"
-#include "shell/title.h"
+#include "render/walk.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
 
@@ -25,9 +26,11 @@ FrameLoopState frame_loop;
 
 namespace {
 
+FrameHook frame_hook;
+
 // t of the frames when they are not counted: far enough apart that one
 // picture is drawn unless the time range is huge.
-constexpr double UNCOUNTED_DT = 10000;
+constexpr double UNCOUNTED_DT = PICTURE_TIME_STEP;
 
 struct FramePlan {
     bool counted = false;  // an animation of frame_count >= 2 frames
@@ -59,10 +62,11 @@ void draw_surface_layer(int L, bool& stop) {
     const Real zmin = g.domain_min[d][document::AXIS_Z], zmax = g.domain_max[d][document::AXIS_Z];
     const bool single = g.domain_subdivisions[d][document::AXIS_Z] == 1;
     Real z = single ? (zmin + zmax) / 2 : zmin;
-    while (z <= zmax && !stop) {
+    bool ended = false;
+    while (z <= zmax && !stop && !ended) {
         draw_surface_level(z, L, stop);
         if (single) break;
-        z = z + g.domain_step[d][document::AXIS_Z];
+        z = walk_next(z, g.domain_step[d][document::AXIS_Z], ended);
     }
 }
 
@@ -105,15 +109,18 @@ void draw_one_frame(bool animating, bool& stop) {
         if (!stop) paint_display_list(stop);
         free_display_list();
     }
-    if (!g.title.empty()) shell::draw_title();
+    if (!g.title.empty()) draw_title();
     if (g.show_legend) draw_labels();
 }
 
 }  // namespace
 
+void set_frame_hook(const FrameHook& hook) { frame_hook = hook; }
+
 void frame_loop_reset() {
     free_display_list();
     frame_loop = FrameLoopState{};
+    frame_hook = FrameHook{};
 }
 
 void draw_frames(bool animating) {
@@ -127,16 +134,22 @@ void draw_frames(bool animating) {
     refresh_view_working();
     bool stop = false;
     frame_loop.frames_drawn = 0;
+    if (frame_hook.begin && !frame_hook.begin(animating)) {
+        stop = true;
+        ui::clear_screen();
+    }
     platform::host_hold_pictures(animating);
     // Counted frames take t from the frame number, so the last one is
     // exactly t_stop and no frame is lost to rounding.
-    for (int k = 0; !stop && g.t_current <= g.t_stop && (!plan.counted || k < plan.frames); ++k) {
+    bool t_ended = false;
+    for (int k = 0; !stop && !t_ended && g.t_current <= g.t_stop && (!plan.counted || k < plan.frames); ++k) {
         platform::host_busy(true);
         draw_one_frame(animating, stop);
         platform::host_busy(false);
         ++frame_loop.frames_drawn;
+        if (!stop && frame_hook.after_frame && !frame_hook.after_frame(animating)) stop = true;
         if (animating && g.pause_between_frames && g.t_current < g.t_stop && !stop) pause_for_user();
-        g.t_current = plan.counted ? g.t_start + Real(k + 1) * plan.dt : g.t_current + plan.dt;
+        g.t_current = plan.counted ? g.t_start + Real(k + 1) * plan.dt : walk_next(g.t_current, plan.dt, t_ended);
         if (plan.counted && k + 1 == plan.frames - 1) g.t_current = g.t_stop;
         if (animating) {
             view_step_apply();
@@ -148,6 +161,7 @@ void draw_frames(bool animating) {
     }
     platform::host_hold_pictures(false);
     restore_views();
+    if (frame_hook.end) frame_hook.end(animating);
     g.animating = false;
 }
 

@@ -7,6 +7,11 @@
 
 namespace render {
 
+// The step of t between the pictures of "Draw" (and of an animation with
+// fewer than two frames): far enough apart that one picture is drawn unless
+// the time range is huge.
+inline constexpr double PICTURE_TIME_STEP = 10000;
+
 struct FrameLoopState {
     // z distance between staggered layers: the common z range over
     // max(1, layer_count - 1); set at the start of every draw_frames.
@@ -16,6 +21,20 @@ struct FrameLoopState {
 
 extern FrameLoopState frame_loop;
 
+// What the shell attaches to every draw_frames: recording an animation file,
+// collecting frames for an image file, and the like. begin runs after the
+// set-up (false stops before the first frame and clears the screen);
+// after_frame after each frame drawn whole and not stopped (false stops the
+// frames); end at the wind-up. Null members are skipped.
+struct FrameHook {
+    bool (*begin)(bool animating) = nullptr;
+    bool (*after_frame)(bool animating) = nullptr;
+    void (*end)(bool animating) = nullptr;
+};
+
+void set_frame_hook(const FrameHook& hook);
+
+// Frees the display list and forgets the frame hook.
 void frame_loop_reset();
 
 // Draws the picture (animating false) or the frames of an animation from

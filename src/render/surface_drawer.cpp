@@ -7,11 +7,12 @@
 #include <cstdlib>
 
 #include "document/graph_document.h"
-#include "expr/evaluator.h"
+#include "layers/layer_chain.h"
 #include "platform/graphics.h"
 #include "render/display_list.h"
 #include "render/frame_loop.h"
 #include "render/view.h"
+#include "render/walk.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
 
@@ -97,7 +98,7 @@ Real stagger_lift(int L) {
 }
 
 void evaluate_for_drawing(int L, const Vec3& p, Vec3& value, bool& failed) {
-    expr::evaluate_layers(L, p, value, failed);
+    layers::evaluate_layers(L, p, value, failed);
     if (!failed) value.z = value.z + stagger_lift(L);
 }
 
@@ -112,12 +113,14 @@ void draw_surface_level(Real z, int L, bool& stop) {
     RowBuffer row;
     Real y = grid.single_y ? (grid.ymin + grid.ymax) / 2 : grid.ymin;
     bool first_row = true;
-    while (y <= grid.ymax + grid.ystep / 2 && !stop) {
+    bool y_ended = false;
+    while (y <= grid.ymax + grid.ystep / 2 && !stop && !y_ended) {
         Real x = grid.single_x ? (grid.xmin + grid.xmax) / 2 : grid.xmin;
         bool first_in_row = true;
         int i = 0;
         MeshPoint prev;
-        while (x <= grid.xmax + grid.xstep / 2 && !stop) {
+        bool x_ended = false;
+        while (x <= grid.xmax + grid.xstep / 2 && !stop && !x_ended) {
             const MeshPoint cur = mesh_point(L, Vec3{x, y, z});
             if (grid.single_y) {
                 if (!first_in_row) curve_step(prev, cur, colour);
@@ -136,13 +139,13 @@ void draw_surface_level(Real z, int L, bool& stop) {
             }
             prev = cur;
             ui::key_or_click(stop);
-            x = x + grid.xstep;
+            x = walk_next(x, grid.xstep, x_ended);
             first_in_row = false;
             if (grid.single_x) break;  // one column at the middle
         }
         row.points[i] = prev;
         first_row = false;
-        y = y + grid.ystep;
+        y = walk_next(y, grid.ystep, y_ended);
         if (grid.single_y) break;
     }
 }

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/geometry.h"
 #include "platform/real.h"
-#include "render/geometry.h"
 
 namespace render {
 

@@ -6,12 +6,13 @@
 #include <cstdlib>
 
 #include "document/graph_document.h"
-#include "expr/evaluator.h"
+#include "layers/layer_chain.h"
 #include "platform/graphics.h"
 #include "platform/sound.h"
 #include "render/display_list.h"
 #include "render/surface_drawer.h"
 #include "render/view.h"
+#include "render/walk.h"
 #include "ui/pointer.h"
 
 namespace render {
@@ -84,7 +85,7 @@ void draw_point(int L, const Vec3& grid_point, Real f, Real zmax_lift) {
     const auto& layer = g.layers[L];
     Vec3 v;
     bool failed = true;
-    expr::evaluate_layers(L, grid_point, v, failed);
+    layers::evaluate_layers(L, grid_point, v, failed);
     Real s = 0;
     if (!failed) {
         s = norm3(v) * f / g.vector_scale;
@@ -93,7 +94,7 @@ void draw_point(int L, const Vec3& grid_point, Real f, Real zmax_lift) {
     }
     Vec3 tail = grid_point;
     if (layer.base != 0) {
-        const auto& value = g.layers[layer.base].value;
+        const auto& value = layers::layer_chain.value[layer.base];
         tail = {value[1], value[2], value[3]};
     }
     tail.z = tail.z + zmax_lift;
@@ -123,12 +124,16 @@ void draw_vector_layer(int L, bool& stop) {
     const Real lift = g.stagger_layers && g.layer_count >= 2 ? stagger_lift(L) : Real(0);
     const int colour = g.layers[L].color;
     Outline outline;
-    for (Real z = az.first(); z <= az.max && !stop; z = z + az.step) {
+    bool z_ended = false;
+    for (Real z = az.first(); z <= az.max && !stop && !z_ended; z = walk_next(z, az.step, z_ended)) {
         bool first_row = true;
-        for (Real y = ay.first(); y <= ay.max + ay.step / 2 && !stop; y = y + ay.step) {
+        bool y_ended = false;
+        for (Real y = ay.first(); y <= ay.max + ay.step / 2 && !stop && !y_ended; y = walk_next(y, ay.step, y_ended)) {
             const bool last_row = y > ay.max - ay.step / 2;
             bool first_in_row = true;
-            for (Real x = ax.first(); x <= ax.max + ax.step / 2 && !stop; x = x + ax.step) {
+            bool x_ended = false;
+            for (Real x = ax.first(); x <= ax.max + ax.step / 2 && !stop && !x_ended;
+                 x = walk_next(x, ax.step, x_ended)) {
                 const bool last_in_row = x > ax.max - ax.step / 2;
                 draw_point(L, Vec3{x, y, z}, f, lift);
                 ui::key_or_click(stop);

@@ -3,8 +3,8 @@
 // for failed points, and the outline of the grid through the tails.
 #pragma once
 
+#include "platform/geometry.h"
 #include "platform/real.h"
-#include "render/geometry.h"
 
 namespace render {
 

@@ -41,11 +41,7 @@ void view_unit_reset() {
     view = ViewState{};
     for (Matrix3* m : {&view.view_working, &view.revert_view, &view.saved_view, &view.saved_revert_view}) mat_identity(*m);
     for (Matrix3& m : view.view_step) mat_identity(m);
-}
-
-void mat_identity(Matrix3& m) {
-    for (int r = 1; r <= 3; ++r)
-        for (int c = 1; c <= 3; ++c) m.at(r, c) = r == c ? Real(1) : Real(0);
+    document::set_view_reset_hook(view_reset);
 }
 
 void mat_rotation(Matrix3& m, Real angle, int a, int b, int sign) {

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/geometry.h"
 #include "platform/real.h"
-#include "render/geometry.h"
 
 namespace render {
 
@@ -31,12 +31,12 @@ struct ViewState {
 
 extern ViewState view;
 
-// view := its initial values (identity matrices, zoom 1, scale 60, centre 0).
+// view := its initial values (identity matrices, zoom 1, scale 60, centre 0);
+// the graph reset then resets the view through view_reset.
 void view_unit_reset();
 
 // ---- Matrix toolkit ----------------------------------------------------------
 
-void mat_identity(Matrix3& m);
 // m := identity with the plane (a, b) turned by angle: m[a][a] = m[b][b] =
 // cos, m[a][b] = -sign sin, m[b][a] = sign sin.
 void mat_rotation(Matrix3& m, Real angle, int a, int b, int sign);

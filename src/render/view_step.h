@@ -3,8 +3,8 @@
 // equal zoom increment that goes with it.
 #pragma once
 
+#include "platform/geometry.h"
 #include "platform/real.h"
-#include "render/geometry.h"
 
 namespace render {
 

@@ -1,6 +1,7 @@
 // The command line: the ten words in any case, read into the start-up state.
 #include "shell/startup.h"
 
+#include "platform/printer.h"
 #include "ui/screen_metrics.h"
 
 namespace shell {
@@ -34,23 +35,39 @@ void apply_word(const std::string& word) {
         startup.pointer_wanted = (word == "MOUSE");
     }
     if (word == "SWAP") startup.swap_given = true;
-    for (const DisplayWord& entry : DISPLAY_WORDS) {
-        if (word == entry.word) {
-            startup.display_forced = true;
-            ui::screen.display_class = entry.display_class;
-        }
+    std::uint8_t display_class = 0;
+    if (display_word_class(word, display_class)) {
+        startup.display_forced = true;
+        ui::screen.display_class = display_class;
     }
     // Every word decides the printer kind, so the last word wins.
-    startup.printer_kind = (word == "LASER") ? LASER_JET : DOT_MATRIX;
+    platform::printer_settings.printer_kind = (word == "LASER") ? platform::LASER_JET : platform::DOT_MATRIX;
 }
 
 }  // namespace
+
+bool display_word_class(const std::string& word, std::uint8_t& display_class) {
+    const std::string upper = upper_case(word);
+    for (const DisplayWord& entry : DISPLAY_WORDS) {
+        if (upper == entry.word) {
+            display_class = entry.display_class;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string display_class_word(std::uint8_t display_class) {
+    for (const DisplayWord& entry : DISPLAY_WORDS)
+        if (entry.display_class == display_class) return entry.word;
+    return "";
+}
 
 void parse_command_line(const std::vector<std::string>& words) {
     startup.swap_given = false;
     startup.display_forced = false;
     startup.pointer_option_given = false;
-    startup.printer_kind = DOT_MATRIX;
+    platform::printer_settings.printer_kind = platform::DOT_MATRIX;
     for (const std::string& word : words) apply_word(upper_case(word));
 }
 

@@ -3,19 +3,30 @@
 // body.
 #include "shell/commands.h"
 
+#include "commands/domain_editor.h"
+#include "commands/label_mover.h"
+#include "commands/layer_editor.h"
+#include "commands/picture_shift.h"
+#include "commands/point_picker.h"
+#include "commands/settings_dialogs.h"
+#include "commands/title_editor.h"
+#include "commands/view_control.h"
 #include "document/graph_document.h"
+#include "files/animation_file.h"
 #include "files/file_chooser.h"
 #include "files/graph_file.h"
+#include "files/printing.h"
 #include "files/screen_copy.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/printer.h"
 #include "render/frame_loop.h"
-#include "render/label_mover.h"
-#include "render/picture_shift.h"
 #include "render/view.h"
-#include "render/view_control.h"
 #include "render/view_step.h"
 #include "shell/menu_bar.h"
 #include "shell/startup.h"
-#include "shell/title.h"
+#include "ui/form.h"
+#include "ui/screen_metrics.h"
 
 namespace shell {
 namespace {
@@ -29,25 +40,42 @@ void load_command() {
     const bool animating = document::graph.animating;
     run_frame_loop(false);
     document::graph.animating = animating;
-    menu.menu_redraw_needed = true;
+    ui::screen.menu_redraw_needed = true;
 }
+
+// "Playback" draws on the hidden page when the command line asked for SWAP.
+void playback_command() { files::play_animation(startup.page_flipping); }
+
+const render::FrameHook RECORDING_HOOK = {files::begin_recording, files::record_frame, files::end_recording};
+
+// The layer editor's change of display class: graphics closed and opened
+// again in the class from the start-up directory, where the driver files are.
+void reopen_graphics(int display_class) {
+    startup.display_forced = true;
+    ui::screen.display_class = static_cast<std::uint8_t>(display_class);
+    platform::change_directory(startup.start_directory);
+    platform::closegraph();
+    graphics_setup();
+}
+
+void layer_editor_command() { commands::layer_editor(reopen_graphics); }
 
 // Rows in menu order; 15 is the print row and becomes Quit in the menu
 // without "priNt" (the menu bar maps that).
 const Command COMMAND_TABLE[] = {
     {1, Framing::Draw, nullptr},
-    {2, Framing::Animate, nullptr},        // the recorded frame area (select_frame_area)
-    {3, Framing::View, render::view_control},
-    {4, Framing::HideAround, render::shift_picture},
-    {5, Framing::Plain, edit_title},
-    {6, Framing::DomainEditor, nullptr},   // the domain editor
-    {7, Framing::LayerEditor, nullptr},    // the layer editor
-    {8, Framing::Plain, nullptr},          // options_dialog
-    {9, Framing::Plain, nullptr},          // time_dialog
-    {10, Framing::Plain, nullptr},         // vectors_dialog
+    {2, Framing::Animate, commands::select_frame_area},
+    {3, Framing::View, commands::view_control},
+    {4, Framing::HideAround, commands::shift_picture},
+    {5, Framing::Plain, commands::edit_title},
+    {6, Framing::DomainEditor, commands::domain_editor},
+    {7, Framing::LayerEditor, layer_editor_command},
+    {8, Framing::Plain, commands::options_dialog},
+    {9, Framing::Redraw, commands::time_dialog},
+    {10, Framing::Redraw, commands::vectors_dialog},
     {11, Framing::Redraw, files::save_graph},
     {12, Framing::Redraw, load_command},
-    {13, Framing::HideAround, nullptr},    // play_animation
+    {13, Framing::HideAround, playback_command},
     {14, Framing::Reset, nullptr},
     {15, Framing::Print, nullptr},
     {16, Framing::Quit, nullptr},
@@ -64,39 +92,24 @@ const Command* find_command(int number) {
 
 void run_frame_loop(bool animating) { render::draw_frames(animating); }
 
-void setup_projection() { render::projection_setup(menu.printing, startup.printer_kind); }
+void setup_projection() { render::projection_setup(menu.printing, platform::printer_settings.printer_kind); }
 
-bool ask_print() {
-    // Wire: the print menu's answer.
-    return false;
-}
+bool ask_print() { return commands::print_menu(); }
 
-void print_picture() {
-    // Wire: files::print_screen();
-}
+void print_picture() { files::print_screen(); }
 
-int label_under_pointer() { return render::label_at_pointer(); }
+int label_under_pointer() { return commands::label_at_pointer(); }
 
-void drag_label_of(int layer) { render::drag_label(layer); }
+void drag_label_of(int layer) { commands::drag_label(layer); }
 
-void move_labels_with_keys() { render::move_labels_by_keys(); }
+void move_labels_with_keys() { commands::move_labels_by_keys(); }
 
 void save_whole_screen() { files::save_screen(); }
 
 void restore_whole_screen() { files::restore_screen(); }
 
-void clear_form() {
-    // Wire: the dialog forms' clear_form();
-}
+void attach_recording() { render::set_frame_hook(RECORDING_HOOK); }
 
-void initialise_later_units() {
-    render::view_step_reset();
-    render::view_control_reset();
-    render::pick_reset();
-    // Wire, in this order: the display list, the file chooser, the animation
-    // file, the dialog forms, the layer editor, the domain editor, printing.
-    files::reset_file_chooser();
-    files::reset_screen_copy();
-}
+void clear_form() { ui::clear_form(); }
 
 }  // namespace shell

@@ -45,8 +45,6 @@ void move_labels_with_keys();
 void save_whole_screen();     // the screen copy around the editors
 void restore_whole_screen();
 void clear_form();            // the dialog forms start with their first field
-
-// Start-up of the units the shell does not own, in their fixed order.
-void initialise_later_units();
+void attach_recording();      // animations with "Save to disk" record their frames
 
 }  // namespace shell

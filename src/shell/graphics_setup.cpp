@@ -100,7 +100,7 @@ bool graphics_setup() {
     platform::setbkcolor(ui::screen.background_colour);
     set_metrics();
     platform::set_console_text_colour(platform::getmaxcolor() - 1);
-    menu.menu_redraw_needed = false;
+    ui::screen.menu_redraw_needed = false;
     startup.page_flipping = startup.swap_given;
     return true;
 }

@@ -53,9 +53,7 @@ int command_of_letter(std::uint8_t character) {
 }
 
 void release_image() {
-    if (menu.image == nullptr) return;
-    platform::heap_free(menu.image);
-    menu.image = nullptr;
+    ui::release_area(menu.under);
 }
 
 void mark_current(bool on) {
@@ -77,7 +75,7 @@ void hide_menu_around(void (*action)()) {
 }
 
 void bring_menu_back() {
-    if (menu.menu_redraw_needed) {
+    if (ui::screen.menu_redraw_needed) {
         menu.menu_shown = true;
         show_menu();
     } else {
@@ -117,7 +115,7 @@ void print_command(int number, Cycle& cycle) {
 }
 
 void view_command(const Command& command) {
-    menu.menu_redraw_needed = false;
+    ui::screen.menu_redraw_needed = false;
     mark_current(false);
     command.action();
     document::graph.final_view = document::graph.view_matrix;
@@ -126,7 +124,7 @@ void view_command(const Command& command) {
 }
 
 void editor_command(const Command& command) {
-    menu.menu_redraw_needed = false;
+    ui::screen.menu_redraw_needed = false;
     mark_current(false);
     save_whole_screen();
     if (command.framing == Framing::DomainEditor) ui::clear_screen();
@@ -163,7 +161,7 @@ void run_command(int number, Cycle& cycle) {
         case Framing::HideAround: hide_menu_around(command->action); break;
         case Framing::DomainEditor: case Framing::LayerEditor: editor_command(*command); break;
         case Framing::Redraw:
-            menu.menu_redraw_needed = false;
+            ui::screen.menu_redraw_needed = false;
             command->action();
             bring_menu_back();
             break;
@@ -321,14 +319,8 @@ void show_menu() {
     ui::hide_pointer();
     release_image();
     const int x1 = menu.left - 1, y1 = menu.top, x2 = menu.left + menu.width + 1, y2 = menu.top + menu.height;
-    const std::size_t size = platform::imagesize(x1, y1, x2, y2);
-    platform::graphresult();
-    if (size > 0 && platform::largest_free_block() > static_cast<std::int64_t>(size) + 100)
-        menu.image = platform::heap_alloc(size);
-    if (menu.image != nullptr)
-        platform::getimage(x1, y1, x2, y2, menu.image);
-    else
-        ui::beep();
+    menu.under = ui::save_area(x1, y1, x2, y2);
+    if (menu.under.image == nullptr) ui::beep();
     draw_menu();
     mark_current(true);
     ui::show_pointer();
@@ -339,10 +331,9 @@ void toggle_menu() {
     menu.menu_shown = !menu.menu_shown;
     if (menu.menu_shown) {
         show_menu();
-    } else if (menu.image != nullptr) {
+    } else if (menu.under.image != nullptr) {
         ui::full_viewport();
-        platform::putimage(menu.left - 1, menu.top, menu.image, platform::COPY_PUT);
-        release_image();
+        ui::restore_area(menu.under);
     }
     ui::show_pointer();
 }

@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
+#include "ui/saved_area.h"
+
 namespace shell {
 
 struct MenuState {
     bool menu_shown = true;
-    void* image = nullptr;            // what lay under the bar when it was drawn; null when none is held
-    bool menu_redraw_needed = false;  // a sub-dialog cleared the screen
+    ui::SavedArea under;              // what lay under the bar when it was drawn
     std::int16_t current_row = 1;     // the highlighted command (77: N without a print row)
     std::int16_t menu_item_count = 16;
     std::int16_t left = 0, top = 0, width = 0, height = 0;

@@ -6,19 +6,20 @@
 
 #include <limits>
 
-#include "document/graph_document.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/framebuffer.h"
 #include "platform/graphics.h"
-#include "platform/heap.h"
 #include "platform/host.h"
-#include "platform/math_fault.h"
+#include "platform/real.h"
+#include "platform/run_error.h"
+#include "platform/signals.h"
+#include "shell/command_forms.h"
 #include "shell/commands.h"
+#include "shell/error_recovery.h"
 #include "shell/menu_bar.h"
 #include "shell/startup.h"
-#include "ui/line_editor.h"
-#include "ui/message_box.h"
-#include "ui/pointer.h"
+#include "shell/units.h"
 #include "ui/screen_metrics.h"
 
 namespace shell {
@@ -40,6 +41,7 @@ bool answered_option(const std::vector<std::string>& words) {
         if (word == "--help") {
             platform::text_write_line(std::string("usage: ") + program_name() +
                                       " [MOUSE|NOMOUSE] [SWAP] [MCGALOW|CGALOW|CGAHIGH|EGA|VGA|HERCULES] [LASER]");
+            for (const std::string& line : command_form_usage(program_name())) platform::text_write_line(line);
             return true;
         }
         if (word == "--version") {
@@ -50,46 +52,12 @@ bool answered_option(const std::vector<std::string>& words) {
     return false;
 }
 
-void initialise_units() {
-    platform::clear_math_fault();
-    ui::reset_screen_metrics();
-    ui::reset_pointer_state();
-    ui::reset_line_editor();
-    ui::reset_message_boxes();
-    platform::set_console_text_colour(13);
-    reset_menu_state();
-    reset_startup_state();
-    exit_state = ExitState{};
-    initialise_later_units();
-}
-
-void heap_error() { ui::beep(); }
-
-void start_document() {
-    document::reset_graph();
-    document::graph.arrow_style = 0;
-    document::graph.normalize_vectors = true;
-    document::graph.vector_scale = 1.0;
-    document::graph.title = BANNER;
-}
-
-// Everything from the open screen to the title on the bottom line.
-void after_graphics() {
-    startup.print_item_shown =
-        ui::screen.display_class != ui::CLASS_CGA_LOW && ui::screen.display_class != ui::CLASS_CGA_HIGH;
-    document::graph.frame_area = {0, 0, static_cast<std::int16_t>(platform::getmaxx()),
-                                  static_cast<std::int16_t>(platform::getmaxy())};
-    ui::screen.edit_colour = static_cast<std::int16_t>(platform::getmaxcolor());
-    ui::pointer.pointer_refused = startup.pointer_option_given && !startup.pointer_wanted;
-    ui::init_pointer();
-    menu_layout();
-    clear_form();
-    start_document();
-    menu.printing = false;
-    setup_projection();
-    menu.menu_shown = true;
-    platform::setcolor(1);
-    ui::bottom_line(document::graph.title, platform::getmaxy());
+// The menu cycles until the user confirms Quit.
+void menu_cycles() {
+    do {
+        startup.quit_requested = false;
+        main_loop(startup.quit_requested);
+    } while (!startup.quit_requested);
 }
 
 }  // namespace
@@ -97,31 +65,28 @@ void after_graphics() {
 void exit_handler() {
     if (exit_state.done) return;
     exit_state.done = true;
+    if (recovery.fatal_code != 0 && platform::framebuffer().open) non_recoverable_screen(recovery.fatal_code);
     platform::change_directory(startup.start_directory);
     platform::restorecrtmode();
     platform::closegraph();
 }
 
+void reset_exit_state() { exit_state = ExitState{}; }
+
 int run_program(const std::vector<std::string>& words) {
-    initialise_units();
-    platform::set_exit_handler(exit_handler);
-    platform::set_heap_error_handler(heap_error);
-    startup.start_directory = platform::current_directory();
+    start_units();
+    attach_recording();
     parse_command_line(words);
-    document::graph.shift_x = 0;
-    document::graph.shift_y = 0;
-    startup.label_step = 10;
-    if (!graphics_setup()) {
+    if (!open_graphics(ui::screen.display_class)) {
         exit_handler();
         return 1;
     }
-    after_graphics();
-    do {
-        startup.quit_requested = false;
-        main_loop(startup.quit_requested);
-    } while (!startup.quit_requested);
+    platform::set_fault_callback(fault_callback);
+    const int code = run_main_procedure(menu_cycles);
+    recovery.fatal_code = code;
+    platform::set_exit_code(code);
     exit_handler();
-    return 0;
+    return code;
 }
 
 int program_main(int argc, char** argv) {
@@ -133,6 +98,8 @@ int program_main(int argc, char** argv) {
         return 255;
     }
 #endif
+    platform::install_signal_handlers();
+    if (is_command_form(words)) return command_form_main(words, program_name());
     std::string error;
     if (!platform::host_start(error)) {
         platform::text_write_line(error);

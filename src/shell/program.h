@@ -20,6 +20,9 @@ int run_program(const std::vector<std::string>& words);
 // Runs once however often it is called.
 void exit_handler();
 
+// The exit path may run again (for the next run in the same process).
+void reset_exit_state();
+
 // The one-line banner that is the first title.
 extern const char* const BANNER;
 

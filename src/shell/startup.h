@@ -9,21 +9,17 @@
 
 namespace shell {
 
-inline constexpr std::uint8_t LASER_JET = 0, DOT_MATRIX = 1;
-
 struct StartupState {
     bool display_forced = false;       // a command-line word chose the display class
     bool pointer_option_given = false; // MOUSE or NOMOUSE was given
     bool pointer_wanted = true;        // the last of them was MOUSE
     bool swap_given = false;
     bool page_flipping = false;        // playback draws on the hidden page, then shows it
-    std::uint8_t printer_kind = DOT_MATRIX;
     std::int16_t graphics_driver = 0, graphics_mode = 0, graphics_result = 0;
     std::int16_t detected_driver = 0;
     bool print_item_shown = true;      // the menu bar has "priNt"
     std::string start_directory;
     bool quit_requested = false;
-    std::int16_t label_step = 10;      // pixels a label moves per arrow key
 };
 
 extern StartupState startup;
@@ -34,6 +30,12 @@ void reset_startup_state();
 // Reads the command-line words (any case, in full) into startup and the
 // display class of the screen metrics.
 void parse_command_line(const std::vector<std::string>& words);
+
+// The display class a display word (any case) names; false for other words.
+bool display_word_class(const std::string& word, std::uint8_t& display_class);
+
+// The first display word that chooses display_class ("" for none).
+std::string display_class_word(std::uint8_t display_class);
 
 // Detects or takes the display class, opens graphics and sets the screen
 // metrics. False when graphics could not be opened; the two message lines

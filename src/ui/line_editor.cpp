@@ -184,6 +184,11 @@ void show_field(int x, int y, int width, const std::string& text, int column) {
     platform::outtextxy(1, 0, text.substr(0, width / screen.char_width));
 }
 
+void erase_field_cursor() {
+    strip_viewport();
+    erase_cursor();
+}
+
 void edit_line(std::string& text, std::uint16_t& scan, std::uint8_t& key, bool& clicked, int start_column) {
     ed.scroll = 0;
     platform::setcolor(screen.edit_colour);
@@ -210,6 +215,9 @@ void edit_line(std::string& text, std::uint16_t& scan, std::uint8_t& key, bool& 
                 key = CHAR_TAB;
                 clicked = true;
             }
+            // Nothing came: the cursor stays as drawn, so the screen does not
+            // change while the editor only waits.
+            if (key == 0 && scan == 0) continue;
         }
         if (!scan_key(text, scan, key)) character_key(text, key);
         draw_cursor();

@@ -30,6 +30,9 @@ void reset_line_editor();
 // at column (1-based) and writes the start of the text.
 void show_field(int x, int y, int width, const std::string& text, int column);
 
+// Erases the cursor of the current field, leaving its text shown.
+void erase_field_cursor();
+
 // Edits text in the current field. scan and key hold a first key on entry
 // (0, 0 for none) and the ending key on exit; clicked tells a button ended
 // it. The strip stays the viewport.

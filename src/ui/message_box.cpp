@@ -7,7 +7,9 @@
 #include "platform/graphics.h"
 #include "platform/heap.h"
 #include "ui/line_editor.h"
+#include "ui/message_policy.h"
 #include "ui/pointer.h"
+#include "ui/saved_area.h"
 #include "ui/screen_metrics.h"
 
 namespace ui {
@@ -18,12 +20,6 @@ namespace {
 
 constexpr int BOX_COLUMNS = 30;
 
-// The screen under a box, kept while the box is open.
-struct SavedArea {
-    int x = 0, y = 0;
-    void* image = nullptr;
-};
-
 // What the open boxes keep; held here rather than on the stack so that a
 // reset can always give the blocks back.
 struct BoxState {
@@ -31,30 +27,6 @@ struct BoxState {
     SavedArea question_area;
 };
 BoxState boxes;
-
-void release_area(SavedArea& saved) {
-    platform::heap_free(saved.image);
-    saved.image = nullptr;
-}
-
-// Keeps the rectangle when the largest free block exceeds its image by more
-// than 100 bytes; an image too large for one block counts as no memory.
-void save_area(SavedArea& saved, int x1, int y1, int x2, int y2) {
-    release_area(saved);
-    saved.x = x1;
-    saved.y = y1;
-    const std::size_t size = platform::imagesize(x1, y1, x2, y2);
-    platform::graphresult();
-    if (size == 0 || platform::largest_free_block() <= static_cast<std::int64_t>(size) + 100) return;
-    saved.image = platform::heap_alloc(size);
-    if (saved.image != nullptr) platform::getimage(x1, y1, x2, y2, saved.image);
-}
-
-void restore_area(SavedArea& saved) {
-    if (saved.image == nullptr) return;
-    platform::putimage(saved.x, saved.y, saved.image, platform::COPY_PUT);
-    release_area(saved);
-}
 
 int text_columns(const std::string& text) { return static_cast<int>(text.size()); }
 
@@ -131,6 +103,10 @@ void reset_message_boxes() {
 }
 
 void error_box(const std::string& line1, const std::string& line2) {
+    if (batch_messages()) {
+        report_box(line1, line2);
+        return;
+    }
     const int colour = platform::getcolor(), background = platform::getbkcolor();
     platform::ViewPortType viewport;
     platform::getviewsettings(viewport);
@@ -141,7 +117,8 @@ void error_box(const std::string& line1, const std::string& line2) {
     const int left = static_cast<int>(platform::getmaxx() / 16.0 - BOX_COLUMNS / 2.0);
     const int x1 = left * cw, y1 = 4 * lh, x2 = (left + BOX_COLUMNS) * cw, y2 = 12 * lh;
     SavedArea& saved = boxes.error_area;
-    save_area(saved, x1, y1, x2, y2);
+    release_area(saved);
+    saved = save_area(x1, y1, x2, y2);
     if (saved.image == nullptr) {
         platform::text_write_line("ERROR: T3");
         beep();
@@ -164,12 +141,18 @@ void error_box(const std::string& line1, const std::string& line2) {
 }
 
 void ask_box(bool mode, std::string& answer, const std::string& caption1, const std::string& caption2, bool centred) {
+    if (batch_messages()) {
+        report_box(caption1, caption2);
+        if (!mode) answer = "n";
+        return;
+    }
     hide_pointer();
     const int cw = screen.char_width, lh = screen.line_height;
     const int left = static_cast<int>(platform::getmaxx() / (2.0 * cw) - 15.0);
     const int right = left + BOX_COLUMNS;
     SavedArea& saved = boxes.question_area;
-    save_area(saved, left * cw, 9 * lh, right * cw, 17 * lh);
+    release_area(saved);
+    saved = save_area(left * cw, 9 * lh, right * cw, 17 * lh);
     if (saved.image == nullptr) {
         platform::text_write_line("Memory low");
         platform::text_write_line("Code: " + std::to_string(platform::largest_free_block()));

@@ -19,12 +19,15 @@ extern ListBox list_box;
 void reset_message_boxes();
 
 // Two centred lines and "Press Space Bar to continue"; returns on a key
-// (consumed) or a button (not waited out). Puts back what it covered.
+// (consumed) or a button (not waited out). Puts back what it covered. In a
+// batch run the lines go to standard error and it returns at once.
 void error_box(const std::string& line1, const std::string& line2);
 
 // mode false: yes/no question, the answer is the one key typed ("y" for a
 // click in the Yes square, "n" elsewhere); true: one-line text entry, Esc
 // empties the answer. centred: captions centred, else indented two columns.
+// In a batch run the captions go to standard error; a question is answered
+// "n" and a text entry keeps its answer.
 void ask_box(bool mode, std::string& answer, const std::string& caption1, const std::string& caption2, bool centred);
 
 // The text centred on a black bar whose text line ends at baseline.

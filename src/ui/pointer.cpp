@@ -5,6 +5,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/sound.h"
+#include "ui/message_policy.h"
 #include "ui/screen_metrics.h"
 
 namespace ui {
@@ -139,6 +140,7 @@ void read_key(std::uint8_t& character, std::uint16_t& scan) {
 // keys are then read from the buffer, so a drawing loop that calls this
 // between its steps never looks idle to a script.
 void key_or_click(bool& flag) {
+    if (batch_messages()) return;
     bool key_waiting = false;
     if (pointer.pointer_present) {
         if (pointer_button_down()) flag = true;

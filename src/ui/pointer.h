@@ -59,6 +59,7 @@ void read_key(std::uint8_t& character, std::uint16_t& scan);
 
 // Sets flag when a button is down or a key is waiting (reading and dropping
 // that key); leaves it alone otherwise. Long loops call it to be interrupted.
+// A batch run is never interrupted.
 void key_or_click(bool& flag);
 
 // 440 Hz for 300 ms.

@@ -19,6 +19,7 @@ struct ScreenMetrics {
     std::int16_t row_height = 8;    // one row of a form or an editor list
     std::int16_t background_colour = 0;
     std::int16_t edit_colour = 15;  // colour the line editor writes in
+    bool menu_redraw_needed = false;  // a dialog or command cleared the screen under the menu bar
 };
 
 extern ScreenMetrics screen;

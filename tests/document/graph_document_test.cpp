@@ -15,7 +15,7 @@ using document::layer_selection;
 
 namespace {
 
-void expect_identity(const render::Matrix3& m) {
+void expect_identity(const Matrix3& m) {
     for (int r = 1; r <= 3; ++r)
         for (int c = 1; c <= 3; ++c) EXPECT_EQ(real_to_ld(m.at(r, c)), r == c ? 1.0L : 0.0L) << r << "," << c;
 }

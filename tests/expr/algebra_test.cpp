@@ -1,7 +1,7 @@
 // The algebra kernel: trivial operands, simplification and derivative texts
 // as tables, and an oracle over random expressions: every derivative agrees
-// with central differences of its form, and every form's text compiles back
-// to a form with the same values.
+// with central differences of its code, and every code's text compiles back
+// to a code with the same values.
 #include "expr/algebra.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 #include "expr/evaluator.h"
 #include "expr/expr_text.h"
-#include "expr/forms.h"
+#include "expr/codes.h"
 #include "platform/math_fault.h"
 
 using expr_test::compiled;
@@ -20,9 +20,9 @@ using expr_test::postfix;
 
 namespace {
 
-std::string text_of(const expr::CompiledExpr& form) {
+std::string text_of(const expr::CompiledExpr& code) {
     std::string text;
-    expr::expr_to_text(form, text);
+    expr::expr_to_text(code, text);
     return text;
 }
 
@@ -80,9 +80,9 @@ TEST(Algebra, SimplifyFoldsConstantsOnTheLeftOnly) {
                            SimplifyCase{"2+(3+x)", "5+x"}, SimplifyCase{"(2+3)*x", "5*x"}, SimplifyCase{"x+2+3", "(x+2)+3"},
                            SimplifyCase{"2-3", "2-3"}, SimplifyCase{"x*1+0*y", "x"}, SimplifyCase{"sin(0+x*1)", "sin(x)"},
                            SimplifyCase{"-(1*x)", "-x"}, SimplifyCase{"2*(3+x)", "2*(3+x)"}, SimplifyCase{"0-x", "-x"}}) {
-        expr::CompiledExpr form = compiled(c.text);
-        expr::simplify_expr(form);
-        EXPECT_EQ(text_of(form), c.result) << c.text;
+        expr::CompiledExpr code = compiled(c.text);
+        expr::simplify_expr(code);
+        EXPECT_EQ(text_of(code), c.result) << c.text;
     }
 }
 
@@ -130,9 +130,9 @@ TEST(Algebra, DerivativeTexts) {
 }
 
 TEST(Algebra, DeriveMayWorkInPlace) {
-    expr::CompiledExpr form = compiled("x^3");
-    expr::derive(form, expr::VarX, form);
-    EXPECT_EQ(text_of(form), "3*x^2");
+    expr::CompiledExpr code = compiled("x^3");
+    expr::derive(code, expr::VarX, code);
+    EXPECT_EQ(text_of(code), "3*x^2");
 }
 
 // Random expressions of the language, with every operator and function. A
@@ -181,11 +181,10 @@ struct Point {
     long double v[4];  // x, y, z, t
 };
 
-bool eval_at(const expr::CompiledExpr& form, const Point& p, long double& value) {
-    document::graph.t_current = Real(p.v[3]);
+bool eval_at(const expr::CompiledExpr& code, const Point& p, long double& value) {
     bool failed = true;
     Real result = 0;
-    expr::evaluate_expression(form, render::Vec3{Real(p.v[0]), Real(p.v[1]), Real(p.v[2])}, failed, result);
+    expr::evaluate_expression(code, Vec3{Real(p.v[0]), Real(p.v[1]), Real(p.v[2])}, Real(p.v[3]), failed, result);
     value = real_to_ld(result);
     return !failed && std::isfinite(value) && std::fabs(value) < 1e4L;
 }
@@ -195,24 +194,24 @@ Point moved(Point p, int var, long double by) {
     return p;
 }
 
-// The central difference of form along var at p, when it is defined and
+// The central difference of code along var at p, when it is defined and
 // steady: the differences with step h and 2h agree (else the point lies too
 // near a pole or a guard for a difference to mean anything).
-bool central_difference(const expr::CompiledExpr& form, const Point& p, int var, long double& slope) {
+bool central_difference(const expr::CompiledExpr& code, const Point& p, int var, long double& slope) {
     const long double h = 1e-3L;
     long double f[4];
     const long double steps[4] = {h, -h, 2 * h, -2 * h};
     for (int k = 0; k < 4; ++k)
-        if (!eval_at(form, moved(p, var, steps[k]), f[k])) return false;
+        if (!eval_at(code, moved(p, var, steps[k]), f[k])) return false;
     slope = (f[0] - f[1]) / (2 * h);
     long double wide = (f[2] - f[3]) / (4 * h);
     return std::fabs(slope - wide) < 1e-4L * (1 + std::fabs(slope));
 }
 
-// The form with each constant rounded to three decimals, halves away from
+// The code with each constant rounded to three decimals, halves away from
 // zero, as its text carries it.
-expr::CompiledExpr rounded_constants(const expr::CompiledExpr& form) {
-    expr::CompiledExpr out = form;
+expr::CompiledExpr rounded_constants(const expr::CompiledExpr& code) {
+    expr::CompiledExpr out = code;
     for (int i = 1; i <= out.count; ++i) {
         expr::Token& t = out.tokens[i];
         if (t.kind != expr::TokenKind::Constant) continue;
@@ -233,34 +232,34 @@ Point random_point(ExpressionMaker& maker) {
     return p;
 }
 
-void check_text_round_trip(const expr::CompiledExpr& form, ExpressionMaker& maker, OracleCounts& counts) {
+void check_text_round_trip(const expr::CompiledExpr& code, ExpressionMaker& maker, OracleCounts& counts) {
     std::string text;
-    if (!expr::expr_to_text(form, text) || text.size() >= expr::MAX_PIECE_CHARS) return;
+    if (!expr::expr_to_text(code, text) || text.size() >= expr::MAX_PIECE_CHARS) return;
     int error_position = -1;
     expr::CompiledExpr back;
     expr::compile_expression(text, back, error_position);
     ASSERT_EQ(error_position, 0) << text;
-    expr::CompiledExpr expected = rounded_constants(form);
+    expr::CompiledExpr expected = rounded_constants(code);
     for (int k = 0; k < 3; ++k) {
         Point p = random_point(maker);
         long double a, b;
         if (!eval_at(expected, p, a) || !eval_at(back, p, b)) continue;
         ++counts.texts_compared;
         EXPECT_NEAR(static_cast<double>(b), static_cast<double>(a), 1e-6 * (1 + std::fabs(static_cast<double>(a))))
-            << text << " from " << postfix(form);
+            << text << " from " << postfix(code);
     }
 }
 
-void check_derivative(const expr::CompiledExpr& form, const std::string& text, int var, ExpressionMaker& maker,
+void check_derivative(const expr::CompiledExpr& code, const std::string& text, int var, ExpressionMaker& maker,
                       OracleCounts& counts) {
     expr::CompiledExpr d;
-    expr::derive(form, static_cast<std::uint8_t>(var), d);
+    expr::derive(code, static_cast<std::uint8_t>(var), d);
     if (!d.usable) return;  // grown beyond the token limit
     ++counts.derivatives;
     for (int k = 0; k < 4; ++k) {
         Point p = random_point(maker);
         long double slope, value;
-        if (!central_difference(form, p, var, slope) || !eval_at(d, p, value)) continue;
+        if (!central_difference(code, p, var, slope) || !eval_at(d, p, value)) continue;
         ++counts.slopes_compared;
         EXPECT_NEAR(static_cast<double>(value), static_cast<double>(slope), 1e-3 * (1 + std::fabs(static_cast<double>(slope))))
             << "d/d" << "xyzt"[var] << " of " << text << " is " << text_of(d);
@@ -276,11 +275,11 @@ TEST(AlgebraOracle, DerivativesMatchCentralDifferencesAndTextsCompileBack) {
         [&] {
             for (int n = 0; n < 400; ++n) {
                 std::string text = maker.make(4);
-                expr::CompiledExpr form = compiled(text);
-                if (!form.usable) continue;
+                expr::CompiledExpr code = compiled(text);
+                if (!code.usable) continue;
                 ++counts.expressions;
-                check_text_round_trip(form, maker, counts);
-                for (int var = 0; var < 4; ++var) check_derivative(form, text, var, maker, counts);
+                check_text_round_trip(code, maker, counts);
+                for (int var = 0; var < 4; ++var) check_derivative(code, text, var, maker, counts);
             }
         },
         1000);

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "expr/codes.h"
 #include "expr/messages.h"
-#include "expr/forms.h"
 
 using expr_test::postfix;
 
@@ -76,29 +76,29 @@ const CompileCase COMPILE_CASES[] = {
 
 TEST(Compiler, TextsGiveTokenListsOrErrorPositions) {
     for (const CompileCase& c : COMPILE_CASES) {
-        expr::CompiledExpr form;
-        form.count = 7;  // old content must go
+        expr::CompiledExpr code;
+        code.count = 7;  // old content must go
         int error_position = -1;
-        expr::compile_expression(c.text, form, error_position);
+        expr::compile_expression(c.text, code, error_position);
         EXPECT_EQ(error_position, c.error_position) << '"' << c.text << '"';
-        EXPECT_EQ(form.usable, c.error_position == 0) << '"' << c.text << '"';
+        EXPECT_EQ(code.usable, c.error_position == 0) << '"' << c.text << '"';
         if (c.error_position == 0) {
-            EXPECT_EQ(postfix(form), c.tokens) << '"' << c.text << '"';
+            EXPECT_EQ(postfix(code), c.tokens) << '"' << c.text << '"';
         }
     }
 }
 
-TEST(Compiler, FormLeftByAnUnclosedGroupIsKeptButNotUsable) {
-    expr::CompiledExpr form;
+TEST(Compiler, CodeLeftByAnUnclosedGroupIsKeptButNotUsable) {
+    expr::CompiledExpr code;
     int error_position = 0;
-    expr::compile_expression("(x+1", form, error_position);
+    expr::compile_expression("(x+1", code, error_position);
     EXPECT_EQ(error_position, 4);
-    EXPECT_EQ(postfix(form), "x 1 + (");
-    EXPECT_FALSE(form.usable);
+    EXPECT_EQ(postfix(code), "x 1 + (");
+    EXPECT_FALSE(code.usable);
 }
 
 TEST(Compiler, SlotKeepsTheTextAsSet) {
-    document::ExprSlot slot;
+    expr::ExprSlot slot;
     EXPECT_EQ(expr::set_expression(slot, " Sin(X) "), 0);
     EXPECT_EQ(slot.text, " Sin(X) ");
     EXPECT_EQ(postfix(slot.code), "x sin");
@@ -122,9 +122,9 @@ TEST(Compiler, TokenLimitAndItsMessages) {
     };
     for (LimitCase c : {LimitCase{99, 0, true}, LimitCase{100, 1, true}, LimitCase{101, 2, false},
                         LimitCase{102, 3, false}}) {
-        expr::CompiledExpr form;
+        expr::CompiledExpr code;
         int error_position = -1;
-        auto compile = [&] { expr::compile_expression(text_of_tokens(c.tokens), form, error_position); };
+        auto compile = [&] { expr::compile_expression(text_of_tokens(c.tokens), code, error_position); };
         // Each message is a box the user has to answer: one answer fewer leaves one waiting.
         if (c.messages > 0) {
             EXPECT_FALSE(expr_test::run_answering_boxes(compile, c.messages - 1)) << c.tokens;
@@ -132,19 +132,19 @@ TEST(Compiler, TokenLimitAndItsMessages) {
         EXPECT_TRUE(expr_test::run_answering_boxes(compile, c.messages)) << c.tokens;
         EXPECT_EQ(error_position, 0) << c.tokens;
         EXPECT_EQ(expr::expr_messages.too_complicated, c.messages) << c.tokens;
-        EXPECT_EQ(form.count, c.tokens < 100 ? c.tokens : 100) << c.tokens;
-        EXPECT_EQ(form.usable, c.usable) << c.tokens;
+        EXPECT_EQ(code.count, c.tokens < 100 ? c.tokens : 100) << c.tokens;
+        EXPECT_EQ(code.usable, c.usable) << c.tokens;
     }
 }
 
 TEST(Compiler, FullOperatorStackDropsTheEntryAndTellsOnce) {
     std::string text = std::string(100, '(') + "x" + std::string(100, ')');
-    expr::CompiledExpr form;
+    expr::CompiledExpr code;
     int error_position = -1;
-    EXPECT_TRUE(expr_test::run_answering_boxes([&] { expr::compile_expression(text, form, error_position); }));
+    EXPECT_TRUE(expr_test::run_answering_boxes([&] { expr::compile_expression(text, code, error_position); }));
     EXPECT_EQ(error_position, 0);
     EXPECT_EQ(expr::expr_messages.too_complicated, 1);
-    EXPECT_FALSE(form.usable);
+    EXPECT_FALSE(code.usable);
 }
 
 }  // namespace

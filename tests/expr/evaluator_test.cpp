@@ -1,5 +1,4 @@
-// The evaluator: one form at a point with its guards and faults, and the
-// layer chain with operands, numeric dot and cross, and the singularity limit.
+// The evaluator: one code at a point with its guards and faults.
 #include "expr/evaluator.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "expr/forms.h"
+#include "expr/codes.h"
 #include "platform/math_fault.h"
 
 using expr_test::compiled;
@@ -66,20 +65,18 @@ const EvalCase EVAL_CASES[] = {
     {"tanh(x)", 1, 0, !FAILS, std::tanh(1.0L)},
     {"exp(x)", 1, 0, !FAILS, std::exp(1.0L)},
     {"t*2+z", 0, 0, !FAILS, 0.5L},
-    // forms that must never be run
+    // codes that must never be run
     {"x+", 1, 0, FAILS, 0},
     {"(x", 1, 0, FAILS, 0},
     {"2x", 1, 0, FAILS, 0},
 };
 
-TEST(Evaluator, FormsAtAPoint) {
-    document::reset_graph();
-    document::graph.t_current = 0.25;
+TEST(Evaluator, CodesAtAPoint) {
     platform::clear_math_fault();
     for (const EvalCase& c : EVAL_CASES) {
         bool failed = !c.fails;
         Real result = 12345;
-        expr::evaluate_expression(compiled(c.text), render::Vec3{Real(c.x), Real(c.y), Real(0)}, failed, result);
+        expr::evaluate_expression(compiled(c.text), Vec3{Real(c.x), Real(c.y), Real(0)}, Real(0.25), failed, result);
         EXPECT_EQ(failed, c.fails) << c.text << " at " << static_cast<double>(c.x);
         if (!c.fails && !failed) {
             long double tolerance = 1e-9L * (1 + std::fabs(c.value));
@@ -93,7 +90,7 @@ TEST(Evaluator, OverflowOfTheBuildsRange) {
     platform::clear_math_fault();
     bool failed = false;
     Real result = 0;
-    expr::evaluate_expression(compiled("exp(100)"), render::Vec3{}, failed, result);
+    expr::evaluate_expression(compiled("exp(100)"), Vec3{}, Real(0), failed, result);
 #if defined(LAYERPLOT_REAL48)
     EXPECT_TRUE(failed);  // beyond about 1.7e38: the fault fails the point
 #else
@@ -101,18 +98,18 @@ TEST(Evaluator, OverflowOfTheBuildsRange) {
     EXPECT_NEAR(static_cast<double>(real_to_ld(result) / std::exp(100.0L)), 1.0, 1e-15);
 #endif
     // Nothing is left pending for the next point.
-    expr::evaluate_expression(compiled("x+1"), render::Vec3{}, failed, result);
+    expr::evaluate_expression(compiled("x+1"), Vec3{}, Real(0), failed, result);
     EXPECT_FALSE(failed);
 }
 
-TEST(Evaluator, PendingFaultFailsTheNextFormOnly) {
+TEST(Evaluator, PendingFaultFailsTheNextCodeOnly) {
     platform::clear_math_fault();
     platform::record_math_fault(205);
     bool failed = false;
     Real result = 0;
-    expr::evaluate_expression(compiled("x"), render::Vec3{}, failed, result);
+    expr::evaluate_expression(compiled("x"), Vec3{}, Real(0), failed, result);
     EXPECT_TRUE(failed);
-    expr::evaluate_expression(compiled("x"), render::Vec3{}, failed, result);
+    expr::evaluate_expression(compiled("x"), Vec3{}, Real(0), failed, result);
     EXPECT_FALSE(failed);
 }
 
@@ -123,13 +120,13 @@ std::string right_nested(int n) {
     return text;
 }
 
-TEST(Evaluator, DeepFormFailsInsteadOfOverrunningTheStack) {
+TEST(Evaluator, DeepCodeFailsInsteadOfOverrunningTheStack) {
     for (int n : {expr::VALUE_STACK_SIZE, expr::VALUE_STACK_SIZE + 1, 50}) {
-        expr::CompiledExpr form = compiled(right_nested(n));
-        ASSERT_TRUE(form.usable) << n;
+        expr::CompiledExpr code = compiled(right_nested(n));
+        ASSERT_TRUE(code.usable) << n;
         bool failed = false;
         Real result = 0;
-        expr::evaluate_expression(form, render::Vec3{Real(1), Real(0), Real(0)}, failed, result);
+        expr::evaluate_expression(code, Vec3{Real(1), Real(0), Real(0)}, Real(0), failed, result);
         EXPECT_EQ(failed, n > expr::VALUE_STACK_SIZE) << n;
         if (!failed) {
             EXPECT_EQ(real_to_ld(result), n);
@@ -137,7 +134,7 @@ TEST(Evaluator, DeepFormFailsInsteadOfOverrunningTheStack) {
     }
 }
 
-TEST(Evaluator, HandBuiltFormsWithMissingOperandsFail) {
+TEST(Evaluator, HandBuiltCodesWithMissingOperandsFail) {
     using expr::operator_token;
     using expr::variable_token;
     struct Bad {
@@ -148,105 +145,13 @@ TEST(Evaluator, HandBuiltFormsWithMissingOperandsFail) {
                            Bad{"one operand short", {variable_token(expr::VarX), operator_token(expr::OpMul)}},
                            Bad{"lone function", {operator_token(expr::OpSin)}},
                            Bad{"two values left", {variable_token(expr::VarX), variable_token(expr::VarY)}}}) {
-        expr::CompiledExpr form;
-        for (const expr::Token& t : bad.tokens) form.tokens[++form.count] = t;
+        expr::CompiledExpr code;
+        for (const expr::Token& t : bad.tokens) code.tokens[++code.count] = t;
         bool failed = false;
         Real result = 0;
-        expr::evaluate_expression(form, render::Vec3{}, failed, result);
+        expr::evaluate_expression(code, Vec3{}, Real(0), failed, result);
         EXPECT_TRUE(failed) << bad.what;
     }
-}
-
-render::Vec3 point(long double x, long double y, long double z = 0) { return render::Vec3{Real(x), Real(y), Real(z)}; }
-
-void expect_vec(const render::Vec3& v, long double x, long double y, long double z) {
-    EXPECT_NEAR(static_cast<double>(real_to_ld(v.x)), static_cast<double>(x), 1e-9);
-    EXPECT_NEAR(static_cast<double>(real_to_ld(v.y)), static_cast<double>(y), 1e-9);
-    EXPECT_NEAR(static_cast<double>(real_to_ld(v.z)), static_cast<double>(z), 1e-9);
-}
-
-TEST(EvaluateLayers, LayerZeroIsThePointWithoutAnyTest) {
-    set_layers({LayerSpec{}});
-    render::Vec3 result;
-    bool failed = true;
-    expr::evaluate_layers(0, point(1000, -2000, 3), result, failed);
-    EXPECT_FALSE(failed);
-    expect_vec(result, 1000, -2000, 3);
-}
-
-TEST(EvaluateLayers, DotAndCrossAreComputedFromTheOperandsValues) {
-    set_layers({LayerSpec{}, LayerSpec{{"x", "y", "0"}, document::Dot, 1, 1}});
-    render::Vec3 result;
-    bool failed = true;
-    expr::evaluate_layers(2, point(1.5, -2), result, failed);
-    ASSERT_FALSE(failed);
-    expect_vec(result, 1.5, -2, 1.5 * 1.5 + 4);
-
-    set_layers({LayerSpec{{"1", "0", "0"}}, LayerSpec{{"0", "1", "0"}}, LayerSpec{{"x", "y", "z"}, document::Cros, 1, 2}});
-    expr::evaluate_layers(3, point(7, 8, 9), result, failed);
-    ASSERT_FALSE(failed);
-    expect_vec(result, 0, 0, 1);
-}
-
-TEST(EvaluateLayers, SingularityLimitOnTheLastLayerOnly) {
-    set_layers({LayerSpec{{"x", "y", "1/x"}}, LayerSpec{{"0", "0", "x"}}});
-    render::Vec3 result;
-    bool failed = false;
-    expr::evaluate_layers(1, point(0.005, 0), result, failed);
-    EXPECT_TRUE(failed);  // 200 > 100
-    expr::evaluate_layers(1, point(0.02, 0), result, failed);
-    EXPECT_FALSE(failed);
-    expect_vec(result, 0.02, 0, 50);
-    expr::evaluate_layers(2, point(0.005, 0), result, failed);
-    EXPECT_FALSE(failed);  // layer 1 is beyond the limit, but only layer 2 is tested
-    expect_vec(result, 0, 0, 0.005);
-}
-
-TEST(EvaluateLayers, ExpOfAHundred) {
-    set_layers({LayerSpec{{"x", "y", "exp(100)"}}});
-    render::Vec3 result;
-    bool failed = false;
-    expr::evaluate_layers(1, point(0, 0), result, failed);
-    EXPECT_TRUE(failed);  // a fault in layerplot, the singularity limit in layerplot87
-    document::graph.singularity_f_limit = Real(1e30) * Real(1e30);
-    expr::evaluate_layers(1, point(0, 0), result, failed);
-    EXPECT_EQ(failed, REAL_IS_48);
-}
-
-TEST(EvaluateLayers, OperandValuesAreTheEvaluationPoint) {
-    // Layer 3 is layer 2's surface moved one unit along x; layer 4 a Divr
-    // evaluated at its base (layer 2), layer 5 a Flow layer that keeps its value.
-    set_layers({LayerSpec{}, LayerSpec{{"x", "y", "x*y"}}, LayerSpec{{"x+1", "y", "z"}, document::Func, 2},
-                LayerSpec{{"x", "y", "z*10"}, document::Divr, 1, 0, 2}, LayerSpec{{"x", "y", "z"}, document::Flow, 4, 0, 1}});
-    document::graph.layers[5].value = {0, 7, 8, 9};
-    render::Vec3 result;
-    bool failed = true;
-    expr::evaluate_layers(3, point(1, 2), result, failed);
-    ASSERT_FALSE(failed);
-    expect_vec(result, 2, 2, 2);
-    expr::evaluate_layers(5, point(1, 3), result, failed);
-    ASSERT_FALSE(failed);
-    expect_vec(result, 7, 8, 9);
-    EXPECT_EQ(real_to_ld(document::graph.layers[4].value[3]), 30);
-    EXPECT_EQ(real_to_ld(document::graph.layers[3].value[1]), 2);
-}
-
-TEST(EvaluateLayers, FailureStopsTheChainAndLeavesLaterLayersAlone) {
-    set_layers({LayerSpec{{"x", "y", "log(x)"}}, LayerSpec{{"1", "2", "3"}}});
-    document::graph.layers[2].value = {0, 5, 5, 5};
-    render::Vec3 result;
-    bool failed = false;
-    expr::evaluate_layers(2, point(-1, 0), result, failed);
-    EXPECT_TRUE(failed);
-    EXPECT_EQ(real_to_ld(document::graph.layers[2].value[1]), 5);
-}
-
-TEST(EvaluateLayers, OperandNamingNoEarlierLayerFails) {
-    set_layers({LayerSpec{}, LayerSpec{{"x", "y", "z"}, document::Func, 2}});
-    render::Vec3 result;
-    bool failed = false;
-    expr::evaluate_layers(2, point(1, 1), result, failed);
-    EXPECT_TRUE(failed);
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
-// Writing forms back as text: parentheses by precedence, negation, constants
+// Writing codes back as text: parentheses by precedence, negation, constants
 // with three decimals, the piece limits.
 #include "expr/expr_text.h"
 
 #include <gtest/gtest.h>
 
-#include "expr/forms.h"
+#include "expr/codes.h"
 
 using expr_test::compiled;
 
 namespace {
 
-TEST(ExprText, FormsWrittenBack) {
+TEST(ExprText, CodesWrittenBack) {
     struct TextCase {
         const char* text;
         const char* written;
@@ -62,10 +62,10 @@ TEST(ExprText, NegativeConstantsAsDerivationsLeaveThem) {
              ConstantCase{{constant_token(-1.5), constant_token(2), operator_token(expr::OpPow)}, "(-1.5)^2"},
              ConstantCase{{variable_token(expr::VarX), constant_token(-0.0001), operator_token(expr::OpSub)}, "x-0"},
          }) {
-        expr::CompiledExpr form;
-        for (const expr::Token& t : c.tokens) form.tokens[++form.count] = t;
+        expr::CompiledExpr code;
+        for (const expr::Token& t : c.tokens) code.tokens[++code.count] = t;
         std::string text;
-        EXPECT_TRUE(expr::expr_to_text(form, text));
+        EXPECT_TRUE(expr::expr_to_text(code, text));
         EXPECT_EQ(text, c.written);
     }
 }
@@ -100,7 +100,7 @@ TEST(ExprText, PiecesAreCutAt160Characters) {
     EXPECT_EQ(text.substr(0, 5), "(((((");
 }
 
-TEST(ExprText, UnusableFormsGiveNoText) {
+TEST(ExprText, UnusableCodesGiveNoText) {
     std::string text = "unchanged";
     EXPECT_FALSE(expr::expr_to_text(compiled("x+"), text));
     EXPECT_EQ(text, "");

@@ -68,7 +68,7 @@ TEST(Examples, AnimatingALoadedExampleFindsItsTurn) {
         SCOPED_TRACE(example.name);
         example.build();
         ASSERT_TRUE(files::decode_graph(files::encode_graph(document::graph), *loaded, 639, 479));
-        render::Matrix3 turn, step;
+        Matrix3 turn, step;
         render::mat_adjugate(loaded->view_matrix, turn);
         render::mat_multiply_into(loaded->final_view, turn);
         const char* code = render::find_view_step(std::max(2, loaded->frame_count - 1), turn, step);

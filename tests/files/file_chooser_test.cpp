@@ -17,6 +17,7 @@
 #include "support/headless_run.h"
 #include "support/open_screen.h"
 #include "ui/pointer.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 
@@ -279,7 +280,7 @@ TEST_F(FileChooserTest, TheScreenUnderTheChooserComesBack) {
         after = test_support::visual_page();
     });
     EXPECT_EQ(after, before);
-    EXPECT_FALSE(shell::menu.menu_redraw_needed);
+    EXPECT_FALSE(ui::screen.menu_redraw_needed);
 
     int lit = -1;
     test_support::run_headless("key Esc\n", [&] {
@@ -293,7 +294,7 @@ TEST_F(FileChooserTest, TheScreenUnderTheChooserComesBack) {
         lit = 640 * 480 - test_support::count_colour(0, 0, 639, 479, 0);
     });
     EXPECT_EQ(lit, 0);
-    EXPECT_TRUE(shell::menu.menu_redraw_needed);
+    EXPECT_TRUE(ui::screen.menu_redraw_needed);
 }
 
 TEST_F(FileChooserTest, TheFileNamePromptDropsTheExtensionAndOffersTheLastName) {

@@ -12,10 +12,11 @@
 #include <memory>
 #include <random>
 
-#include "files/graph_samples.h"
 #include "expr/compiler.h"
 #include "expr/evaluator.h"
 #include "files/file_chooser.h"
+#include "files/graph_samples.h"
+#include "layers/layer_chain.h"
 #include "platform/dos.h"
 #include "platform/snapshot.h"
 #include "render/view.h"
@@ -271,14 +272,14 @@ TEST(GraphFileLoad, ExpressionsAreCompiledAndABadOneNeverEvaluates) {
     EXPECT_FALSE(layer.expr[3].code.usable);
 
     document::graph = *back;
-    render::Vec3 value;
+    Vec3 value;
     bool failed = false;
-    expr::evaluate_layers(1, render::Vec3{Real(1), Real(2), Real(0)}, value, failed);
+    layers::evaluate_layers(1, Vec3{Real(1), Real(2), Real(0)}, value, failed);
     EXPECT_TRUE(failed);
     document::graph.layers[1].expr[3].text = "x*y";
     int error_position = 0;
     expr::compile_expression("x*y", document::graph.layers[1].expr[3].code, error_position);
-    expr::evaluate_layers(1, render::Vec3{Real(1), Real(2), Real(0)}, value, failed);
+    layers::evaluate_layers(1, Vec3{Real(1), Real(2), Real(0)}, value, failed);
     EXPECT_FALSE(failed);
     EXPECT_EQ(graph_samples::ld(value.z), 2.0L);
     graph_samples::plain(document::graph);
@@ -403,6 +404,16 @@ const Damage DAMAGES[] = {
      [](const GraphDocument& g) {
          EXPECT_NEAR(graph_samples::ld(g.domain_step[0][1]), 1e30L, 1e25L);
          EXPECT_STORED_NEAR(g.domain_step[1][1], 1.0 / 2);  // 3 values: 1 + 2 * 1
+     }},
+    {"a time range too wide for the pictures of Draw to walk",
+     [](Bytes& b) {
+         set_text(b, 1, 3, "-1E20");  // t from -1e20 ...
+         set_text(b, 1, 14, "1E20");  // ... to 1e20 by 10000
+     },
+     false,
+     [](const GraphDocument& g) {
+         EXPECT_NEAR(graph_samples::ld(g.t_start), -1e20L, 1e15L);
+         EXPECT_EQ(graph_samples::ld(g.t_stop), graph_samples::ld(g.t_start));  // one picture
      }},
     {"version 9", [](Bytes& b) { set_int(b, 0, 258, 9); }, false,
      [](const GraphDocument& g) {
@@ -606,15 +617,31 @@ TEST_F(GraphFileOnDisk, AReadOnlyFolderLeavesTheOldFile) {
     EXPECT_EQ(read_all(dir / "KEEP.VXF"), old_bytes);
 }
 
-TEST_F(GraphFileOnDisk, ATemporaryThatCannotBeMadeLeavesTheOldFile) {
-    auto old_doc = make(graph_samples::plain);
-    ASSERT_TRUE(files::write_graph_file(path("KEEP.VXF"), *old_doc));
-    const Bytes old_bytes = read_all(dir / "KEEP.VXF");
-    fs::create_directory(dir / "KEEP.VXF.tmp");  // stands where the temporary would go
+// The temporary is a new hidden file of its own: a user's file whose name
+// looks like one is never touched, and nothing is left beside the graph.
+TEST_F(GraphFileOnDisk, SavingNeverTouchesAUsersFileOfAnotherName) {
+    std::ofstream(dir / "KEEP.VXF.tmp") << "the user's notes";
     auto g = make(graph_samples::distinct);
-    EXPECT_FALSE(files::write_graph_file(path("KEEP.VXF"), *g));
-    EXPECT_EQ(read_all(dir / "KEEP.VXF"), old_bytes);
-    EXPECT_TRUE(fs::is_directory(dir / "KEEP.VXF.tmp"));  // what was not ours stays
+    ASSERT_TRUE(files::write_graph_file(path("KEEP.VXF"), *g));
+    ASSERT_TRUE(files::write_graph_file(path("KEEP.VXF"), *g));
+    std::ifstream notes(dir / "KEEP.VXF.tmp");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), std::istreambuf_iterator<char>()), "the user's notes");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 2);
+}
+
+// Over a symbolic link the file it points to is replaced, with its
+// permissions; the link stays a link.
+TEST_F(GraphFileOnDisk, SavingOverALinkWritesTheFileItPointsTo) {
+    auto old_doc = make(graph_samples::plain);
+    ASSERT_TRUE(files::write_graph_file(path("REAL.VXF"), *old_doc));
+    fs::permissions(dir / "REAL.VXF", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("REAL.VXF", dir / "LINK.VXF");
+    auto g = make(graph_samples::distinct);
+    ASSERT_TRUE(files::write_graph_file(path("LINK.VXF"), *g));
+    EXPECT_TRUE(fs::is_symlink(dir / "LINK.VXF"));
+    EXPECT_EQ(read_all(dir / "REAL.VXF"), files::encode_graph(*g));
+    EXPECT_EQ(fs::status(dir / "REAL.VXF").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(GraphFileOnDisk, MissingAndRefusedFilesLeaveTheDocument) {

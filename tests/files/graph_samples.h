@@ -14,15 +14,15 @@
 
 namespace graph_samples {
 
-inline render::Matrix3 matrix(std::initializer_list<double> rows) {
-    render::Matrix3 m;
+inline Matrix3 matrix(std::initializer_list<double> rows) {
+    Matrix3 m;
     auto v = rows.begin();
     for (int r = 1; r <= 3; ++r)
         for (int c = 1; c <= 3; ++c) m.at(r, c) = Real(*v++);
     return m;
 }
 
-inline render::Matrix3 identity() { return matrix({1, 0, 0, 0, 1, 0, 0, 0, 1}); }
+inline Matrix3 identity() { return matrix({1, 0, 0, 0, 1, 0, 0, 0, 1}); }
 
 // The start-up document of a fresh program: one default layer, all domains reset.
 inline void plain(document::GraphDocument& g) {
@@ -127,7 +127,7 @@ inline long double ld(Real x) { return real_to_ld(x); }
 // Reals survive a save within 0.0005 (three decimals, halves away from zero).
 #define EXPECT_STORED_NEAR(a, b) EXPECT_NEAR(graph_samples::ld(a), graph_samples::ld(b), 0.0005L + 1e-9L)
 
-inline void expect_same_matrix(const render::Matrix3& a, const render::Matrix3& b) {
+inline void expect_same_matrix(const Matrix3& a, const Matrix3& b) {
     for (int r = 1; r <= 3; ++r)
         for (int c = 1; c <= 3; ++c) EXPECT_STORED_NEAR(a.at(r, c), b.at(r, c)) << "row " << r << " col " << c;
 }

@@ -12,6 +12,7 @@
 #include "platform/heap.h"
 #include "platform/host.h"
 #include "shell/menu_bar.h"
+#include "ui/screen_metrics.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(ScreenCopyTest, TheScreenComesBackPixelForPixel) {
         files::restore_screen();
         EXPECT_EQ(visible_page(), before);
         EXPECT_FALSE(files::screen_copy.screen_saved);
-        EXPECT_FALSE(shell::menu.menu_redraw_needed);
+        EXPECT_FALSE(ui::screen.menu_redraw_needed);
         EXPECT_EQ(platform::heap_in_use(), heap_before);  // the copy is given back
     }
 }
@@ -108,7 +109,7 @@ TEST_F(ScreenCopyTest, WithoutACopyTheScreenIsClearedAndTheMenuAskedFor) {
         EXPECT_EQ(platform::heap_in_use(), heap_before);
         scribble();
         files::restore_screen();
-        EXPECT_TRUE(shell::menu.menu_redraw_needed);
+        EXPECT_TRUE(ui::screen.menu_redraw_needed);
         EXPECT_EQ(lit(visible_page()), 0);
         platform::set_image_limit(0);
         platform::heap_unit_reset();
@@ -124,7 +125,7 @@ TEST_F(ScreenCopyTest, TheCopyNeedsMoreThanAHundredBytesToSpare) {
         platform::set_heap_budget(platform::heap_in_use() + size + spare);
         files::save_screen();
         EXPECT_EQ(files::screen_copy.screen_saved, spare > 100);
-        EXPECT_EQ(files::screen_copy.screen_copy_size, static_cast<std::size_t>(size));
+        EXPECT_EQ(files::screen_copy.copy.size, spare > 100 ? static_cast<std::size_t>(size) : 0u);
         files::restore_screen();
     }
 }

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -160,6 +162,49 @@ TEST_F(Dos, DirectoriesAndPaths) {
     EXPECT_EQ(platform::expand_path("/x/../../y"), "/y");
     EXPECT_EQ(platform::drive_of("ANIMATE1.ANM"), 0);
     EXPECT_GT(platform::disk_free(0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class DosKinds : public Dos {};
+
+// Only regular files (or links to them) are listed or opened for reading:
+// a pipe named like a graph would block a load for good.
+TEST_F(DosKinds, OnlyRegularFilesAreListedAndRead) {
+    make("PLAIN.VXF", "x");
+    ASSERT_EQ(mkfifo("P.VXF", 0600), 0);
+    fs::create_symlink("PLAIN.VXF", "LINK.VXF");
+    fs::create_symlink("GONE.VXF", "DANGLING.VXF");
+    std::vector<platform::DirEntry> found;
+    ASSERT_TRUE(platform::find_files("*.VXF", false, found));
+    std::vector<std::string> names;
+    for (const auto& e : found) names.push_back(e.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"LINK.VXF", "PLAIN.VXF"}));
+    platform::DosFile file;
+    EXPECT_FALSE(platform::file_open(file, "P.VXF", platform::FileMode::read, 1));
+    EXPECT_EQ(platform::dos_error_text(), "Not a regular file");
+    EXPECT_TRUE(platform::file_open(file, "LINK.VXF", platform::FileMode::read, 1));
+    platform::file_close(file);
+}
+
+TEST_F(DosKinds, ATemporaryBesideIsNewHiddenAndHasTheTargetsMode) {
+    make("G.VXF", "old");
+    fs::permissions("G.VXF", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    platform::DosFile file;
+    std::string name;
+    ASSERT_TRUE(platform::file_create_beside(file, (scratch / "G.VXF").string(), 1, name));
+    EXPECT_EQ(fs::path(name).parent_path(), scratch);
+    EXPECT_EQ(fs::path(name).filename().string().rfind(".G.VXF.", 0), 0u);
+    EXPECT_EQ(fs::status(name).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    std::string second;
+    platform::DosFile other;
+    ASSERT_TRUE(platform::file_create_beside(other, (scratch / "G.VXF").string(), 1, second));
+    EXPECT_NE(name, second);
+    platform::file_close(file);
+    platform::file_close(other);
 }
 
 }  // namespace

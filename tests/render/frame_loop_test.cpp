@@ -58,7 +58,7 @@ TEST_F(FrameLoop, TheViewAndZoomAreRestoredAfterwards) {
     render::mat_rotation(render::view.revert_view, Real(0.1), 2, 3, 1);
     render::mat_rotation(g.final_view, Real(1.2), 1, 3, -1);
     g.final_zoom = 2;
-    const render::Matrix3 start = g.view_matrix, revert = render::view.revert_view;
+    const Matrix3 start = g.view_matrix, revert = render::view.revert_view;
     for (int frames : {1, 2, 3, 9}) {
         for (bool animating : {false, true}) {
             g.frame_count = static_cast<std::int16_t>(frames);
@@ -150,7 +150,7 @@ TEST_F(FrameLoop, AnimateEndsOnTheFinalViewAndZoom) {
     auto& g = document::graph;
     g.axes_mode = 3;
     render::mat_rotation(g.final_view, Real(1.1), 1, 3, 1);
-    render::Matrix3 turn;
+    Matrix3 turn;
     render::mat_rotation(turn, Real(0.7), 2, 3, -1);
     render::mat_multiply_into(turn, g.final_view);
     g.final_zoom = 1.5;
@@ -159,7 +159,7 @@ TEST_F(FrameLoop, AnimateEndsOnTheFinalViewAndZoom) {
         render::draw_frames(true);
         EXPECT_EQ(render::frame_loop.frames_drawn, frames);
         const auto animated = shown_page();
-        const render::Matrix3 start = g.view_matrix;
+        const Matrix3 start = g.view_matrix;
         const Real start_zoom = g.view_zoom;
         g.view_matrix = g.final_view;
         g.view_zoom = g.final_zoom;
@@ -205,6 +205,62 @@ TEST(FrameLoopUnderScript, PausesBetweenFramesButNotAfterTheLast) {
     EXPECT_EQ(paused, 2);
     EXPECT_EQ(beeps(), 2);
     render_test::close_picture();
+}
+
+}  // namespace
+
+namespace {
+
+struct HookCalls {
+    int begins = 0, frames = 0, ends = 0;
+    int stop_after = 1000;  // frames after which after_frame says stop
+    bool refuse_begin = false;
+    bool animating_seen = false;
+};
+HookCalls calls;
+
+bool hook_begin(bool animating) {
+    ++calls.begins;
+    calls.animating_seen = animating;
+    return !calls.refuse_begin;
+}
+bool hook_after_frame(bool) { return ++calls.frames < calls.stop_after; }
+void hook_end(bool) { ++calls.ends; }
+
+TEST_F(FrameLoop, TheFrameHookSeesEveryWholeFrameAndCanStop) {
+    auto& g = document::graph;
+    g.frame_count = 6;
+    render::set_frame_hook({hook_begin, hook_after_frame, hook_end});
+
+    calls = HookCalls{};
+    render::draw_frames(true);
+    EXPECT_EQ(calls.begins, 1);
+    EXPECT_TRUE(calls.animating_seen);
+    EXPECT_EQ(calls.frames, 6);
+    EXPECT_EQ(calls.ends, 1);
+
+    calls = HookCalls{};
+    calls.stop_after = 2;
+    render::draw_frames(true);
+    EXPECT_EQ(calls.frames, 2);
+    EXPECT_EQ(render::frame_loop.frames_drawn, 2);
+    EXPECT_EQ(calls.ends, 1);
+
+    calls = HookCalls{};
+    calls.refuse_begin = true;
+    render::draw_frames(true);
+    EXPECT_EQ(render::frame_loop.frames_drawn, 0);
+    EXPECT_EQ(calls.frames, 0);
+    EXPECT_EQ(calls.ends, 1);
+}
+
+TEST_F(FrameLoop, ThePictureOfDrawAlsoPassesTheHook) {
+    calls = HookCalls{};
+    render::set_frame_hook({hook_begin, hook_after_frame, hook_end});
+    render::draw_frames(false);
+    EXPECT_EQ(calls.begins, 1);
+    EXPECT_FALSE(calls.animating_seen);
+    EXPECT_EQ(calls.frames, 1);
 }
 
 }  // namespace

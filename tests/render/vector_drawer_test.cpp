@@ -10,8 +10,6 @@
 
 namespace {
 
-using render::ScreenPoint;
-using render::Vec3;
 using render_test::listed_items;
 
 class Arrows : public render_test::Picture {};

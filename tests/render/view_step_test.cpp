@@ -16,8 +16,6 @@
 
 namespace {
 
-using render::Matrix3;
-
 constexpr long double PI = 3.14159265358979323846L;
 
 // Rodrigues' formula in long double, independent of the code under test.

@@ -10,9 +10,6 @@
 
 namespace {
 
-using render::Matrix3;
-using render::ScreenPoint;
-using render::Vec3;
 using render::view;
 
 constexpr long double PI = 3.14159265358979323846L;
@@ -236,7 +233,7 @@ TEST(ViewState, RestoreBringsBackViewZoomAndRevertView) {
     render::save_views();
     render::mat_rotation(g.view_matrix, Real(1.0), 1, 2, 1);
     g.view_zoom = 3;
-    render::mat_identity(view.revert_view);
+    mat_identity(view.revert_view);
     render::restore_views();
     expect_matrix_near(g.view_matrix, start, 0);
     expect_matrix_near(view.view_working, start, 0);

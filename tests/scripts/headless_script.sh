@@ -2,7 +2,8 @@
 # The headless backend chosen from the environment: the probe program reads
 # the script's keys and click, the snapshot is written, and the end of the
 # script ends the program with exit code 0. A script that cannot be read
-# ends it with exit code 1 and a message.
+# (missing, a folder) and a snapshot that cannot be written end it with exit
+# code 1 and a message.
 set -u
 probe="$(pwd)/window_probe"
 work=$(mktemp -d)
@@ -32,6 +33,18 @@ LAYERPLOT_BACKEND=headless LAYERPLOT_SCRIPT="$work/missing.txt" "$probe" >out 2>
 status=$?
 [ $status -eq 1 ] || { echo "missing script: exit code $status"; cat out err; exit 1; }
 grep -q "Cannot read script" err || { echo "missing script: no message"; cat err; exit 1; }
+
+mkdir folder.txt
+LAYERPLOT_BACKEND=headless LAYERPLOT_SCRIPT="$work/folder.txt" "$probe" >out 2>err
+status=$?
+[ $status -eq 1 ] || { echo "a folder as script: exit code $status"; cat out err; exit 1; }
+grep -q "Cannot read script" err || { echo "a folder as script: no message"; cat err; exit 1; }
+
+printf 'snap %s/no/such/folder/shot.png\ntext q\n' "$work" >nosnap.txt
+LAYERPLOT_BACKEND=headless LAYERPLOT_SCRIPT="$work/nosnap.txt" "$probe" >out 2>err
+status=$?
+[ $status -eq 1 ] || { echo "a failed snap: exit code $status"; cat out err; exit 1; }
+[ -s err ] || { echo "a failed snap: no message"; exit 1; }
 
 printf 'key Bogus\n' >bad.txt
 LAYERPLOT_BACKEND=headless LAYERPLOT_SCRIPT="$work/bad.txt" "$probe" >out 2>err

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/printer.h"
 #include "ui/screen_metrics.h"
 
 namespace {
@@ -18,8 +19,8 @@ struct WordsCase {
 };
 
 TEST(ParseCommandLine, WordsToSettings) {
-    using shell::DOT_MATRIX;
-    using shell::LASER_JET;
+    using platform::DOT_MATRIX;
+    using platform::LASER_JET;
     const WordsCase cases[] = {
         {{}, false, 5, false, true, false, DOT_MATRIX},
         {{"vga"}, true, 3, false, true, false, DOT_MATRIX},
@@ -51,7 +52,7 @@ TEST(ParseCommandLine, WordsToSettings) {
         EXPECT_EQ(shell::startup.pointer_option_given, test.pointer_option_given);
         EXPECT_EQ(shell::startup.pointer_wanted, test.pointer_wanted);
         EXPECT_EQ(shell::startup.swap_given, test.swap_given);
-        EXPECT_EQ(shell::startup.printer_kind, test.printer_kind);
+        EXPECT_EQ(platform::printer_settings.printer_kind, test.printer_kind);
     }
 }
 

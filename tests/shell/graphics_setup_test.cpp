@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/label_mover.h"
 #include "document/graph_document.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -78,7 +79,7 @@ TEST(GraphicsSetup, StartUpSettings) {
     EXPECT_EQ(document::graph.title, shell::BANNER);
     EXPECT_EQ(document::graph.frame_area[2], 639);
     EXPECT_EQ(document::graph.frame_area[3], 479);
-    EXPECT_EQ(shell::startup.label_step, 10);
+    EXPECT_EQ(commands::label_mover.label_step, 10);
 
     EXPECT_TRUE(start({"MOUSE"}));
     EXPECT_FALSE(shell::startup.page_flipping);

@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "document/graph_document.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host_backend.h"
+#include "platform/printer.h"
+#include "platform/real.h"
 #include "shell/program.h"
 #include "shell/startup.h"
 #include "support/headless_run.h"
 #include "support/open_screen.h"
+#include "support/scoped_env.h"
 #include "ui/screen_metrics.h"
 
 namespace {
@@ -108,6 +112,16 @@ TEST(MenuBar, ArrowsWrapAroundInBothBarSizes) {
     }
 }
 
+// Without a pointer the line editor only asks for keys; its cursor is not
+// drawn again while nothing comes, so a script sees the editor waiting and
+// hands over its next line.
+TEST(MenuBar, WithoutAPointerTheTitleEditorTakesTheNextLines) {
+    const ProgramRun r = run("key t\nkey ~\ntext Hello\nkey Enter\nkey q\nkey y\n", {"NOMOUSE"});
+    EXPECT_FALSE(r.script_ended);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(document::graph.title, "Hello");
+}
+
 TEST(MenuBar, KeyLettersSelectInBothCases) {
     for (const char* letter : {"t", "T"}) {
         SCOPED_TRACE(letter);
@@ -126,11 +140,16 @@ TEST(MenuBar, FifteenRowsWithoutPrint) {
         EXPECT_FALSE(r.script_ended);
         EXPECT_EQ(r.exit_code, 0);
     }
-    // N takes the print route although no row shows it.
-    const ProgramRun r = run("key n", {"CGAHIGH"});
+    // N prints although no row shows it: 80 dot-matrix lines of 200 dots.
+    const std::filesystem::path printout =
+        std::filesystem::path(LAYERPLOT_BINARY_DIR) / (REAL_IS_48 ? "menu_bar_print48.PRN" : "menu_bar_print87.PRN");
+    std::filesystem::remove(printout);
+    test_support::ScopedEnv printer("LAYERPLOT_PRINTER", printout.c_str());
+    const ProgramRun r = run("key n\nkey Enter", {"CGAHIGH"});
     EXPECT_TRUE(r.script_ended);
-    EXPECT_EQ(shell::menu.current_row, 77);
-    EXPECT_TRUE(marked_rows(15).empty());
+    platform::printer_unit_reset();
+    EXPECT_EQ(std::filesystem::file_size(printout), 7u + 80 * (4 + 200 + 2) + 2);
+    std::filesystem::remove(printout);
 }
 
 // Runs menu cycles over a picture of lines in every colour drawn across the

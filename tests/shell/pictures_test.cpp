@@ -1,7 +1,7 @@
 // The pictures the program draws after Load.., pixel for pixel as their
 // references in tests/shell/pictures: every example graph as saved and
-// drawn solid, and solid grids of 20, 100 and 150 points a row in a turned
-// view. Each picture goes through the chooser, the frame loop and the
+// drawn solid, and the solid bench graph at 20, 100 and 150 points a row
+// in its turned view. Each picture goes through the chooser, the frame loop and the
 // script's snapshot, the way a user gets it, in both programs.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tools/bench_graphs.h"
 #include "../../tools/example_graphs.h"
 #include "files/graph_file.h"
 #include "platform/console.h"
@@ -39,7 +40,8 @@ std::vector<PictureCase> picture_cases() {
                              document::graph.solid = true;
                          }});
     }
-    for (int n : {20, 100, 150}) cases.push_back({"GRID" + std::to_string(n), [n] { examples::surface_grid(n, true); }});
+    for (int n : {20, 100, 150})
+        cases.push_back({"GRID" + std::to_string(n), [n] { examples::build_bench_graph(examples::BENCH_GRAPHS[1], n); }});
     return cases;
 }
 

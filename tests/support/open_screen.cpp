@@ -1,9 +1,8 @@
 // The test screen of the interface units.
-#include "support/open_screen.h"
-
 #include "platform/console.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "support/open_screen.h"
 #include "ui/line_editor.h"
 #include "ui/pointer.h"
 #include "ui/screen_metrics.h"

@@ -1,0 +1,59 @@
+// The command-line forms in-process, without the process start: --render of
+// the whole-job graphs (load, draw, PNG) and --animate of WAVE, beside the
+// image writing alone.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "../tools/bench_graphs.h"
+#include "files/image_export.h"
+#include "platform/host.h"
+#include "shell/batch.h"
+#include "shell/command_forms.h"
+
+namespace {
+
+const std::string& folder() {
+    static const std::string dir = [] {
+        for (const examples::BenchGraph& g : examples::BENCH_GRAPHS) examples::write_bench_graph(g, ".");
+        examples::detail::wave();
+        files::write_graph_file("WAVE.VXF", document::graph);
+        return std::string(".");
+    }();
+    return dir;
+}
+
+void run_form(benchmark::State& state, const std::vector<std::string>& words) {
+    folder();
+    std::string error;
+    platform::host_unit_reset();
+    platform::headless_start("", error);
+    for (auto _ : state) {
+        if (shell::run_command_form(words, "layerplot") != 0) state.SkipWithError("the form failed");
+    }
+}
+
+void RenderWire150(benchmark::State& state) { run_form(state, {"--render", "MESH150.VXF", "bench_out.png"}); }
+void RenderSolid150(benchmark::State& state) { run_form(state, {"--render", "MESH150S.VXF", "bench_out.png"}); }
+void AnimateWave(benchmark::State& state) {
+    run_form(state, {"--animate", "WAVE.VXF", "bench_out.gif"});
+}
+
+// The PNG of a finished picture alone, unscaled and at the window's scale 2.
+void PngOfPicture(benchmark::State& state) {
+    folder();
+    std::string error;
+    platform::host_unit_reset();
+    platform::headless_start("", error);
+    shell::start_batch(3, error);
+    shell::draw_graph_file("MESH150.VXF", error);
+    for (auto _ : state) files::write_screen_png("bench_out.png", static_cast<int>(state.range(0)), error);
+}
+
+BENCHMARK(RenderWire150)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderSolid150)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnimateWave)->Unit(benchmark::kMillisecond);
+BENCHMARK(PngOfPicture)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,12 @@
+# The same surface drawn solid, far to near (pm3d depth order), as a 640 x 480 PNG.
+# usage: gnuplot -e "out='FILE.png'" render_solid.gp
+set terminal png size 640,480
+set output out
+set samples 150, 150
+set isosamples 150, 150
+set xrange [-2:2]
+set yrange [-2:2]
+set view 53, 37
+set pm3d depthorder
+unset colorbox
+splot sin(x*y) + x**2 with pm3d notitle

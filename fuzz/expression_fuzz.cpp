@@ -1,0 +1,60 @@
+// Any text as an expression: compiled, and where usable derived by every
+// variable, evaluated at a few points and written back as text. The text
+// must compile back into a usable code, so a saved layer never fails where
+// the picture showed it.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "expr/algebra.h"
+#include "expr/compiler.h"
+#include "expr/evaluator.h"
+#include "expr/expr_text.h"
+#include "ui/message_policy.h"
+
+namespace {
+
+void require(bool ok) {
+    if (!ok) std::abort();
+}
+
+// Text written back compiles without an error.
+void check_round_trip(const expr::CompiledExpr& code) {
+    std::string text;
+    if (!expr::expr_to_text(code, text)) return;
+    expr::CompiledExpr again;
+    int error_position = 0;
+    expr::compile_expression(text, again, error_position);
+    require(error_position == 0);
+}
+
+void evaluate_at_points(const expr::CompiledExpr& code) {
+    for (double v : {-1.5, 0.0, 0.25, 3.0}) {
+        bool failed = false;
+        Real result = 0;
+        expr::evaluate_expression(code, Vec3{Real(v), Real(-v), Real(v * 2)}, Real(v), failed, result);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ui::set_message_policy(ui::MessagePolicy::Batch);
+    if (size > 300) return 0;  // the line editor holds no more
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    expr::CompiledExpr code;
+    int error_position = 0;
+    expr::compile_expression(text, code, error_position);
+    if (error_position != 0 || !code.usable) return 0;
+    evaluate_at_points(code);
+    check_round_trip(code);
+    for (std::uint8_t var : {expr::VarX, expr::VarY, expr::VarZ, expr::VarT}) {
+        expr::CompiledExpr derived;
+        expr::derive(code, var, derived);
+        if (!derived.usable) continue;
+        evaluate_at_points(derived);
+        check_round_trip(derived);
+    }
+    return 0;
+}

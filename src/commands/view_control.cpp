@@ -1,0 +1,327 @@
+// The view control: lays out the indicator square and the pad, draws the
+// buttons and their symbols, and turns, zooms or reverts the view on keys
+// and clicks until the user leaves; the screen under the panel is kept.
+#include "commands/view_control.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "document/graph_document.h"
+#include "platform/graphics.h"
+#include "platform/heap.h"
+#include "render/axes.h"
+#include "render/view.h"
+#include "ui/message_box.h"
+#include "ui/pointer.h"
+#include "ui/saved_area.h"
+#include "ui/screen_metrics.h"
+
+namespace commands {
+
+ViewControlState view_control_state;
+
+namespace {
+
+// Scan codes of buttons 1..9, and the step rotation (0: none) each turns by.
+struct PadKey {
+    std::uint16_t scan;
+    int step;
+};
+constexpr PadKey PAD_KEYS[10] = {
+    {0, 0},
+    {ui::SCAN_END, 1},  {ui::SCAN_DOWN, 2},  {ui::SCAN_PGDN, 0},
+    {ui::SCAN_LEFT, 3}, {ui::SCAN_PAD5, 0},  {ui::SCAN_RIGHT, 6},
+    {ui::SCAN_HOME, 4}, {ui::SCAN_UP, 5},    {ui::SCAN_PGUP, 0},
+};
+constexpr std::uint16_t SCAN_MAIN_ROW_5 = 6;
+
+int step_of(std::uint16_t scan) {
+    for (const PadKey& key : PAD_KEYS)
+        if (key.scan == scan) return key.step;
+    return 0;
+}
+
+bool is_pad_key(std::uint16_t scan) {
+    if (scan == 0) return false;
+    for (const PadKey& key : PAD_KEYS)
+        if (key.scan == scan) return true;
+    return scan == SCAN_MAIN_ROW_5;
+}
+
+// ---- Symbols ----------------------------------------------------------------
+
+// How a symbol is mirrored: none, left to right, or top to bottom.
+enum class Mirror { None, Across, Upright };
+
+struct Symbol {
+    int x0, y0;  // the button's centre
+    Mirror mirror;
+};
+
+int mirrored_angle(int angle, Mirror m) {
+    if (m == Mirror::Across) return 180 - angle;
+    if (m == Mirror::Upright) return 360 - angle;
+    return angle;
+}
+
+int in_turn(int angle) { return ((angle % 360) + 360) % 360; }
+
+// An elliptic arc anticlockwise from `from` to `to`, split where it passes
+// 0; ry 0 draws a circular arc of radius rx, corrected for the pixel aspect.
+void symbol_arc(const Symbol& s, int from, int to, int rx, int ry) {
+    int a = mirrored_angle(from, s.mirror), b = mirrored_angle(to, s.mirror);
+    if (s.mirror != Mirror::None) std::swap(a, b);  // mirroring reverses the sense
+    a = in_turn(a);
+    b = in_turn(b);
+    auto part = [&](int start, int end) {
+        if (ry == 0)
+            platform::arc(s.x0, s.y0, start, end, rx);
+        else
+            platform::ellipse(s.x0, s.y0, start, end, rx, ry);
+    };
+    if (b <= a) {
+        part(a, 360);
+        a = 0;
+    }
+    part(a, b);
+}
+
+// The vertical radius a circle of radius r shows in the open mode.
+int round_radius_y(int r) {
+    int xasp = 10000, yasp = 10000;
+    platform::getaspectratio(xasp, yasp);
+    return std::max(1, real_round(Real(r) * Real(xasp) / Real(yasp)));
+}
+
+// A three-stroke arrowhead on the ellipse (rx, ry) at angle, pointing the
+// way the arc runs there (anticlockwise, before mirroring).
+void symbol_arrowhead(const Symbol& s, int angle, int rx, int ry) {
+    Real t = Real(angle) * real_arctan(Real(1)) / Real(45);
+    Real c = real_cos(t), sn = real_sin(t);
+    Real tip_x = Real(rx) * c, tip_y = -(Real(ry) * sn);                // screen offsets
+    Real dir_x = -(Real(rx) * sn), dir_y = -(Real(ry) * c);             // direction of travel
+    Real len = real_sqrt(dir_x * dir_x + dir_y * dir_y);
+    if (len == Real(0)) return;
+    dir_x = dir_x / len;
+    dir_y = dir_y / len;
+    Real back = 4, side = 3;
+    int fx = s.mirror == Mirror::Across ? -1 : 1, fy = s.mirror == Mirror::Upright ? -1 : 1;
+    auto px = [&](Real x) { return s.x0 + fx * real_round(x); };
+    auto py = [&](Real y) { return s.y0 + fy * real_round(y); };
+    int x1 = px(tip_x - back * dir_x + side * dir_y), y1 = py(tip_y - back * dir_y - side * dir_x);
+    int x2 = px(tip_x - back * dir_x - side * dir_y), y2 = py(tip_y - back * dir_y + side * dir_x);
+    int xt = px(tip_x), yt = py(tip_y);
+    platform::line(xt, yt, x1, y1);
+    platform::line(xt, yt, x2, y2);
+    platform::line(x1, y1, x2, y2);
+}
+
+void black_bar(int x1, int y1, int x2, int y2) {
+    platform::setfillstyle(platform::SOLID_FILL, 0);
+    platform::bar(x1, y1, x2, y2);
+}
+
+// Horizontal radii are kept inside the button (fit is its half width less a margin).
+void circular_arrow(const Symbol& s, int b, int cls, int fit) {
+    int r = std::min(cls == ui::CLASS_CGA_HIGH ? 2 * b : b, fit);
+    symbol_arc(s, 20, 340, r, 0);
+    symbol_arrowhead(s, 340, r, round_radius_y(r));
+}
+
+void upright_arrow(const Symbol& s, int b, int cls, int fit) {
+    int rx = std::min(cls == ui::CLASS_CGA_HIGH ? b : b / 2, fit), ry = b;
+    symbol_arc(s, 30, 330, rx, ry);
+    black_bar(s.x0 - rx - 1, s.y0 - 1, s.x0 + rx + 1, s.y0 + 1);
+    symbol_arc(s, 10, 30, rx, ry);
+    symbol_arc(s, 330, 350, rx, ry);
+    symbol_arrowhead(s, 10, rx, ry);
+}
+
+void flat_arrow(const Symbol& s, int b, int cls, int fit) {
+    bool wide = cls == ui::CLASS_CGA_HIGH || cls == ui::CLASS_HERCULES;
+    int rx = std::min(wide ? 2 * b : b, fit), ry = cls == ui::CLASS_HERCULES ? b / 4 : b / 2;
+    symbol_arc(s, 300, 240, rx, ry);
+    black_bar(s.x0 - 1, s.y0 - ry - 1, s.x0 + 1, s.y0 + ry + 1);
+    symbol_arc(s, 240, 255, rx, ry);
+    symbol_arc(s, 290, 300, rx, ry);
+    symbol_arrowhead(s, 290, rx, ry);
+}
+
+void draw_symbol(int n, const PadRect& r) {
+    int b = (r.bottom - r.top) / 3, cls = platform::display_class();
+    int x0 = (r.left + r.right) / 2, y0 = (r.top + r.bottom) / 2;
+    int cw = ui::screen.char_width, fit = (r.right - r.left) / 2 - 3;
+    platform::setcolor(1);
+    switch (n) {
+        case 1: circular_arrow({x0, y0, Mirror::None}, b, cls, fit); break;
+        case 7: circular_arrow({x0, y0, Mirror::Across}, b, cls, fit); break;
+        case 2: upright_arrow({x0, y0, Mirror::None}, b, cls, fit); break;
+        case 8: upright_arrow({x0, y0, Mirror::Upright}, b, cls, fit); break;
+        case 4: flat_arrow({x0, y0, Mirror::None}, b, cls, fit); break;
+        case 6: flat_arrow({x0, y0, Mirror::Across}, b, cls, fit); break;
+        case 5:
+            platform::line(x0 - b, y0, x0 + b, y0);
+            platform::line(x0, y0 - b, x0, y0 + b);
+            break;
+        case 3: platform::outtextxy(x0 - cw, y0, "In"); break;
+        case 9: platform::outtextxy(x0 - 3 * cw / 2 + 2, y0, "Out"); break;
+    }
+}
+
+// ---- Opening and closing -------------------------------------------------------
+
+struct Opening {
+    ui::SavedArea under;  // the screen under the panel, when it could be kept
+    std::int16_t kept_cx = 0, kept_cy = 0;
+};
+
+void keep_screen(Opening& o) {
+    const PadRect& sq = view_control_state.square;
+    o.under = ui::save_area(sq.left, sq.top, view_control_state.panel.right, sq.bottom);
+    if (o.under.image == nullptr) ui::beep();
+}
+
+void draw_pad() {
+    const PadRect& p = view_control_state.panel;
+    platform::setfillstyle(platform::SOLID_FILL, platform::getmaxcolor());
+    platform::bar(p.left, p.top, p.right, p.bottom);
+    for (int n = 1; n <= 9; ++n) {
+        PadRect r = pad_button(n);
+        platform::setfillstyle(platform::SOLID_FILL, 0);
+        platform::setcolor(1);
+        platform::bar3d(r.left, r.top, r.right, r.bottom, 0, false);
+        draw_symbol(n, r);
+    }
+}
+
+void open_square(Opening& o) {
+    const PadRect& sq = view_control_state.square;
+    platform::setfillstyle(platform::SOLID_FILL, render::view.indicator_background);
+    platform::setcolor(1);
+    platform::bar3d(sq.left, sq.top, sq.right, sq.bottom, 0, false);
+    platform::setviewport(sq.left + 1, sq.top + 1, sq.right - 1, sq.bottom - 1, platform::CLIP_ON);
+    o.kept_cx = render::view.indicator_cx;
+    o.kept_cy = render::view.indicator_cy;
+    render::view.indicator_cx = static_cast<std::int16_t>((sq.right - sq.left) / 2);
+    render::view.indicator_cy = static_cast<std::int16_t>((sq.bottom - sq.top) / 2);
+}
+
+void close_panel(Opening& o) {
+    ui::full_viewport();
+    ui::hide_pointer();
+    if (!ui::restore_area(o.under)) {
+        view_control_state.screen_cleared = true;
+        ui::screen.menu_redraw_needed = true;
+        ui::clear_screen();
+    }
+    render::view.indicator_cx = o.kept_cx;
+    render::view.indicator_cy = o.kept_cy;
+    ui::show_pointer();
+}
+
+// One pass of the loop: the key the user gave (pointer first), or none. A
+// click is not overwritten by a key typed while the button was held; that
+// key waits for the next pass.
+void next_input(std::uint8_t& ch, std::uint16_t& scan) {
+    ch = 0;
+    scan = 0;
+    if (ui::pointer.pointer_present && ui::pointer_button_down()) {
+        ui::read_pointer();
+        // the pointer reads in screen pixels; buttons are laid out the same way
+        int n = pad_button_at(ui::pointer.pointer_x, ui::pointer.pointer_y);
+        if (n != 0)
+            scan = pad_button_scan(n);
+        else
+            ch = ui::CHAR_ENTER;
+        ui::wait_buttons_up();
+        return;
+    }
+    if (ui::key_pressed()) ui::read_key(ch, scan);
+}
+
+}  // namespace
+
+void view_control_reset() { view_control_state = ViewControlState{}; }
+
+void pad_layout() {
+    ViewControlState& s = view_control_state;
+    int cls = platform::display_class();
+    render::view.indicator_aspect = cls == ui::CLASS_CGA_HIGH ? Real(2.2) : Real(1.2);
+    render::view.indicator_background = static_cast<std::int16_t>(
+        cls == ui::CLASS_CGA_HIGH || cls == ui::CLASS_HERCULES ? 0 : platform::getmaxcolor());
+    s.button_size = cls == ui::CLASS_CGA_LOW ? 21 : 30;
+    s.button_divisor = cls == ui::CLASS_CGA_HIGH ? 2 : 1;
+    s.spacing = static_cast<std::int16_t>(s.button_size / 3 + s.button_size);
+    int a = platform::getmaxy() / 4;
+    int w = real_round(Real(a) * render::view.indicator_aspect);
+    s.square = {static_cast<std::int16_t>(render::view.indicator_cx - w), static_cast<std::int16_t>(render::view.indicator_cy - a),
+                static_cast<std::int16_t>(render::view.indicator_cx + w), static_cast<std::int16_t>(render::view.indicator_cy + a)};
+    s.panel.left = static_cast<std::int16_t>(s.square.right + 10);
+    s.panel.right = static_cast<std::int16_t>(s.panel.left + 3 * s.spacing + 4);
+    s.panel.top = s.square.top;
+    s.panel.bottom = static_cast<std::int16_t>(s.panel.top + (3 * s.spacing) / s.button_divisor + 4);
+}
+
+PadRect pad_button(int n) {
+    const ViewControlState& s = view_control_state;
+    int row = (n - 1) / 3 + 1, column = (n - 1) % 3 + 1;
+    PadRect r;
+    r.left = static_cast<std::int16_t>(s.panel.left + 4 + s.spacing * (column - 1));
+    r.top = static_cast<std::int16_t>(s.panel.top + 4 + (s.spacing * (3 - row)) / s.button_divisor);
+    r.right = static_cast<std::int16_t>(r.left + s.button_size);
+    r.bottom = static_cast<std::int16_t>(r.top + s.button_size / s.button_divisor);
+    return r;
+}
+
+int pad_button_at(int x, int y) {
+    for (int n = 1; n <= 9; ++n) {
+        PadRect r = pad_button(n);
+        if (r.left < x && x < r.right && r.top < y && y < r.bottom) return n;
+    }
+    return 0;
+}
+
+std::uint16_t pad_button_scan(int n) { return n >= 1 && n <= 9 ? PAD_KEYS[n].scan : 0; }
+
+bool pad_key_action(std::uint16_t scan) {
+    if (!is_pad_key(scan)) return false;
+    auto& g = document::graph;
+    if (int step = step_of(scan); step != 0) {
+        render::mat_multiply_into(render::view.view_step[step], g.view_matrix);
+    } else if (scan == ui::SCAN_PGUP) {
+        g.view_zoom = g.view_zoom * Real(0.8);
+    } else if (scan == ui::SCAN_PGDN) {
+        g.view_zoom = g.view_zoom / Real(0.8);
+    } else {  // keypad 5 or the main-row 5
+        g.view_matrix = render::view.revert_view;
+        g.view_zoom = render::view.revert_zoom;
+        render::refresh_view_working();
+    }
+    return true;
+}
+
+void view_control() {
+    view_control_state.screen_cleared = false;
+    ui::full_viewport();
+    pad_layout();
+    Opening o;
+    ui::hide_pointer();
+    keep_screen(o);
+    draw_pad();
+    open_square(o);
+    render::draw_view_indicator(document::graph.view_matrix, 1);
+    ui::show_pointer();
+    std::uint8_t ch = 0;
+    std::uint16_t scan = 0;
+    do {
+        next_input(ch, scan);
+        if (is_pad_key(scan)) {
+            render::draw_view_indicator(document::graph.view_matrix, render::view.indicator_background);
+            pad_key_action(scan);
+            render::draw_view_indicator(document::graph.view_matrix, 1);
+        }
+    } while (ch != ui::CHAR_ENTER && ch != ui::CHAR_ESC);
+    close_panel(o);
+}
+
+}  // namespace commands

@@ -1,0 +1,242 @@
+// Printing: the two printer drivers over the printer device. Each print job
+// sets up its printer strings, sends the reset, then the screen column by
+// column (laser) or band by band (dot matrix), marking on the screen what was
+// sent with an exclusive-or line that is gone again when the job ends.
+#include "files/printing.h"
+
+#include <cstdint>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "platform/printer.h"
+#include "ui/message_box.h"
+#include "ui/number_text.h"
+#include "ui/pointer.h"
+#include "ui/screen_metrics.h"
+
+namespace files {
+
+namespace {
+
+constexpr char ESC = 27;
+constexpr std::uint64_t MARK_SHOW_INTERVAL_MS = 16;
+
+// The printer kind of the run, read in this one place.
+int printer_kind() { return platform::printer_settings.printer_kind; }
+bool dot_matrix_chosen() { return printer_kind() == platform::DOT_MATRIX; }
+
+// What a driver sends around the picture; an empty string is not sent.
+struct PrinterStrings {
+    std::string reset;
+    std::string resolution;
+    std::string margin;
+    std::string start_graphics;
+    std::string row_header;  // before each raster row or bit-image line
+    std::string line_end;
+};
+
+std::string escape(const char* text) { return std::string(1, ESC) + text; }
+
+// Bytes in one raster row: enough for every screen row, in EGA rounded up so
+// that the two rows below the screen are sent as background.
+int laser_row_bytes() {
+    const int maxy = platform::getmaxy();
+    const int m = platform::display_class() == ui::CLASS_EGA ? (maxy + 1) / 8 : maxy / 8;
+    return m + 1;
+}
+
+PrinterStrings laser_strings(int row_bytes) {
+    const int display_class = platform::display_class();
+    const bool low_resolution = display_class == ui::CLASS_CGA_LOW || display_class == ui::CLASS_CGA_HIGH;
+    return {escape("E"),
+            escape(low_resolution ? "*t75R" : "*t100R"),
+            escape("&a40C"),
+            escape("*r0A"),
+            escape("*b") + ui::int_to_text(row_bytes) + "W",
+            ""};
+}
+
+PrinterStrings dot_matrix_strings(int dots) {
+    std::string header = escape("K");
+    header += static_cast<char>(dots % 256);
+    header += static_cast<char>(dots / 256);
+    return {escape("@"), "", "", "", header, "\r\n"};
+}
+
+// One job's sending. The first failed write ends the job: a printer that
+// went off line gets nothing more, and the user is told at the end.
+struct PrintJob {
+    bool failed = false;
+    bool cancelled = false;
+    int marked_column = -1;  // the column the exclusive-or line is on, or -1
+    bool mark_shown = false;  // a mark was put in the window at mark_shown_ms
+    std::uint64_t mark_shown_ms = 0;
+
+    void send(const std::string& bytes) {
+        if (!failed && !bytes.empty() && !platform::printer_write(bytes)) failed = true;
+    }
+    bool going_on() const { return !failed && !cancelled; }
+};
+
+void show_printer_error() { ui::error_box("Printer Error", "Abandoning print job."); }
+
+void draw_mark(int x) { platform::line(x, 0, x, platform::getmaxy()); }
+
+// The window shows the screen when the program polls, and the polls between
+// columns come when no mark is on it; so a new mark is shown at once, at
+// most 60 times a second, and stays in the window while a slow printer
+// takes the next column.
+void show_mark(PrintJob& job) {
+    const std::uint64_t now = platform::clock_ms();
+    if (job.mark_shown && now - job.mark_shown_ms < MARK_SHOW_INTERVAL_MS) return;
+    job.mark_shown = true;
+    job.mark_shown_ms = now;
+    platform::host_present();
+}
+
+// Moves the exclusive-or mark to column x (-1: no mark); drawing it twice
+// leaves the screen as it was.
+void move_mark(PrintJob& job, int x) {
+    platform::setwritemode(platform::XOR_PUT);
+    if (job.marked_column >= 0) draw_mark(job.marked_column);
+    job.marked_column = x;
+    if (x < 0) return;
+    draw_mark(x);
+    show_mark(job);
+}
+
+void begin_job() {
+    ui::hide_pointer();
+    ui::full_viewport();
+    platform::setcolor(1);
+    platform::host_busy(true);
+}
+
+// Sends the reset; false, with the job failed, when the printer cannot be
+// opened or does not take it: then nothing else goes out.
+bool send_first_reset(PrintJob& job, const PrinterStrings& strings) {
+    if (open_printer()) job.send(strings.reset);
+    else job.failed = true;
+    if (!job.failed && !platform::printer_flush()) job.failed = true;
+    return !job.failed;
+}
+
+// The reset goes out after the last column or band, and after a cancel.
+void end_job(PrintJob& job, const PrinterStrings& strings) {
+    if (!job.failed) job.send(strings.reset);
+    if (!job.failed && !platform::printer_flush()) job.failed = true;
+    move_mark(job, -1);
+    platform::setwritemode(platform::COPY_PUT);
+    platform::host_busy(false);
+    if (job.failed) show_printer_error();
+    ui::show_pointer();
+}
+
+// A key or a click between columns asks whether to stop.
+bool user_cancels() {
+    bool stop = false;
+    ui::key_or_click(stop);
+    if (!stop) return false;
+    platform::host_busy(false);
+    const bool cancel = confirm_cancel_print();
+    platform::host_busy(true);
+    return cancel;
+}
+
+// Screen column x as one raster row: eight screen rows a byte, row 0 in the
+// top bit of the first byte. A byte of 26 goes out as 27.
+std::string laser_row(int x, int row_bytes) {
+    std::string row(static_cast<std::size_t>(row_bytes), '\0');
+    for (int i = 0; i < row_bytes; ++i) {
+        int byte = 0;
+        for (int j = 0; j < 8; ++j) byte = byte * 2 + (platform::getpixel(x, 8 * i + j) != 0 ? 1 : 0);
+        if (byte == 26) byte = 27;
+        row[static_cast<std::size_t>(i)] = static_cast<char>(byte);
+    }
+    return row;
+}
+
+// The band of columns x0 .. x0 + 7 as one bit-image line: one byte per screen
+// row, column x0 + 7 on the top pin. Whenever the bits so far make 13 they
+// are taken as 12.
+std::string dot_matrix_line(int x0, int dots) {
+    std::string line(static_cast<std::size_t>(dots), '\0');
+    for (int i = 1; i <= dots; ++i) {
+        int byte = 0;
+        for (int k = 7; k >= 0; --k) {
+            byte = byte * 2 + (platform::getpixel(x0 + k, i - 1) != 0 ? 1 : 0);
+            if (byte == 13) byte = 12;
+        }
+        line[static_cast<std::size_t>(i - 1)] = static_cast<char>(byte);
+    }
+    return line;
+}
+
+}  // namespace
+
+bool open_printer() { return platform::printer_write("", 0); }
+
+void print_screen() {
+    if (dot_matrix_chosen())
+        print_dot_matrix();
+    else
+        print_laser();
+}
+
+void print_laser() {
+    begin_job();
+    const int row_bytes = laser_row_bytes();
+    const PrinterStrings strings = laser_strings(row_bytes);
+    PrintJob job;
+    if (!send_first_reset(job, strings)) {
+        end_job(job, strings);
+        return;
+    }
+    job.send(strings.resolution);
+    job.send(strings.margin);
+    job.send(strings.start_graphics);
+    for (int x = platform::getmaxx(); x >= 0 && job.going_on(); --x) {
+        move_mark(job, -1);
+        job.send(strings.row_header + laser_row(x, row_bytes));
+        job.cancelled = user_cancels();
+        if (!job.cancelled) move_mark(job, x);
+    }
+    end_job(job, strings);
+}
+
+void print_dot_matrix() {
+    begin_job();
+    const int dots = platform::getmaxy() + 1;
+    const PrinterStrings strings = dot_matrix_strings(dots);
+    PrintJob job;
+    if (!send_first_reset(job, strings)) {
+        end_job(job, strings);
+        return;
+    }
+    job.send(strings.resolution);
+    job.send(strings.margin);
+    // Line spacing 8/72 inch: the lines of eight pins follow without a gap.
+    job.send(escape("A") + '\x08');
+    job.send(strings.line_end);
+    job.send(strings.start_graphics);
+    for (int x0 = platform::getmaxx() + 1; x0 > 7 && job.going_on();) {
+        x0 -= 8;
+        move_mark(job, x0 + 8);
+        job.send(strings.row_header + dot_matrix_line(x0, dots) + "\n\r");
+        move_mark(job, -1);
+        job.cancelled = user_cancels();
+    }
+    end_job(job, strings);
+}
+
+bool confirm_cancel_print() {
+    ui::wait_buttons_up();
+    ui::show_pointer();
+    std::string answer;
+    ui::ask_box(false, answer, "Cancel print?", "(y/n)", true);
+    ui::hide_pointer();
+    return answer == "y" || answer == "Y";
+}
+
+}  // namespace files

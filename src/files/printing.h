@@ -1,0 +1,27 @@
+// Printing: the picture on the screen, dot for dot, to the printer device as
+// PCL raster graphics (laser printer) or ESC/P bit-image graphics (dot-matrix
+// printer). The picture is turned a quarter: the right edge of the screen is
+// the top of the paper, the top edge of the screen its left.
+#pragma once
+
+namespace files {
+
+// Opens the printer device if it is not open yet; it then stays open for the
+// run. False when it cannot be opened (a print job then reports it).
+bool open_printer();
+
+// Sends the screen to the printer of the current printer kind.
+void print_screen();
+
+// The screen as PCL raster rows, one per screen column from the rightmost;
+// a key or click between columns asks "Cancel print?".
+void print_laser();
+
+// The screen as ESC/P bit-image lines, one per band of eight columns from
+// the right; columns left of the last whole band are not printed.
+void print_dot_matrix();
+
+// "Cancel print?" / "(y/n)" after the pointer button is up; true for y or Y.
+bool confirm_cancel_print();
+
+}  // namespace files

@@ -1,0 +1,46 @@
+// Animated GIF files through giflib: pictures of colour numbers 0..15 shown
+// through a 16-entry palette, written frame by frame without loss, and read
+// back as whole pictures for tests that compare them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+using Palette16 = std::array<std::uint32_t, 16>;  // colour number -> 0xRRGGBB
+
+// A GIF being written. Each frame after the first is stored as the rectangle
+// that changed since the frame before, drawn over it.
+struct GifOutput {
+    void* file = nullptr;  // giflib's file record while open
+    int width = 0, height = 0;
+    Palette16 screen_palette{};  // the file's own colour map, from the first frame
+    Palette16 last_palette{};
+    std::vector<std::uint8_t> last_frame;
+    int frames = 0;
+};
+
+// Creates path (replacing it) for an endlessly looping GIF of width x height.
+// False with the reason in error.
+bool gif_create(GifOutput& gif, const std::string& path, int width, int height, std::string& error);
+
+// Appends one frame (width * height colour numbers) shown for delay_cs
+// hundredths of a second. False with the reason in error; the file stays open
+// for gif_close to release.
+bool gif_add_frame(GifOutput& gif, const std::vector<std::uint8_t>& pixels, const Palette16& palette,
+                   int delay_cs, std::string& error);
+
+// Ends and closes the file; false when the last writes failed. Safe to call
+// on a GIF that is not open.
+bool gif_close(GifOutput& gif, std::string& error);
+
+// Reads every frame of a GIF as whole 0xRRGGBB pictures (each frame drawn
+// over the one before) with its delay in hundredths. False with the reason.
+bool read_gif_frames(const std::string& path, int& width, int& height,
+                     std::vector<std::vector<std::uint32_t>>& frames, std::vector<int>& delays_cs,
+                     std::string& error);
+
+}  // namespace platform

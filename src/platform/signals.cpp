@@ -1,0 +1,59 @@
+// Signal handlers: the termination request is only a flag, so a save or a
+// drawing in progress finishes before the exit path runs; a fatal signal
+// writes its one line with write(2) and leaves through _exit.
+#include "platform/signals.h"
+
+#include <csignal>
+#include <cstring>
+#include <initializer_list>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+volatile std::sig_atomic_t termination_signal = 0;
+
+void on_termination(int sig) { termination_signal = sig; }
+
+const char* fatal_name(int sig) {
+    switch (sig) {
+        case SIGSEGV: return "SIGSEGV";
+        case SIGBUS: return "SIGBUS";
+        case SIGILL: return "SIGILL";
+        case SIGFPE: return "SIGFPE";
+        default: return "SIGABRT";
+    }
+}
+
+void on_fatal(int sig) {
+    const char* name = fatal_name(sig);
+    const char* lead = "layerplot: fatal signal ";
+    ssize_t ignored = write(STDERR_FILENO, lead, std::strlen(lead));
+    ignored = write(STDERR_FILENO, name, std::strlen(name));
+    ignored = write(STDERR_FILENO, "\n", 1);
+    (void)ignored;
+    _exit(128 + sig);
+}
+
+void handle(int sig, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
+}
+
+}  // namespace
+
+void install_signal_handlers() {
+    handle(SIGINT, on_termination);
+    handle(SIGTERM, on_termination);
+    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) handle(sig, on_fatal);
+}
+
+int take_termination_request() {
+    const int sig = termination_signal;
+    termination_signal = 0;
+    return sig;
+}
+
+}  // namespace platform

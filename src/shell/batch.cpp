@@ -1,0 +1,47 @@
+// Batch runs: the program's own start-up and drawing, with every message box
+// turned into a line on standard error so that nothing waits for a user.
+#include "shell/batch.h"
+
+#include "document/graph_document.h"
+#include "files/graph_file.h"
+#include "platform/graphics.h"
+#include "render/frame_loop.h"
+#include "shell/startup.h"
+#include "shell/units.h"
+#include "ui/message_policy.h"
+
+namespace shell {
+
+bool start_batch(int display_class, std::string& error) {
+    start_units();
+    ui::set_message_policy(ui::MessagePolicy::Batch);
+    if (open_graphics(display_class)) return true;
+    error = "graphics cannot open: " + platform::grapherrormsg(startup.graphics_result);
+    return false;
+}
+
+namespace {
+
+bool load_for_batch(const std::string& file_name, std::string& error) {
+    if (files::load_graph_file(file_name)) return true;
+    error = file_name + ": cannot load the graph (missing, unreadable or damaged)";
+    return false;
+}
+
+}  // namespace
+
+bool draw_graph_file(const std::string& file_name, std::string& error) {
+    if (!load_for_batch(file_name, error)) return false;
+    render::draw_frames(false);
+    return true;
+}
+
+bool animate_graph_file(const std::string& file_name, std::string& error) {
+    if (!load_for_batch(file_name, error)) return false;
+    document::graph.pause_between_frames = false;
+    document::graph.save_frames_to_disk = false;
+    render::draw_frames(true);
+    return true;
+}
+
+}  // namespace shell

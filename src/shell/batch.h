@@ -1,0 +1,23 @@
+// Runs with nobody at the screen: the units started with batch messages and
+// graphics open, a graph loaded and drawn, with no menu, script or pacing.
+#pragma once
+
+#include <string>
+
+namespace shell {
+
+// Starts every unit for a batch run and opens graphics in display_class.
+// False with the reason in error when graphics cannot open.
+bool start_batch(int display_class, std::string& error);
+
+// Loads the graph file and draws its picture as "Draw" does (draw_frames with
+// animating false). False with the reason in error when the file cannot be
+// read or is refused; nothing is drawn then.
+bool draw_graph_file(const std::string& file_name, std::string& error);
+
+// Loads the graph file and draws every frame of its animation as "Animate"
+// does, without pauses between frames (nobody is there to answer them) and
+// without recording to disk. False, with nothing drawn, as draw_graph_file.
+bool animate_graph_file(const std::string& file_name, std::string& error);
+
+}  // namespace shell

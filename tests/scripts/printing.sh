@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# priNt through the real programs: layerplot and layerplot87 send the same
+# bytes to the printer file for the same picture, on both printers.
+set -u
+lp48=$(realpath "$1"); lp87=$(realpath "$2"); source_dir=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAILED: $*"; exit 1; }
+
+# print PROGRAM FOLDER GRAPH WORDS...: the graph loaded (none: the start
+# graph), then printed from the print menu; the printout is FOLDER/LPT1.PRN.
+print() {
+    local program=$1 folder=$2 graph=$3
+    shift 3
+    mkdir -p "$folder"
+    if [ "$graph" = none ]; then
+        printf 'key n\nkey Enter\n' >"$folder/script"
+    else
+        cp "$source_dir/examples/$graph.VXF" "$folder/"
+        # The list: [PATH...], then the one graph.
+        printf 'key l\nkey Down\nkey Enter\nkey n\nkey Enter\n' >"$folder/script"
+    fi
+    (cd "$folder" && LAYERPLOT_BACKEND=headless LAYERPLOT_SCRIPT="$folder/script" \
+        LAYERPLOT_PRINTER="$folder/LPT1.PRN" timeout -s KILL 60 "$program" "$@" >/dev/null 2>&1)
+    local rc=$?
+    [ $rc -eq 0 ] || fail "$(basename "$program") $graph $* ended with $rc"
+    [ -s "$folder/LPT1.PRN" ] || fail "$(basename "$program") $graph $* printed nothing"
+}
+
+for graph in none VORTEX SOLID; do
+    for words in "" LASER "EGA LASER" CGAHIGH; do
+        name="$graph-${words// /-}"
+        print "$lp48" "$work/48/$name" "$graph" $words
+        print "$lp87" "$work/87/$name" "$graph" $words
+        cmp -s "$work/48/$name/LPT1.PRN" "$work/87/$name/LPT1.PRN" || fail "$name: the printouts differ"
+    done
+done
+for graph in VORTEX SOLID; do
+    ! cmp -s "$work/48/none-/LPT1.PRN" "$work/48/$graph-/LPT1.PRN" || fail "$graph was not loaded before printing"
+done
+# A dot-matrix printout of the VGA screen: 80 lines of 486 bytes and 9 more.
+size=$(stat -c %s "$work/48/none-/LPT1.PRN")
+[ "$size" -eq 38889 ] || fail "the dot-matrix printout has $size bytes"
+# printout_png draws the paper: the VGA screen turned, 480 dots across and
+# 640 rows down for the laser printer; a file that is not a printout is refused.
+viewer="$(pwd)/printout_png"
+"$viewer" "$work/48/none-LASER/LPT1.PRN" "$work/page.png" || fail "printout_png refused a laser printout"
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $3*256+$4 "x" $7*256+$8}'; }
+[ "$(png_size "$work/page.png")" = "480x640" ] || fail "the laser page is $(png_size "$work/page.png")"
+"$viewer" "$work/48/none-/LPT1.PRN" "$work/page.png" || fail "printout_png refused a dot-matrix printout"
+printf 'not a printout' >"$work/junk.PRN"
+! "$viewer" "$work/junk.PRN" "$work/junk.png" 2>/dev/null || fail "printout_png took a file that is no printout"
+echo "same printouts from both programs; printout_png draws them"

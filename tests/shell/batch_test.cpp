@@ -1,0 +1,67 @@
+// Batch runs: with nobody at the screen and no script, every example draws to
+// the picture of its gallery page, and a box on the way becomes one line on
+// standard error instead of a wait.
+#include "shell/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+
+#include "document/graph_document.h"
+#include "files/graph_file.h"
+#include "platform/snapshot.h"
+#include "support/headless_run.h"
+#include "ui/screen_metrics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+TEST(BatchRun, EveryExampleDrawsItsGalleryPicture) {
+    const fs::path source(LAYERPLOT_SOURCE_DIR);
+    int drawn = 0;
+    for (const auto& entry : fs::directory_iterator(source / "examples")) {
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        test_support::start_headless_polling();
+        std::string error;
+        ASSERT_TRUE(shell::start_batch(ui::CLASS_VGA, error)) << error;
+        ASSERT_TRUE(shell::draw_graph_file(entry.path().string(), error)) << error;
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> gallery;
+        const fs::path png = source / "docs" / "gallery" / (lower(name) + ".png");
+        ASSERT_TRUE(platform::read_png_rgb(png.string(), w, h, gallery, error)) << error;
+        EXPECT_TRUE(platform::visual_page_rgb() == gallery) << "differs from " << png.filename();
+        ++drawn;
+    }
+    EXPECT_EQ(drawn, 12);
+}
+
+TEST(BatchRun, ABoxOnTheWayIsOneLineOnStandardErrorAndTheRunGoesOn) {
+    test_support::start_headless_polling();
+    std::string error;
+    ASSERT_TRUE(shell::start_batch(ui::CLASS_VGA, error)) << error;
+    auto& g = document::graph;
+    g.domain_subdivisions[0][document::AXIS_X] = 200;
+    g.domain_step[0][document::AXIS_X] = (g.domain_max[0][document::AXIS_X] - g.domain_min[0][document::AXIS_X]) / Real(199);
+    const fs::path file = fs::path(LAYERPLOT_BINARY_DIR) / "batch_wide_row.VXF";
+    ASSERT_TRUE(files::write_graph_file(file.string(), g));
+
+    testing::internal::CaptureStderr();
+    const bool drawn = shell::draw_graph_file(file.string(), error);
+    const std::string out = testing::internal::GetCapturedStderr();
+    fs::remove(file);
+    EXPECT_TRUE(drawn) << error;
+    EXPECT_EQ(out, "Error: Too complicated\n");
+
+    EXPECT_FALSE(shell::draw_graph_file((fs::path(LAYERPLOT_BINARY_DIR) / "no such graph.VXF").string(), error));
+    EXPECT_NE(error.find("no such graph.VXF"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+// The command-line forms run in-process as the program runs them: --render
+// gives the picture a user gets from Load.. and Draw, --animate the frames of
+// an interactive Animate, --play the frames recorded, and every refused run is one line on standard
+// error with nothing written.
+#include "shell/command_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "document/graph_document.h"
+#include "files/animation_file.h"
+#include "files/graph_file.h"
+#include "platform/dos.h"
+#include "platform/gif_file.h"
+#include "platform/graphics.h"
+#include "platform/real.h"
+#include "platform/snapshot.h"
+#include "render/frame_loop.h"
+#include "shell/menu_bar.h"
+#include "shell/program.h"
+#include "shell/units.h"
+#include "support/headless_run.h"
+#include "ui/screen_metrics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path example(const std::string& name) { return fs::path(LAYERPLOT_SOURCE_DIR) / "examples" / (name + ".VXF"); }
+
+// A fresh folder of this test's own, apart from the other build's tests.
+fs::path fresh_folder(const std::string& name) {
+    const fs::path folder = fs::path(LAYERPLOT_BINARY_DIR) / (std::string("forms") + (REAL_IS_48 ? "48_" : "87_") + name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string read_bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_bytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+struct FormRun {
+    int exit_code = -1;
+    std::string errors;  // what went to standard error
+};
+
+FormRun run_form(const std::vector<std::string>& words) {
+    test_support::start_headless_polling();
+    FormRun run;
+    testing::internal::CaptureStderr();
+    run.exit_code = shell::run_command_form(words, "layerplot");
+    run.errors = testing::internal::GetCapturedStderr();
+    return run;
+}
+
+// The snapshot a user takes in the program: Load.. picks the one graph in
+// the folder (the row below "[PATH...]"), the picture is drawn, Space hides
+// the menu bar.
+std::string snapshot_after_load(const fs::path& folder, const fs::path& png) {
+    const std::string home = platform::current_directory();
+    platform::change_directory(folder.string());
+    const std::string script = "key l\nkey Down\nkey Enter\nkey Space\nsnap " + png.string() + "\n";
+    test_support::run_headless(script, [] { shell::run_program({}); });
+    platform::change_directory(home);
+    return read_bytes(png);
+}
+
+TEST(CommandForms, RenderGivesTheBytesOfASnapshotAfterLoadAndDraw) {
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(LAYERPLOT_SOURCE_DIR) / "examples")) {
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        const fs::path folder = fresh_folder("snap_" + name);
+        fs::copy_file(entry.path(), folder / entry.path().filename());
+        const std::string snapped = snapshot_after_load(folder, folder / "snapped.png");
+        ASSERT_FALSE(snapped.empty());
+        const FormRun run = run_form({"--render", entry.path().string(), (folder / "rendered.png").string()});
+        ASSERT_EQ(run.exit_code, 0) << run.errors;
+        EXPECT_TRUE(read_bytes(folder / "rendered.png") == snapped);
+        fs::remove_all(folder);
+        ++compared;
+    }
+    EXPECT_EQ(compared, 12);
+}
+
+// The frames an interactive Animate shows, taken as each one is finished.
+std::vector<std::vector<std::uint32_t>> shown_frames;
+
+bool take_shown_frame(bool) {
+    shown_frames.push_back(platform::visual_page_rgb());
+    return true;
+}
+
+TEST(CommandForms, AnimateHoldsEveryFrameThatAnimateShows) {
+    shown_frames.clear();
+    test_support::run_headless("key a\n", [] {
+        shell::start_units();
+        shell::open_graphics(ui::CLASS_VGA);
+        ASSERT_TRUE(files::load_graph_file(example("WAVE").string()));
+        render::set_frame_hook({nullptr, take_shown_frame, nullptr});
+        for (;;) {
+            bool quit = false;
+            shell::main_loop(quit);
+        }
+    });
+    ASSERT_EQ(shown_frames.size(), 21u) << "WAVE animates in 21 frames";
+
+    const fs::path folder = fresh_folder("animate");
+    const FormRun run = run_form({"--animate", example("WAVE").string(), (folder / "wave.gif").string(), "--fps", "20"});
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    int w = 0, h = 0;
+    std::vector<std::vector<std::uint32_t>> frames;
+    std::vector<int> delays;
+    std::string error;
+    ASSERT_TRUE(platform::read_gif_frames((folder / "wave.gif").string(), w, h, frames, delays, error)) << error;
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    ASSERT_EQ(frames.size(), shown_frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_TRUE(frames[i] == shown_frames[i]) << "frame " << i;
+    EXPECT_EQ(delays, std::vector<int>(21, 5));
+    EXPECT_FALSE(frames.front() == frames.back()) << "the view and the wave move";
+
+    // The last frame is the picture at t stop in the final view and zoom,
+    // but for the lines that the turn's rounding moves by a pixel.
+    auto final = std::make_unique<document::GraphDocument>();
+    ASSERT_TRUE(files::read_graph_file(example("WAVE").string(), *final, 639, 479));
+    final->view_matrix = final->final_view;
+    final->view_zoom = final->final_zoom;
+    final->t_start = final->t_stop;
+    ASSERT_TRUE(files::write_graph_file((folder / "FINAL.VXF").string(), *final));
+    ASSERT_EQ(run_form({"--render", (folder / "FINAL.VXF").string(), (folder / "final.png").string()}).exit_code, 0);
+    std::vector<std::uint32_t> picture;
+    ASSERT_TRUE(platform::read_png_rgb((folder / "final.png").string(), w, h, picture, error)) << error;
+    int differing = 0, drawn = 0;
+    for (std::size_t k = 0; k < picture.size(); ++k) {
+        differing += picture[k] != frames.back()[k];
+        drawn += picture[k] != picture[0];
+    }
+    EXPECT_GT(drawn, 5000);
+    EXPECT_LT(differing, drawn / 20);
+    fs::remove_all(folder);
+}
+
+// Every output row is a source row stretched to twice the width; together
+// they run down the whole screen in order, so nothing is cut or turned over.
+TEST(CommandForms, ScaleGivesTheWindowsPictureOfTheMode) {
+    const fs::path folder = fresh_folder("scale");
+    ASSERT_EQ(run_form({"--render", example("SPHERE").string(), (folder / "ega.png").string(), "EGA"}).exit_code, 0);
+    ASSERT_EQ(run_form({"--render", example("SPHERE").string(), (folder / "ega2.png").string(), "ega", "--scale", "2"})
+                  .exit_code, 0);
+    int sw = 0, sh = 0, w = 0, h = 0;
+    std::vector<std::uint32_t> screen, scaled;
+    std::string error;
+    ASSERT_TRUE(platform::read_png_rgb((folder / "ega.png").string(), sw, sh, screen, error)) << error;
+    ASSERT_TRUE(platform::read_png_rgb((folder / "ega2.png").string(), w, h, scaled, error)) << error;
+    ASSERT_EQ(sw, 640);
+    ASSERT_EQ(sh, 350);
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 960);
+    int source_row = 0;
+    for (int y = 0; y < h; ++y) {
+        auto stretched = [&](int row) {
+            for (int x = 0; x < w; ++x)
+                if (scaled[y * w + x] != screen[row * sw + x / 2]) return false;
+            return true;
+        };
+        while (source_row < sh && !stretched(source_row)) ++source_row;
+        ASSERT_LT(source_row, sh) << "row " << y << " is no later source row";
+    }
+    EXPECT_EQ(source_row, sh - 1);
+
+    ASSERT_EQ(run_form({"--render", example("SPHERE").string(), (folder / "vga1.png").string(), "--scale", "1"})
+                  .exit_code, 0);
+    ASSERT_EQ(run_form({"--render", example("SPHERE").string(), (folder / "vga.png").string()}).exit_code, 0);
+    std::vector<std::uint32_t> vga, vga1;
+    ASSERT_TRUE(platform::read_png_rgb((folder / "vga.png").string(), w, h, vga, error)) << error;
+    ASSERT_TRUE(platform::read_png_rgb((folder / "vga1.png").string(), w, h, vga1, error)) << error;
+    EXPECT_TRUE(vga == vga1) << "a 640 x 480 screen is already 4:3";
+    fs::remove_all(folder);
+}
+
+bool record_and_take_frame(bool animating) {
+    const bool go_on = files::record_frame(animating);
+    shown_frames.push_back(platform::visual_page_rgb());
+    return go_on;
+}
+
+// WAVE recorded by Animate with "Save to disk", the whole screen a frame in
+// bands of at most 64 KB, then played into a GIF, then refused in another
+// display class and cut short.
+TEST(CommandForms, PlayGivesTheRecordedFramesExactly) {
+    const fs::path folder = fresh_folder("play");
+    shown_frames.clear();
+    test_support::run_headless("", [&] {
+        shell::start_units();
+        shell::open_graphics(ui::CLASS_VGA);
+        ASSERT_TRUE(files::load_graph_file(example("WAVE").string()));
+        document::graph.save_frames_to_disk = true;
+        files::animation_file.animation_name = (folder / "WAVE").string();
+        platform::set_image_limit(65536);
+        render::set_frame_hook({files::begin_recording, record_and_take_frame, files::end_recording});
+        render::draw_frames(true);
+        platform::set_image_limit(0);
+    });
+    ASSERT_EQ(shown_frames.size(), 21u);
+
+    const std::string recorded = (folder / "WAVE.ANM").string();
+    const FormRun run = run_form({"--play", recorded, (folder / "played.gif").string()});
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    int w = 0, h = 0;
+    std::vector<std::vector<std::uint32_t>> frames;
+    std::vector<int> delays;
+    std::string error;
+    ASSERT_TRUE(platform::read_gif_frames((folder / "played.gif").string(), w, h, frames, delays, error)) << error;
+    ASSERT_EQ(frames.size(), shown_frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_TRUE(frames[i] == shown_frames[i]) << "frame " << i;
+
+    const FormRun ega = run_form({"--play", recorded, (folder / "ega.gif").string(), "EGA"});
+    EXPECT_EQ(ega.exit_code, 1);
+    EXPECT_EQ(ega.errors, "layerplot: " + recorded + ": recorded in another display class; give the display word VGA\n");
+    const std::string bytes = read_bytes(recorded);
+    write_bytes(folder / "CUT.ANM", bytes.substr(0, bytes.size() / 2));
+    const FormRun cut = run_form({"--play", (folder / "CUT.ANM").string(), (folder / "cut.gif").string()});
+    EXPECT_EQ(cut.exit_code, 1);
+    EXPECT_EQ(cut.errors, "layerplot: " + (folder / "CUT.ANM").string() + ": damaged after frame 10\n");
+    EXPECT_FALSE(fs::exists(folder / "ega.gif"));
+    EXPECT_FALSE(fs::exists(folder / "cut.gif"));
+    fs::remove_all(folder);
+}
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> words;  // IN, OUT and DIR stand for the files of the row
+    const char* line;                // the one line expected, DIR standing for the folder
+};
+
+std::string with_folder(std::string text, const fs::path& folder) {
+    for (std::size_t at; (at = text.find("DIR")) != std::string::npos;) text.replace(at, 3, folder.string());
+    return text;
+}
+
+TEST(CommandForms, ARefusedRunIsOneLineExitOneAndWritesNothing) {
+    const std::string wave = read_bytes(example("WAVE"));
+    const Refusal refusals[] = {
+        {"no such file", {"--render", "DIR/none.VXF", "DIR/out.png"}, "layerplot: DIR/none.VXF: no such file\n"},
+        {"empty file", {"--render", "DIR/empty.VXF", "DIR/out.png"},
+         "layerplot: DIR/empty.VXF: cannot load the graph (missing, unreadable or damaged)\n"},
+        {"damaged file", {"--animate", "DIR/cut.VXF", "DIR/out.png"},
+         "layerplot: DIR/cut.VXF: cannot load the graph (missing, unreadable or damaged)\n"},
+        {"a directory as output", {"--render", "DIR/wave.VXF", "DIR/sub"}, "layerplot: DIR/sub: cannot write (Is a directory)\n"},
+        {"an output in a read-only place", {"--render", "DIR/wave.VXF", "/proc/out.png"}, nullptr},
+        {"scale 0", {"--render", "DIR/wave.VXF", "DIR/out.png", "--scale", "0"},
+         "layerplot: --scale 0: give a whole number from 1 to 8\n"},
+        {"scale abc", {"--render", "DIR/wave.VXF", "DIR/out.png", "--scale", "abc"},
+         "layerplot: --scale abc: give a whole number from 1 to 8\n"},
+        {"fps without a number", {"--animate", "DIR/wave.VXF", "DIR/out.png", "--fps"},
+         "layerplot: --fps: give a whole number from 1 to 100\n"},
+        {"an unknown word", {"--render", "DIR/wave.VXF", "DIR/out.png", "SVGA"},
+         "layerplot: SVGA: unknown word (display words: MCGALOW CGALOW CGAHIGH EGA VGA HERCULES)\n"},
+        {"no output named", {"--render", "DIR/wave.VXF"}, "layerplot: --render: give GRAPH.VXF OUT.png\n"},
+        {"two forms", {"--render", "DIR/wave.VXF", "DIR/out.png", "--animate", "DIR/wave.VXF", "DIR/out.png"},
+         "layerplot: --animate: give only one of --render, --animate and --play\n"},
+        {"an option without a form", {"--scale", "2"}, "layerplot: give one of --render, --animate and --play\n"},
+        {"a graph given to --play", {"--play", "DIR/wave.VXF", "DIR/out.png"},
+         "layerplot: DIR/wave.VXF: not an animation file, or damaged at its start\n"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        const fs::path folder = fresh_folder("refused");
+        write_bytes(folder / "wave.VXF", wave);
+        write_bytes(folder / "empty.VXF", "");
+        write_bytes(folder / "cut.VXF", wave.substr(0, files::GRAPH_RECORD_SIZE * 3 / 2));
+        write_bytes(folder / "out.png", "the picture of before");
+        fs::create_directory(folder / "sub");
+        std::vector<std::string> words;
+        for (const std::string& word : r.words) words.push_back(with_folder(word, folder));
+
+        const FormRun run = run_form(words);
+        EXPECT_EQ(run.exit_code, 1);
+        if (r.line != nullptr) EXPECT_EQ(run.errors, with_folder(r.line, folder));
+        else EXPECT_TRUE(run.errors.rfind("layerplot: /proc/out.png: cannot write (", 0) == 0) << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1);
+        EXPECT_EQ(read_bytes(folder / "out.png"), "the picture of before");
+        EXPECT_TRUE(fs::is_empty(folder / "sub"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 5) << "no file left behind";
+        fs::remove_all(folder);
+    }
+}
+
+}  // namespace

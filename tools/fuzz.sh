@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses of fuzz/ with clang against both cores and
+# runs each for a while on a scratch copy of its seed corpus; any finding
+# fails the run and is kept in the build folder.
+#   tools/fuzz.sh BUILD_DIR SECONDS [HARNESS ...]   (default: every harness)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$1"
+build=$(cd "$1" && pwd); seconds="$2"; shift 2
+packages=(clang libclang-rt-14-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+CXX=clang++ cmake -S "$root" -B "$build" -DLAYERPLOT_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" >"$build/fuzz-build.log" 2>&1 || { tail -40 "$build/fuzz-build.log"; exit 1; }
+
+harnesses=("$@")
+if [ ${#harnesses[@]} -eq 0 ]; then
+  for f in "$root"/fuzz/*_fuzz.cpp; do harnesses+=("$(basename "$f" _fuzz.cpp)"); done
+fi
+pids=(); names=()
+for h in "${harnesses[@]}"; do
+  for flavour in 48 87; do
+    name="${h}_fuzz${flavour}"
+    work="$build/runs/$name"
+    rm -rf "$work"; mkdir -p "$work/new"
+    # New inputs go to the scratch folder, never into the committed seeds.
+    (cd "$work" && "$build/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+       -print_final_stats=1 new "$root/fuzz/corpus/$h" >log.txt 2>&1) &
+    pids+=($!); names+=("$name")
+  done
+done
+status=0
+for i in "${!pids[@]}"; do
+  log="$build/runs/${names[$i]}/log.txt"
+  if wait "${pids[$i]}"; then
+    runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
+    echo "${names[$i]}: $runs runs in ${seconds} s, nothing found"
+  else
+    echo "${names[$i]}: FOUND A FAULT"; grep -E "ERROR|SUMMARY|Test unit written" "$log" | head -5
+    status=1
+  fi
+done
+exit $status
