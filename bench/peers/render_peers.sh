@@ -2,7 +2,9 @@
 # The whole job side by side in one hyperfine run: start, load a 150 x 150
 # graph of sin(x*y) + x^2, draw it (wire frame, then solid), write a PNG and
 # exit, for both programs' --render, gnuplot (png terminal) and matplotlib
-# (Agg). Prints the medians and the peers' times over ours.
+# (Agg), and beside a bare native program that draws the wire frame and
+# writes the PNG (native_floor.cpp). Prints the medians and the peers' times
+# over ours.
 #   bench/peers/render_peers.sh BUILD_DIR
 # Installs hyperfine, gnuplot and matplotlib (Debian packages) where missing.
 set -euo pipefail
@@ -22,6 +24,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$build/make_bench_graphs" . >/dev/null
+g++ -O2 "$peers/native_floor.cpp" -lpng -o native_floor
 python=/usr/bin/python3
 hyperfine -N --warmup 3 --min-runs 30 --export-json runs.json --style basic \
     -n "layerplot wire" "$build/layerplot --render MESH150.VXF out.png" \
@@ -31,7 +34,8 @@ hyperfine -N --warmup 3 --min-runs 30 --export-json runs.json --style basic \
     -n "layerplot solid" "$build/layerplot --render MESH150S.VXF out.png" \
     -n "layerplot87 solid" "$build/layerplot87 --render MESH150S.VXF out.png" \
     -n "gnuplot solid" "gnuplot -e \"out='out.png'\" $peers/render_solid.gp" \
-    -n "matplotlib solid" "$python $peers/render_surface.py solid out.png" >/dev/null
+    -n "matplotlib solid" "$python $peers/render_surface.py solid out.png" \
+    -n "native floor wire" "./native_floor out.png" >/dev/null
 $python - runs.json <<'PY'
 import json, sys
 runs = {r["command"]: r["median"] * 1000 for r in json.load(open(sys.argv[1]))["results"]}
@@ -41,4 +45,9 @@ for kind in ("wire", "solid"):
     ours, ours87 = runs["layerplot " + kind], runs["layerplot87 " + kind]
     gp, mpl = runs["gnuplot " + kind], runs["matplotlib " + kind]
     print(f"| {kind} | {ours:.1f} ms | {ours87:.1f} ms | {gp:.1f} ms | {mpl:.1f} ms | {gp / ours:.1f}x | {mpl / ours:.1f}x |")
+floor = runs["native floor wire"]
+print()
+for p in ("layerplot", "layerplot87"):
+    wire, solid = runs[p + " wire"], runs[p + " solid"]
+    print(f"{p}: solid / wire {solid / wire:.2f}, wire / native floor ({floor:.1f} ms) {wire / floor:.2f}")
 PY
