@@ -19,6 +19,9 @@ namespace {
 
 // Nodes a walk from the last inserted node passes before the index is asked.
 constexpr int SHORT_WALK = 8;
+// A list this long gets its index; a shorter one is walked alone, its walks
+// being short enough.
+constexpr std::int32_t INDEX_FROM_NODES = 512;
 
 // ---- The depth index --------------------------------------------------------
 
@@ -78,6 +81,32 @@ void rebalance(DisplayNode* n) {
     display_list.root->red = false;
 }
 
+// The next count nodes of the list from cursor on as a subtree, halves to
+// either side of its middle node, its nodes at red_depth red; returns its
+// root. Every level but the deepest is full, so that level alone is red.
+DisplayNode* build_subtree(DisplayNode*& cursor, std::int32_t count, int depth, int red_depth) {
+    if (count == 0) return nullptr;
+    const std::int32_t left_count = (count - 1) / 2;
+    DisplayNode* left = build_subtree(cursor, left_count, depth + 1, red_depth);
+    DisplayNode* n = cursor;
+    cursor = cursor->next;
+    n->left = left;
+    n->right = build_subtree(cursor, count - 1 - left_count, depth + 1, red_depth);
+    for (DisplayNode* c : {n->left, n->right})
+        if (c != nullptr) c->parent = n;
+    n->red = depth == red_depth;
+    return n;
+}
+
+// The index over the whole list, in O(n) steps.
+void build_index() {
+    int red_depth = 0;
+    while ((std::int64_t{2} << red_depth) <= std::int64_t{display_list.length} + 1) ++red_depth;
+    DisplayNode* cursor = display_list.head;
+    display_list.root = build_subtree(cursor, display_list.length, 0, red_depth);
+    display_list.root->parent = nullptr;
+}
+
 // node becomes a red leaf below parent on the given side.
 void attach(DisplayNode* parent, bool on_left, DisplayNode* node) {
     (on_left ? parent->left : parent->right) = node;
@@ -109,7 +138,7 @@ void link_before(DisplayNode* at, DisplayNode* node) {
 void insert_before(DisplayNode* at, DisplayNode* node) {
     DisplayNode* prev = at->prev;
     link_before(at, node);
-    if (display_list.walk_only) return;
+    if (display_list.root == nullptr) return;
     if (at->left == nullptr) attach(at, true, node);
     else attach(prev, false, node);
 }
@@ -117,7 +146,7 @@ void insert_before(DisplayNode* at, DisplayNode* node) {
 void insert_after(DisplayNode* at, DisplayNode* node) {
     DisplayNode* next = at->next;
     link_after(at, node);
-    if (display_list.walk_only) return;
+    if (display_list.root == nullptr) return;
     if (at->right == nullptr) attach(at, false, node);
     else attach(next, true, node);
 }
@@ -139,11 +168,11 @@ void insert_by_index(DisplayNode* node, bool past_ties) {
 
 // Places node by its depth, walking from the last inserted node r: toward
 // the far end past deeper-than-x nodes, toward the near end past shallower
-// ones, and right before r on a tie. A walk longer than SHORT_WALK goes on
-// through the index instead, the list being in ascending order of depth.
+// ones, and right before r on a tie. With an index, a walk longer than
+// SHORT_WALK goes on through it instead, the list being in ascending order.
 void link_by_depth(DisplayNode* node) {
     const Real& x = node->item.depth;
-    const int limit = display_list.walk_only ? -1 : SHORT_WALK;
+    const int limit = display_list.root == nullptr ? -1 : SHORT_WALK;
     DisplayNode* r = display_list.last;
     int steps = 0;
     if (x < r->item.depth) {
@@ -252,13 +281,15 @@ void display_insert(const DisplayItem& item) {
         return;
     }
     auto* node = new (block) DisplayNode{item};
-    if (!(item.depth == item.depth)) display_list.walk_only = true;
-    if (!display_list.head) {
-        display_list.head = node;
-        display_list.root = node;
-    } else {
-        link_by_depth(node);
+    if (!(item.depth == item.depth)) {
+        display_list.walk_only = true;
+        display_list.root = nullptr;
     }
+    if (!display_list.head) display_list.head = node;
+    else link_by_depth(node);
+    ++display_list.length;
+    if (display_list.root == nullptr && !display_list.walk_only && display_list.length >= INDEX_FROM_NODES)
+        build_index();
     display_list.last = node;
 }
 

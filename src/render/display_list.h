@@ -42,9 +42,12 @@ static_assert(sizeof(DisplayNode) <= DISPLAY_NODE_BYTES);
 struct DisplayListState {
     DisplayNode* head = nullptr;  // the farthest item
     DisplayNode* last = nullptr;  // where the next insertion starts its walk
-    DisplayNode* root = nullptr;  // of the depth index
+    // The depth index, built once the list is long enough to need it; until
+    // then, and without it, the walk alone places items.
+    DisplayNode* root = nullptr;
+    std::int32_t length = 0;  // nodes in the list
     // A depth that compares with nothing (a NaN of the 80-bit Real) was
-    // listed: from then on the walk alone places items, until the list is freed.
+    // listed: the index is dropped and not built again until the list is freed.
     bool walk_only = false;
 };
 
@@ -53,10 +56,11 @@ extern DisplayListState display_list;
 // Links a copy of item in by depth where a walk from the last inserted node
 // r puts it: a depth below r's right after the last node not deeper, a depth
 // above r's right before the first node not shallower, r's own depth right
-// before r. A short walk is taken as it is; the place at the end of a longer
-// one is found through the depth index in O(log n) steps. When the heap has
-// less than DISPLAY_NODE_BYTES free: beep, the list is emptied, "Picture too
-// complicated." is shown and the item is dropped.
+// before r. A short walk is taken as it is; in a list of hundreds of nodes
+// the place at the end of a longer one is found through the depth index in
+// O(log n) steps. When the heap has less than DISPLAY_NODE_BYTES free: beep,
+// the list is emptied, "Picture too complicated." is shown and the item is
+// dropped.
 void display_insert(const DisplayItem& item);
 
 // Paints every item from the farthest on; a key or a click sets stop and

@@ -169,17 +169,36 @@ TEST(DisplayList, TheIndexIsABalancedTreeOverTheWholeList) {
     render::free_display_list();
 }
 
+// Lists of a few hundred items are walked alone; the index is built over
+// the whole list at its 512th item and is a sound tree at once.
+TEST(DisplayList, TheIndexIsBuiltWhenTheListGrowsLong) {
+    std::mt19937 random(11);
+    const std::vector<double> depths = mesh_like_depths(random, 512, 300);
+    order_after(std::vector<double>(depths.begin(), depths.end() - 1));
+    EXPECT_EQ(display_list.root, nullptr) << "511 items";
+    render::free_display_list();
+    EXPECT_EQ(order_after(depths), walked_order(depths));
+    ASSERT_NE(display_list.root, nullptr) << "512 items";
+    EXPECT_FALSE(display_list.root->red);
+    std::vector<const render::DisplayNode*> listed, in_order;
+    for (const render::DisplayNode* n = display_list.head; n; n = n->next) listed.push_back(n);
+    check_index(display_list.root, nullptr, in_order);
+    EXPECT_EQ(in_order, listed);
+    render::free_display_list();
+}
+
 // A NaN depth (only the 80-bit Real has one) compares with nothing; from
 // then on the list is ordered by the walk alone.
 TEST(DisplayList, ANaNDepthLeavesTheOrderToTheWalk) {
     if constexpr (REAL_IS_48) GTEST_SKIP() << "Real48 has no NaN";
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::mt19937 random(3);
-    std::vector<double> depths = mesh_like_depths(random, 400, 30);
-    depths[150] = nan;
-    depths[151] = nan;
-    depths[300] = nan;
+    std::vector<double> depths = mesh_like_depths(random, 1400, 30);
+    depths[900] = nan;  // after the index was built
+    depths[901] = nan;
+    depths[1200] = nan;
     EXPECT_EQ(order_after(depths), walked_order(depths));
+    EXPECT_EQ(display_list.root, nullptr) << "the index is dropped";
     EXPECT_TRUE(display_list.walk_only);
     render::free_display_list();
     EXPECT_FALSE(display_list.walk_only) << "a fresh list has its index again";
