@@ -301,8 +301,10 @@ void play_animation(bool page_flipping) {
     ui::hide_pointer();
     ui::full_viewport();
     platform::host_busy(true);
+    platform::host_hold_pictures(true);
     while (!play_pass(page_flipping)) {
     }
+    platform::host_hold_pictures(false);
     platform::host_busy(false);
     ui::show_pointer();
 }
