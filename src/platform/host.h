@@ -75,7 +75,8 @@ void host_busy(bool busy);
 void host_hold_pictures(bool hold);
 
 // Frame pacing for animation: shows the finished frame, then holds back
-// until 1/fps s after the previous frame; the wait counts as showing it.
+// until 1/fps s after the previous frame; the window counts that wait as
+// showing the frame, so the next one is not shown before it is finished.
 void pace_frame();
 
 // Pictures the window has put on the screen since start (none headless),

@@ -66,6 +66,7 @@ void square_wave(void* user, Uint8* stream, int length) {
 
 struct SdlBackend final : HostBackend {
     const SdlLibrary* api = nullptr;  // loaded with the first window or tone
+    bool library_missing_said = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -156,10 +157,9 @@ bool SdlBackend::make_texture(std::string& error) {
 // own graphics error.
 bool SdlBackend::load_library(std::string& error) {
     if (api != nullptr) return true;
-    static bool reported = false;
     api = sdl_library(error);
-    if (api == nullptr && !reported) {
-        reported = true;
+    if (api == nullptr && !library_missing_said) {
+        library_missing_said = true;
         std::fprintf(stderr, "layerplot: %s; install the SDL2 runtime (libsdl2-2.0-0) for a window, "
                      "or run with LAYERPLOT_BACKEND=headless\n", error.c_str());
     }
