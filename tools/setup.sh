@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, where missing,
-# and configures and builds a CMake folder with all cores.
+# and configures and builds a CMake folder with all cores, quietly when
+# nothing needs building.
 # usage: tools/setup.sh BUILD_DIR [cmake options...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,4 +19,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 build="$1"; shift
 cmake -S "$root" -B "$build" "$@" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+# An up-to-date build says nothing: only the lines that name a target that
+# is already built are left out, so compiling, linking and errors still show.
+cmake --build "$build" -j"$(nproc)" 2>&1 | { grep -v -E '^\[ *[0-9]+%\] Built target |^Consolidate compiler generated dependencies' || true; }

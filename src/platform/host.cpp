@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/host_backend.h"
+#include "platform/real.h"
 #include "platform/signals.h"
 
 namespace platform {
@@ -149,7 +150,8 @@ void host_tone(int hz) { current_backend().tone(hz); }
 void host_warp_pointer(int x_px, int y_px) { current_backend().warp(x_px, y_px); }
 
 void pace_frame() {
-    static const int fps = environment_settings().fps;
+    // Read at each frame, so that a run started with another setting keeps to it.
+    const int fps = environment_settings().fps;
     std::uint64_t now = clock_ms();
     if (fps > 0 && host.frame_started) {
         std::uint64_t due = host.last_frame_ms + 1000 / static_cast<std::uint64_t>(fps);
@@ -190,6 +192,8 @@ void end_run(int exit_code) {
 }
 
 void end_of_script() { end_run(host.exit_code); }
+
+const char* program_name() { return REAL_IS_48 ? "layerplot" : "layerplot87"; }
 
 const std::string& start_directory() {
     static const std::string directory = read_start_directory();

@@ -146,7 +146,7 @@ bool SdlBackend::create_window(std::string& error) {
         return false;
     }
     int w = window_width(width);
-    window = SDL_CreateWindow("layerplot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, w * 3 / 4,
+    window = SDL_CreateWindow(program_name(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, w * 3 / 4,
                               SDL_WINDOW_RESIZABLE);
     if (window != nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
     if (window != nullptr && renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
