@@ -169,6 +169,23 @@ TEST(Headless, SnapshotDecodesToTheFramebuffersColours) {
     std::filesystem::remove(file);
 }
 
+// Outside a runner nothing feeds input: a test that polls there fails at
+// once, however often it polls and whatever an earlier test set up.
+TEST(Headless, APollAfterTheScriptEndedKeepsThrowing) {
+    auto poll_a_while = [] {
+        for (int i = 0; i < 1000; ++i) platform::key_waiting();
+    };
+    EXPECT_TRUE(test_support::run_headless("key a\n", [] {
+        for (;;) platform::read_key_pair();
+    }));
+    EXPECT_ANY_THROW(poll_a_while());
+    EXPECT_ANY_THROW(poll_a_while());
+    test_support::start_headless_polling();  // its end is quiet
+    poll_a_while();
+    test_support::reset_platform();  // as the listener does before the next test
+    EXPECT_ANY_THROW(poll_a_while());
+}
+
 TEST(Headless, BadLinesAreReportedWithTheirNumber) {
     struct Case {
         const char* script;
