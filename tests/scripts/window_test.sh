@@ -31,8 +31,15 @@ round() {
   PROBE_MODE=$1 "$probe" >"$work/out" 2>"$work/err" &
   probe_pid=$!
   # A loaded machine may take a while to start the probe.
+  local started=$SECONDS
   for _ in $(seq 300); do grep -q ready "$work/out" && break; sleep 0.1; done
-  grep -q ready "$work/out" || { echo "$1: probe did not open its window:"; cat "$work/out" "$work/err"; return 1; }
+  if ! grep -q ready "$work/out"; then
+    local state="has ended"
+    kill -0 $probe_pid 2>/dev/null && state="is still starting"
+    echo "$1: probe did not open its window in $((SECONDS - started)) s and $state:"
+    cat "$work/out" "$work/err"
+    return 1
+  fi
   local wid
   wid=$(timeout 30 xdotool search --sync --name '^layerplot$' | head -1)
   [ -n "$wid" ] || { echo "$1: no window named layerplot"; return 1; }
