@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 
@@ -284,6 +286,41 @@ TEST(OperatorLayers, TooLongDerivedTextIsToldOnceAndTheLayerFailsBeforeAndAfterS
         for (const Sample& s : samples_of(3)) EXPECT_TRUE(s.failed);
         if (round == 0) {
             ASSERT_NO_FATAL_FAILURE(save_and_load("TOOLONG"));
+        }
+    }
+}
+
+// A graph with the new names and layers derived from them is one file,
+// byte for byte, from either program; a missing fixture is written and the
+// test fails, so that it can be looked at and committed.
+TEST(OperatorLayers, GraphWithTheNewNamesIsTheSameFileFromBothPrograms) {
+    set_layers({PLANE, {{"x", "y", "sqrt(x^2+y^2)*abs(y)+arctan(pi*x)"}}, {{"", "", ""}, document::Grad, 2},
+                {{"x", "y", "arctan(pi*x)+sqrt(abs(y))"}}, {{"", "", ""}, document::Lapl, 4}});
+    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::rebuild_operator_layers(); }));
+    EXPECT_EQ(expr::expr_messages.too_complicated + expr::expr_messages.derived_too_long, 0);
+    EXPECT_NE(document::graph.layers[5].expr[3].text, "");
+    const files::Bytes written = files::encode_graph(document::graph);
+    namespace fs = std::filesystem;
+    const fs::path fixture = fs::path(LAYERPLOT_SOURCE_DIR) / "tests" / "layers" / "fixtures" / "NEWNAMES.VXF";
+    if (!fs::exists(fixture)) {
+        fs::create_directories(fixture.parent_path());
+        std::ofstream(fixture, std::ios::binary)
+            .write(reinterpret_cast<const char*>(written.data()), static_cast<std::streamsize>(written.size()));
+        FAIL() << "wrote the missing fixture " << fixture.filename();
+    }
+    std::ifstream in(fixture, std::ios::binary);
+    const files::Bytes committed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(committed, written);
+
+    std::vector<Sample> grad = samples_of(3), lapl = samples_of(5);
+    ASSERT_TRUE(files::decode_graph(committed, document::graph, 639, 479));
+    for (int layer : {3, 5}) {
+        std::vector<Sample> loaded = samples_of(layer);
+        const std::vector<Sample>& built = layer == 3 ? grad : lapl;
+        for (std::size_t i = 0; i < built.size(); ++i) {
+            EXPECT_EQ(loaded[i].failed, built[i].failed);
+            EXPECT_EQ(real_to_ld(loaded[i].value.y), real_to_ld(built[i].value.y));
+            EXPECT_EQ(real_to_ld(loaded[i].value.z), real_to_ld(built[i].value.z));
         }
     }
 }
