@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -330,6 +333,33 @@ TEST(AlgebraOracle, DerivativesMatchCentralDifferencesAndTextsCompileBack) {
               << counts.slopes_compared << " slopes and " << counts.texts_compared << " texts compared, "
               << counts.texts_read_back << " texts read back, " << expr::expr_messages.too_complicated
               << " too complicated\n";
+}
+
+// The expression fuzzer's seeds, compiled and derived by every variable,
+// read back as themselves too.
+TEST(AlgebraOracle, FuzzerSeedsReadBackAsThemselves) {
+    namespace fs = std::filesystem;
+    int codes = 0;
+    bool finished = expr_test::run_answering_boxes(
+        [&] {
+            for (const auto& entry : fs::directory_iterator(fs::path(LAYERPLOT_SOURCE_DIR) / "fuzz" / "corpus" / "expression")) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+                expr::CompiledExpr code = compiled(text);
+                if (!code.usable) continue;
+                EXPECT_TRUE(expr::reads_back_as_itself(code)) << text;
+                ++codes;
+                for (std::uint8_t var = expr::VarX; var <= expr::VarT; ++var) {
+                    expr::CompiledExpr d;
+                    expr::derive(code, var, d);
+                    EXPECT_TRUE(expr::reads_back_as_itself(d)) << "d/d" << "xyzt"[var] << " of " << text;
+                    codes += d.usable ? 1 : 0;
+                }
+            }
+        },
+        1000);
+    EXPECT_TRUE(finished);
+    EXPECT_GT(codes, 40);
 }
 
 }  // namespace
