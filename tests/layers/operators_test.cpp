@@ -11,11 +11,13 @@
 #include <functional>
 #include <memory>
 
+#include "commands/editor_run.h"
 #include "expr/evaluator.h"
 #include "expr/codes.h"
 #include "expr/messages.h"
 #include "files/graph_file.h"
 #include "layers/layer_chain.h"
+#include "platform/dos.h"
 
 using expr_test::LayerSpec;
 using expr_test::set_layers;
@@ -323,6 +325,37 @@ TEST(OperatorLayers, GraphWithTheNewNamesIsTheSameFileFromBothPrograms) {
             EXPECT_EQ(real_to_ld(loaded[i].value.z), real_to_ld(built[i].value.z));
         }
     }
+}
+
+// The cone typed in the layer editor as a user would, blanks and capitals
+// and all, its gradient built there, drawn and saved.
+TEST(OperatorLayers, AConeTypedInTheLayerEditorHasItsGradientBuiltDrawnAndSaved) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(LAYERPLOT_BINARY_DIR) / "scratch" / (REAL_IS_48 ? "cone48" : "cone87");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string start = platform::current_directory();
+    ASSERT_TRUE(platform::change_directory(dir.string()));
+    // From the operator field, where the editor starts, Tab nine times reaches
+    // the third text; after it and a new layer, Tab four times the operators.
+    std::string to_third_text;
+    for (int i = 0; i < 9; ++i) to_third_text += "key Tab\n";
+    ASSERT_TRUE(editor_test::run("key y\n" + to_third_text + "text ~SQRT (x^2+y^2)\nkey Enter\n" +
+                                 "key F9\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Right\nkey Right\nkey Right\nkey Enter\n"
+                                 "key Esc\n" +
+                                 "key d\nkey s\ntext CONE\nkey Enter\n"));
+    const std::array<std::string, 3> gradient{"(2*x)/(2*sqrt(x^2+y^2))", "(2*y)/(2*sqrt(x^2+y^2))", "0"};
+    EXPECT_EQ(document::graph.layers[1].expr[3].text, "SQRT (x^2+y^2)");
+    EXPECT_TRUE(document::graph.layers[1].expr[3].code.usable);
+    EXPECT_EQ(document::graph.layers[2].op, document::Grad);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(document::graph.layers[2].expr[k].text, gradient[k - 1]);
+
+    document::GraphDocument saved;
+    ASSERT_TRUE(files::read_graph_file("CONE.VXF", saved, 639, 479));
+    EXPECT_EQ(saved.layers[1].expr[3].text, "SQRT (x^2+y^2)");
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(saved.layers[2].expr[k].text, gradient[k - 1]);
+    platform::change_directory(start);
+    fs::remove_all(dir);
 }
 
 }  // namespace
