@@ -18,6 +18,7 @@
 #include "files/graph_file.h"
 #include "layers/layer_chain.h"
 #include "platform/dos.h"
+#include "support/scratch_dir.h"
 
 using expr_test::LayerSpec;
 using expr_test::set_layers;
@@ -182,15 +183,12 @@ TEST(OperatorLayers, GradientOfAConeIsThePositionOverItsLength) {
 // Saves the graph document to a file and reads it back in its place, as
 // Save.. and Load.. do.
 void save_and_load(const char* name) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::path(LAYERPLOT_BINARY_DIR) / "scratch" / (REAL_IS_48 ? "operators_48" : "operators_87");
-    fs::create_directories(dir);
-    std::string file = (dir / name).string();
+    const test_support::ScratchDir dir;  // the test's own: tests run side by side
+    const std::string file = dir.file(name);
     ASSERT_TRUE(files::write_graph_file(file, document::graph));
     auto loaded = std::make_unique<document::GraphDocument>();
     ASSERT_TRUE(files::read_graph_file(file, *loaded, 639, 479));
     document::graph = *loaded;
-    fs::remove_all(dir);
 }
 
 struct Sample {
@@ -331,9 +329,8 @@ TEST(OperatorLayers, GraphWithTheNewNamesIsTheSameFileFromBothPrograms) {
 // and all, its gradient built there, drawn and saved.
 TEST(OperatorLayers, AConeTypedInTheLayerEditorHasItsGradientBuiltDrawnAndSaved) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(LAYERPLOT_BINARY_DIR) / "scratch" / (REAL_IS_48 ? "cone48" : "cone87");
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test_support::ScratchDir scratch;
+    const fs::path dir = scratch.path();
     const std::string start = platform::current_directory();
     ASSERT_TRUE(platform::change_directory(dir.string()));
     // From the operator field, where the editor starts, Tab nine times reaches
@@ -355,7 +352,6 @@ TEST(OperatorLayers, AConeTypedInTheLayerEditorHasItsGradientBuiltDrawnAndSaved)
     EXPECT_EQ(saved.layers[1].expr[3].text, "SQRT (x^2+y^2)");
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(saved.layers[2].expr[k].text, gradient[k - 1]);
     platform::change_directory(start);
-    fs::remove_all(dir);
 }
 
 }  // namespace
