@@ -1,7 +1,7 @@
 // Any text as an expression: compiled, and where usable derived by every
 // variable, evaluated at a few points and written back as text. The text
-// must compile back into a usable code, so a saved layer never fails where
-// the picture showed it.
+// must compile back to the same code, so a saved layer computes what the
+// picture showed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 #include "expr/algebra.h"
 #include "expr/compiler.h"
 #include "expr/evaluator.h"
-#include "expr/expr_text.h"
+#include "expr/read_back.h"
 #include "ui/message_policy.h"
 
 namespace {
@@ -19,15 +19,7 @@ void require(bool ok) {
     if (!ok) std::abort();
 }
 
-// Text written back compiles without an error.
-void check_round_trip(const expr::CompiledExpr& code) {
-    std::string text;
-    if (!expr::expr_to_text(code, text)) return;
-    expr::CompiledExpr again;
-    int error_position = 0;
-    expr::compile_expression(text, again, error_position);
-    require(error_position == 0);
-}
+void check_round_trip(const expr::CompiledExpr& code) { require(expr::reads_back_as_itself(code)); }
 
 void evaluate_at_points(const expr::CompiledExpr& code) {
     for (double v : {-1.5, 0.0, 0.25, 3.0}) {

@@ -1,21 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, where missing,
-# and configures and builds a CMake folder with all cores.
+# and configures and builds a CMake folder with all cores, quietly when
+# nothing needs building.
 # usage: tools/setup.sh BUILD_DIR [cmake options...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-packages=(cmake g++ pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev xvfb xdotool imagemagick)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  echo "installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+"$root/tools/install_packages.sh" cmake g++ pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev \
+  xvfb xdotool imagemagick
 build="$1"; shift
 cmake -S "$root" -B "$build" "$@" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+# An up-to-date build says nothing: only the lines that name a target that
+# is already built are left out, so compiling, linking and errors still show.
+cmake --build "$build" -j"$(nproc)" 2>&1 | { grep -v -E '^\[ *[0-9]+%\] Built target |^Consolidate compiler generated dependencies' || true; }

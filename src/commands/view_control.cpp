@@ -170,15 +170,19 @@ void draw_symbol(int n, const PadRect& r) {
 
 // ---- Opening and closing -------------------------------------------------------
 
+// The screen under the open panel, when it could be kept; held here rather
+// than on the stack so that a reset can always give the block back.
+ui::SavedArea under_panel;
+
 struct Opening {
-    ui::SavedArea under;  // the screen under the panel, when it could be kept
     std::int16_t kept_cx = 0, kept_cy = 0;
 };
 
-void keep_screen(Opening& o) {
+void keep_screen() {
     const PadRect& sq = view_control_state.square;
-    o.under = ui::save_area(sq.left, sq.top, view_control_state.panel.right, sq.bottom);
-    if (o.under.image == nullptr) ui::beep();
+    ui::release_area(under_panel);
+    under_panel = ui::save_area(sq.left, sq.top, view_control_state.panel.right, sq.bottom);
+    if (under_panel.image == nullptr) ui::beep();
 }
 
 void draw_pad() {
@@ -209,7 +213,7 @@ void open_square(Opening& o) {
 void close_panel(Opening& o) {
     ui::full_viewport();
     ui::hide_pointer();
-    if (!ui::restore_area(o.under)) {
+    if (!ui::restore_area(under_panel)) {
         view_control_state.screen_cleared = true;
         ui::screen.menu_redraw_needed = true;
         ui::clear_screen();
@@ -241,7 +245,10 @@ void next_input(std::uint8_t& ch, std::uint16_t& scan) {
 
 }  // namespace
 
-void view_control_reset() { view_control_state = ViewControlState{}; }
+void view_control_reset() {
+    ui::release_area(under_panel);
+    view_control_state = ViewControlState{};
+}
 
 void pad_layout() {
     ViewControlState& s = view_control_state;
@@ -306,7 +313,7 @@ void view_control() {
     pad_layout();
     Opening o;
     ui::hide_pointer();
-    keep_screen(o);
+    keep_screen();
     draw_pad();
     open_square(o);
     render::draw_view_indicator(document::graph.view_matrix, 1);

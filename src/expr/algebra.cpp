@@ -132,17 +132,20 @@ namespace {
 
 Real fold(Real a, Real b, std::uint8_t op) { return op == OpAdd ? a + b : a * b; }
 
-// Folds c1 op c2 and c1 op (c2 op Y) for op + and *, with the constants on the left.
+// A single numeral; the named constant pi is kept by name and never folded.
+bool is_numeral(const CompiledExpr& f) { return is_constant(f) && !is_named_constant(f.tokens[1]); }
+
+// Folds c1 op c2 and c1 op (c2 op Y) for op + and *, with the numerals on the left.
 void fold_constants(CompiledExpr& code, const CompiledExpr& left, const CompiledExpr& right, std::uint8_t op) {
-    if ((op != OpAdd && op != OpMul) || !is_constant(left)) return;
+    if ((op != OpAdd && op != OpMul) || !is_numeral(left)) return;
     Real c1 = left.tokens[1].value;
-    if (is_constant(right)) {
+    if (is_numeral(right)) {
         code = constant_code(fold(c1, right.tokens[1].value, op));
         return;
     }
     if (!ends_with_operator(right) || last_token(right).code != op) return;
     CompiledExpr y, inner_left;
-    if (!split_operands(right, y, inner_left) || !is_constant(inner_left)) return;
+    if (!split_operands(right, y, inner_left) || !is_numeral(inner_left)) return;
     combine_expr(y, constant_code(fold(c1, inner_left.tokens[1].value, op)), op, code);
 }
 
@@ -196,7 +199,9 @@ void quotient_rule(const CompiledExpr& p, const CompiledExpr& q, std::uint8_t va
 }
 
 // c·P^(c-1), or for a negated exponent -(c·P^-(c+1)), times D(P). An exponent
-// that is not a number gives the empty code.
+// that is not a number gives the empty code. A new exponent below zero is its
+// magnitude negated, as its text reads back, so that no derived code holds a
+// negative constant.
 void power_rule(const CompiledExpr& f, std::uint8_t var, CompiledExpr& out) {
     int at = f.count - 1;
     bool negated = f.tokens[at].kind == TokenKind::Operator && f.tokens[at].code == OpNeg;
@@ -212,7 +217,8 @@ void power_rule(const CompiledExpr& f, std::uint8_t var, CompiledExpr& out) {
     append_code(g, base);
     Real e = negated ? c + 1 : c - 1;
     if (e != 1) {
-        append_token(g, constant_token(e));
+        append_token(g, constant_token(e < 0 ? -e : e));
+        if (e < 0) append_operator(g, OpNeg);
         if (negated) append_operator(g, OpNeg);
         append_operator(g, OpPow);
     }
@@ -243,6 +249,34 @@ CompiledExpr chain_factor(const CompiledExpr& u, std::uint8_t op) {
         break;
     }
     return g;
+}
+
+// The derivatives written as a quotient N / M of the operand u and its
+// derivative du: sqrt(u)' = du / (2·sqrt(u)), abs(u)' = du·u / abs(u),
+// arctan(u)' = du / (1 + u^2).
+void quotient_derivative(const CompiledExpr& u, const CompiledExpr& du, std::uint8_t op, CompiledExpr& out) {
+    CompiledExpr numerator = du, denominator;
+    switch (op) {
+    case OpSqrt:
+        denominator = single(constant_token(2));
+        append_code(denominator, u);
+        append_operator(denominator, OpSqrt);
+        append_operator(denominator, OpMul);
+        break;
+    case OpAbs:
+        combine_expr(u, du, OpMul, numerator);
+        denominator = u;
+        append_operator(denominator, OpAbs);
+        break;
+    default:
+        denominator = single(constant_token(1));
+        append_code(denominator, u);
+        append_token(denominator, constant_token(2));
+        append_operator(denominator, OpPow);
+        append_operator(denominator, OpAdd);
+        break;
+    }
+    combine_expr(denominator, numerator, OpDiv, out);
 }
 
 void differentiate_two(const CompiledExpr& code, std::uint8_t op, std::uint8_t var, CompiledExpr& out) {
@@ -297,6 +331,10 @@ void differentiate(const CompiledExpr& code, std::uint8_t var, CompiledExpr& out
     if (t.code == OpNeg) {
         out = du;
         append_operator(out, OpNeg);
+        return;
+    }
+    if (t.code == OpSqrt || t.code == OpAbs || t.code == OpArctan) {
+        quotient_derivative(u, du, t.code, out);
         return;
     }
     combine_expr(du, chain_factor(u, t.code), OpMul, out);

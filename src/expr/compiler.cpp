@@ -17,10 +17,11 @@ struct Precedence {
     std::uint8_t on_stack;
     std::uint8_t arriving;
 };
-constexpr std::array<Precedence, 17> PRECEDENCE{{
+constexpr std::array<Precedence, OpEnd + 1> PRECEDENCE{{
     {1, 1}, {1, 1}, {2, 2}, {2, 2}, {4, 4},  // + - * / ^
     {1, 5},                                  // negate
-    {0, 5}, {0, 5}, {0, 5}, {0, 5}, {0, 5}, {0, 5}, {0, 5}, {0, 5},  // the functions
+    {0, 5}, {0, 5}, {0, 5}, {0, 5}, {0, 5}, {0, 5}, {0, 5}, {0, 5},  // sin .. log
+    {0, 5}, {0, 5}, {0, 5},                  // sqrt abs arctan
     {0, 0}, {0, 0}, {0, 0},                  // ( ) end
 }};
 
@@ -36,8 +37,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_allowed(char c, Allowed set) {
     switch (set) {
     case Allowed::OperandStart:
-        return is_digit(c) || c == '.' || c == 'x' || c == 'y' || c == 'z' || c == 'c' || c == 'e' ||
-               c == 'l' || c == 's' || c == 't' || c == '-' || c == '(';
+        return is_digit(c) || c == '.' || c == 'x' || c == 'y' || c == 'z' || c == 'a' || c == 'c' ||
+               c == 'e' || c == 'l' || c == 'p' || c == 's' || c == 't' || c == '-' || c == '(';
     case Allowed::AfterOperand:
         return c == ')' || c == '+' || c == '-' || c == '*' || c == '/' || c == '^';
     case Allowed::AfterPower:
@@ -86,21 +87,28 @@ std::uint8_t pop(Compilation& c) {
     return c.stack[--c.stack_size];
 }
 
+// How many characters of name the text holds from the current position on.
+std::size_t matched_length(const Compilation& c, const char* name) {
+    std::size_t i = 0;
+    while (name[i] != 0 && c.pos + i < c.text.size() && c.text[c.pos + i] == name[i]) ++i;
+    return i;
+}
+
 // Matches one of the names at the current position. On success returns the
 // operator and consumes the letters (the parenthesis stays); else sets the
-// error at the first character that differs from the last name tried.
+// error at the first character that differs from the name matched furthest
+// (of sin( and sinh(, the longer one, since it is tried last).
 std::uint8_t match_function(Compilation& c, std::initializer_list<Function> names) {
-    std::size_t differs = 0;
+    std::size_t furthest = 0;
     for (const Function& f : names) {
-        std::size_t i = 0;
-        while (f.name[i] != 0 && c.pos + i < c.text.size() && c.text[c.pos + i] == f.name[i]) ++i;
+        std::size_t i = matched_length(c, f.name);
         if (f.name[i] == 0) {
             c.pos += i - 1;
             return f.op;
         }
-        differs = c.pos + i;
+        if (i > furthest) furthest = i;
     }
-    c.error = static_cast<int>(differs) + 1;
+    c.error = static_cast<int>(c.pos + furthest) + 1;
     return OpEnd;
 }
 
@@ -123,7 +131,7 @@ void place_close(Compilation& c) {
         append(c, operator_token(op));
     }
     std::uint8_t top = pop(c);
-    if (top >= OpNeg && top <= OpLog)
+    if (takes_one_operand(top))
         append(c, operator_token(top));
     else if (top != OpEnd)
         push(c, top);
@@ -144,7 +152,19 @@ void place_operator(Compilation& c, std::uint8_t op) {
     c.allowed = op == OpPow ? Allowed::AfterPower : Allowed::OperandStart;
 }
 
-// Reads a function name or the variable t starting at the current letter.
+// The named constant pi; any other text starting with p is an error where it
+// differs from the name.
+void read_pi(Compilation& c) {
+    std::size_t i = matched_length(c, "pi");
+    if (i < 2) {
+        c.error = static_cast<int>(c.pos + i) + 1;
+        return;
+    }
+    c.pos += 2;
+    place_operand(c, pi_token());
+}
+
+// Reads a function name, the variable t or pi starting at the current letter.
 void read_letter(Compilation& c, char ch) {
     std::uint8_t op = OpEnd;
     switch (ch) {
@@ -156,9 +176,11 @@ void read_letter(Compilation& c, char ch) {
         }
         op = match_function(c, {{"tan(", OpTan}, {"tanh(", OpTanh}});
         break;
-    case 's': op = match_function(c, {{"sin(", OpSin}, {"sinh(", OpSinh}}); break;
+    case 's': op = match_function(c, {{"sin(", OpSin}, {"sinh(", OpSinh}, {"sqrt(", OpSqrt}}); break;
     case 'c': op = match_function(c, {{"cos(", OpCos}, {"cosh(", OpCosh}}); break;
     case 'e': op = match_function(c, {{"exp(", OpExp}}); break;
+    case 'a': op = match_function(c, {{"abs(", OpAbs}, {"arctan(", OpArctan}}); break;
+    case 'p': read_pi(c); return;
     default: op = match_function(c, {{"log(", OpLog}}); break;
     }
     if (c.error != 0) return;
@@ -182,7 +204,7 @@ void token_step(Compilation& c) {
         ++c.pos;
         place_operand(c, variable_token(static_cast<std::uint8_t>(ch - 'x')));
         return;
-    case 't': case 's': case 'c': case 'e': case 'l':
+    case 't': case 's': case 'c': case 'e': case 'l': case 'a': case 'p':
         read_letter(c, ch);
         return;
     case '(':

@@ -114,7 +114,7 @@ bool run_code(const CompiledExpr& code, const Real& x, const Real& y, const Real
             }
             continue;
         }
-        if (d > OPERATOR + OpLog) continue;  // an open parenthesis left by an unclosed group
+        if (d > OPERATOR + LAST_FUNCTION) continue;  // an open parenthesis left by an unclosed group
         if (size < 1) return false;
         switch (d) {
         case OPERATOR + OpNeg: top = -top; break;
@@ -125,10 +125,16 @@ bool run_code(const CompiledExpr& code, const Real& x, const Real& y, const Real
         case OPERATOR + OpCosh: top = cosh_of(top); break;
         case OPERATOR + OpTanh: top = tanh_of(top); break;
         case OPERATOR + OpExp: top = real_exp(top); break;
-        default:
+        case OPERATOR + OpLog:
             ok = top > ZERO;
             if (ok) top = real_ln(top);
             break;
+        case OPERATOR + OpSqrt:
+            ok = !(top < ZERO);
+            if (ok) top = real_sqrt(top);
+            break;
+        case OPERATOR + OpAbs: top = real_abs(top); break;
+        default: top = real_arctan(top); break;
         }
     }
     if (!ok || size != 1) return false;

@@ -11,8 +11,9 @@ namespace expr {
 inline constexpr int VALUE_STACK_SIZE = 40;
 
 // Runs code with the variables read in place, without consulting the fault
-// code. False on a guard (divisor, tangent, logarithm), an unusable code, a
-// missing operand or one that needs more than VALUE_STACK_SIZE values.
+// code. False on a guard (divisor, tangent, logarithm, square root), an
+// unusable code, a missing operand or one that needs more than
+// VALUE_STACK_SIZE values.
 bool run_code(const CompiledExpr& code, const Real& x, const Real& y, const Real& z, const Real& t, Real& result);
 
 // Runs code at point with time t. failed is true on any failure of run_code

@@ -6,6 +6,13 @@
 
 namespace expr {
 
+Token pi_token() {
+    static const Real PI = Real(3.14159265358979323846264338327950288L);
+    Token t = constant_token(PI);
+    t.code = NAMED_PI;
+    return t;
+}
+
 bool append_token(CompiledExpr& code, const Token& t) {
     if (code.count >= MAX_TOKENS) {
         tell_too_complicated();

@@ -14,12 +14,18 @@ inline constexpr int MAX_TOKENS = 100;
 
 enum class TokenKind : std::uint8_t { Constant = 0, Variable = 1, Operator = 2 };
 
-// Operator codes; 0..4 take two operands, 5..13 one, 14..16 belong to the compiler.
+// Operator codes; 0..4 take two operands, 5..16 one, 17..19 belong to the compiler.
 enum OpCode : std::uint8_t {
     OpAdd = 0, OpSub = 1, OpMul = 2, OpDiv = 3, OpPow = 4, OpNeg = 5,
     OpSin = 6, OpCos = 7, OpTan = 8, OpSinh = 9, OpCosh = 10, OpTanh = 11,
-    OpExp = 12, OpLog = 13, OpOpen = 14, OpClose = 15, OpEnd = 16,
+    OpExp = 12, OpLog = 13, OpSqrt = 14, OpAbs = 15, OpArctan = 16,
+    OpOpen = 17, OpClose = 18, OpEnd = 19,
 };
+inline constexpr std::uint8_t LAST_FUNCTION = OpArctan;
+
+// The code of a Constant token: a numeral's value, or the named constant pi,
+// which is written back by its name.
+enum ConstantCode : std::uint8_t { NUMERAL = 0, NAMED_PI = 1 };
 
 // Variable codes.
 enum VarCode : std::uint8_t { VarX = 0, VarY = 1, VarZ = 2, VarT = 3 };
@@ -36,7 +42,7 @@ enum ExponentPlan : std::int32_t {
 
 struct Token {
     TokenKind kind = TokenKind::Constant;
-    std::uint8_t code = 0;  // variable or operator code
+    std::uint8_t code = 0;  // variable, operator or constant code
     std::int32_t exponent_plan = EXPONENT_UNKNOWN;  // constants only
     Real value = 0;         // the constant's value
 };
@@ -59,9 +65,12 @@ struct ExprSlot {
 };
 
 inline bool takes_two_operands(std::uint8_t op) { return op <= OpPow; }
-inline bool takes_one_operand(std::uint8_t op) { return op >= OpNeg && op <= OpLog; }
+inline bool takes_one_operand(std::uint8_t op) { return op >= OpNeg && op <= LAST_FUNCTION; }
 
 inline Token constant_token(Real value) { return Token{TokenKind::Constant, 0, exponent_plan(value), value}; }
+// pi in the build's Real.
+Token pi_token();
+inline bool is_named_constant(const Token& t) { return t.kind == TokenKind::Constant && t.code != NUMERAL; }
 inline Token variable_token(std::uint8_t var) { return Token{TokenKind::Variable, var, EXPONENT_UNKNOWN, 0}; }
 inline Token operator_token(std::uint8_t op) { return Token{TokenKind::Operator, op, EXPONENT_UNKNOWN, 0}; }
 

@@ -29,4 +29,9 @@ void tell_no_derivative() {
     ui::error_box("Error:", "Exponent not constant");
 }
 
+void tell_derived_too_long() {
+    ++expr_messages.derived_too_long;
+    ui::error_box("Error:", "Derived function too long");
+}
+
 }  // namespace expr

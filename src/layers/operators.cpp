@@ -8,6 +8,7 @@
 #include "expr/compiler.h"
 #include "expr/expr_text.h"
 #include "expr/messages.h"
+#include "expr/read_back.h"
 #include "platform/math_fault.h"
 
 namespace layers {
@@ -38,17 +39,25 @@ void supply_missing_operands(Layer& layer, int l) {
     }
 }
 
-// Simplifies code and stores it with its text. A code that cannot be used,
-// or whose text cannot be written, leaves the slot empty and unusable, so
-// that code and text always say the same.
+// A derived text too long for a slot was met in this pass; it is told once.
+bool text_too_long = false;
+
+// Simplifies code and stores its text with the code that text compiles to,
+// so that the layer computes what its text says, now and after the graph is
+// saved and loaded again. A code that cannot be used, or whose text cannot
+// be written or does not read back, leaves the slot empty and unusable.
 void store_code(expr::ExprSlot& slot, CompiledExpr code) {
     simplify_expr(code);
     std::string text;
-    if (code.usable && expr_to_text(code, text)) {
-        slot.code = code;
+    CompiledExpr back;
+    TextFault fault = TextFault::None;
+    if (code.usable && read_back(code, text, back, fault)) {
+        slot.code = back;
         slot.text = text;
         return;
     }
+    if (fault == TextFault::TooLong) text_too_long = true;
+    if (fault == TextFault::TooDeep) tell_too_complicated();
     slot.code = CompiledExpr{};
     slot.code.usable = false;
     slot.text.clear();
@@ -163,24 +172,30 @@ void build(int l) {
     }
 }
 
+void start_pass() {
+    reset_algebra_state();
+    text_too_long = false;
+}
+
 // Folding constants may have raised a fault; it belongs to no point.
 void finish_pass() {
     platform::consult_math_fault();
     if (algebra_state.variable_exponent) tell_no_derivative();
-    reset_algebra_state();
+    if (text_too_long) tell_derived_too_long();
+    start_pass();
 }
 
 }  // namespace
 
 void build_operator_layer(int l) {
     if (l < 1 || l > document::MAX_LAYERS) return;
-    reset_algebra_state();
+    start_pass();
     build(l);
     finish_pass();
 }
 
 void rebuild_operator_layers() {
-    reset_algebra_state();
+    start_pass();
     for (int i = 1; i <= document::graph.layer_count; ++i) build(i);
     finish_pass();
 }

@@ -54,9 +54,13 @@ extern GraphicsState graphics;
 
 inline GraphicsState& graphics_state() { return graphics; }
 
-// A colour number reduced to what the open mode can hold.
+// A colour number as the open mode draws it. A colour above the mode's
+// highest is folded onto 1 .. max_colour instead of being masked, so that no
+// colour but 0 ever lands on the background (2 in a two-colour mode is 1).
 inline std::uint8_t mode_colour(int colour) {
-    return static_cast<std::uint8_t>(colour & graphics_state().max_colour);
+    const int max_colour = graphics_state().max_colour;
+    if (colour <= max_colour) return static_cast<std::uint8_t>(colour & max_colour);
+    return static_cast<std::uint8_t>(1 + (colour - 1) % max_colour);
 }
 
 // The active page's pixels.

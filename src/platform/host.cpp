@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/host_backend.h"
+#include "platform/real.h"
 #include "platform/signals.h"
 
 namespace platform {
@@ -156,7 +157,8 @@ bool host_holds_pictures() { return host.holding_pictures; }
 std::uint64_t host_pictures_shown() { return current_backend().pictures_shown(); }
 
 void pace_frame() {
-    static const int fps = environment_settings().fps;
+    // Read at each frame, so that a run started with another setting keeps to it.
+    const int fps = environment_settings().fps;
     host_present();
     std::uint64_t now = clock_ms();
     if (fps > 0 && host.frame_started) {
@@ -198,6 +200,8 @@ void end_run(int exit_code) {
 }
 
 void end_of_script() { end_run(host.exit_code); }
+
+const char* program_name() { return REAL_IS_48 ? "layerplot" : "layerplot87"; }
 
 const std::string& start_directory() {
     static const std::string directory = read_start_directory();

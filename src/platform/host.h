@@ -101,6 +101,10 @@ void set_exit_code(int code);
 // end handler where one is set (tests).
 void end_run(int exit_code);
 
+// The name of the program that runs: "layerplot", or "layerplot87" for
+// the 80-bit build (the window's title, the usage line).
+const char* program_name();
+
 // The directory current when the process started.
 const std::string& start_directory();
 

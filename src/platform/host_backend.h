@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
+
 namespace platform {
 
 struct HostBackend {

@@ -160,8 +160,8 @@ bool SdlBackend::load_library(std::string& error) {
     api = sdl_library(error);
     if (api == nullptr && !library_missing_said) {
         library_missing_said = true;
-        std::fprintf(stderr, "layerplot: %s; install the SDL2 runtime (libsdl2-2.0-0) for a window, "
-                     "or run with LAYERPLOT_BACKEND=headless\n", error.c_str());
+        std::fprintf(stderr, "%s: %s; install the SDL2 runtime (libsdl2-2.0-0) for a window, "
+                     "or run with LAYERPLOT_BACKEND=headless\n", program_name(), error.c_str());
     }
     return api != nullptr;
 }
@@ -180,7 +180,7 @@ bool SdlBackend::create_window(std::string& error) {
         return false;
     }
     int w = window_width(width);
-    window = api->CreateWindow("layerplot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, w * 3 / 4,
+    window = api->CreateWindow(program_name(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, w * 3 / 4,
                               SDL_WINDOW_RESIZABLE);
     if (window != nullptr) renderer = api->CreateRenderer(window, -1, 0);
     if (window != nullptr && renderer == nullptr) renderer = api->CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

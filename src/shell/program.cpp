@@ -11,7 +11,6 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
-#include "platform/real.h"
 #include "platform/run_error.h"
 #include "platform/signals.h"
 #include "shell/command_forms.h"
@@ -33,23 +32,70 @@ struct ExitState {
 };
 ExitState exit_state;
 
-const char* program_name() { return REAL_IS_48 ? "layerplot" : "layerplot87"; }
+const char* const USAGE_LINE =
+    " [MOUSE|NOMOUSE] [SWAP] [MCGALOW|CGALOW|CGAHIGH|EGA|VGA|HERCULES] [LASER]";
 
-// --help and --version answer at once, as on any system here; true when one was given.
-bool answered_option(const std::vector<std::string>& words) {
+const char* const ENVIRONMENT_LINES[] = {
+    "Environment:",
+    "  LAYERPLOT_BACKEND=headless  run without a window, input from LAYERPLOT_SCRIPT",
+    "  LAYERPLOT_SCRIPT=FILE       the keys and clicks of a headless run",
+    "  LAYERPLOT_HEAP=BYTES        the memory the program may use (256 MiB)",
+    "  LAYERPLOT_FPS=N             animation frames a second at most (30, 0: no limit)",
+    "  LAYERPLOT_PRINTER=FILE      where printer output goes (LPT1.PRN)",
+};
+
+int show_help(const std::vector<std::string>&) {
+    const std::string program = platform::program_name();
+    platform::text_write_line("usage: " + program + USAGE_LINE);
+    for (const std::string& line : command_form_usage(program)) platform::text_write_line(line);
+    for (const char* line : ENVIRONMENT_LINES) platform::text_write_line(line);
+    return 0;
+}
+
+int show_version(const std::vector<std::string>&) {
+    platform::text_write_line(std::string(platform::program_name()) + " 1.0");
+    return 0;
+}
+
+// The options that answer at once, wherever they stand among the words and
+// before anything else runs. The command-line forms have words of their own
+// (is_command_form); any other word starting with "--" is refused.
+struct OptionForm {
+    const char* word;
+    int (*run)(const std::vector<std::string>& words);
+};
+
+const OptionForm OPTION_FORMS[] = {
+    {"--help", show_help},
+    {"--version", show_version},
+};
+
+// The first row of the table whose word is among the words, or nullptr.
+const OptionForm* answering_option(const std::vector<std::string>& words) {
+    for (const OptionForm& form : OPTION_FORMS)
+        for (const std::string& word : words)
+            if (word == form.word) return &form;
+    return nullptr;
+}
+
+// A word starting with "--" that nothing knows: one line on standard error.
+bool refused_option(const std::vector<std::string>& words) {
     for (const std::string& word : words) {
-        if (word == "--help") {
-            platform::text_write_line(std::string("usage: ") + program_name() +
-                                      " [MOUSE|NOMOUSE] [SWAP] [MCGALOW|CGALOW|CGAHIGH|EGA|VGA|HERCULES] [LASER]");
-            for (const std::string& line : command_form_usage(program_name())) platform::text_write_line(line);
-            return true;
-        }
-        if (word == "--version") {
-            platform::text_write_line(std::string(program_name()) + " 1.0");
-            return true;
-        }
+        if (word.rfind("--", 0) != 0) continue;
+        platform::error_write_line(std::string(platform::program_name()) + ": unknown option " + word +
+                                   " (--help lists what there is)");
+        return true;
     }
     return false;
+}
+
+// After the two lines of a failed start: where no window could be opened,
+// how to get one or to run without one.
+void explain_display_failure() {
+    if (startup.graphics_result != platform::grNotDetected) return;
+    if (platform::host_backend() != platform::BackendKind::sdl) return;
+    platform::text_write_line("No window could be opened: set DISPLAY to a running display, "
+                              "or LAYERPLOT_BACKEND=headless to run without one");
 }
 
 // The menu cycles until the user confirms Quit.
@@ -91,7 +137,9 @@ int run_program(const std::vector<std::string>& words) {
 
 int program_main(int argc, char** argv) {
     const std::vector<std::string> words(argv + 1, argv + argc);
-    if (answered_option(words)) return 0;
+    if (const OptionForm* option = answering_option(words)) return option->run(words);
+    const bool command_form = is_command_form(words);
+    if (!command_form && refused_option(words)) return 2;
 #if defined(LAYERPLOT_REAL87)
     if (std::numeric_limits<long double>::digits != 64) {
         platform::text_write_line("Numeric co-processor required");
@@ -99,13 +147,15 @@ int program_main(int argc, char** argv) {
     }
 #endif
     platform::install_signal_handlers();
-    if (is_command_form(words)) return command_form_main(words, program_name());
+    if (command_form) return command_form_main(words, platform::program_name());
     std::string error;
     if (!platform::host_start(error)) {
         platform::text_write_line(error);
         return 1;
     }
-    return run_program(words);
+    const int code = run_program(words);
+    if (code != 0) explain_display_failure();
+    return code;
 }
 
 }  // namespace shell

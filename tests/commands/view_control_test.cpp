@@ -12,7 +12,6 @@
 #include "platform/heap.h"
 #include "platform/host.h"
 #include "platform/mouse.h"
-#include "platform/snapshot.h"
 #include "render/view.h"
 #include "support/headless_run.h"
 #include "ui/pointer.h"
@@ -279,25 +278,17 @@ TEST(ViewControlPanel, SymbolsInsideEveryButtonInEveryClass) {
                             {platform::CGA, platform::CGAHi},
                             {platform::CGA, platform::CGAC1},
                             {platform::HercMono, platform::HercMonoHi}};
-    // one file per build of Real: the two test binaries may run at once
-    const std::string file =
-        std::string(LAYERPLOT_BINARY_DIR) + (REAL_IS_48 ? "/view_control_pad48.png" : "/view_control_pad87.png");
     for (const auto& mode : modes) {
-        std::uint32_t pad_rgb = 0, symbol_rgb = 0;
-        test_support::run_headless("snap " + file + "\nkey Enter\n", [&] {
+        int pad_colour = 0;
+        // The script ends while the panel waits for its first key.
+        EXPECT_TRUE(test_support::run_headless("", [&] {
             render_test::open_screen(mode[0], mode[1]);
-            const auto& palette = platform::framebuffer().palette_rgb;
-            pad_rgb = palette[platform::getmaxcolor()];
-            symbol_rgb = palette[1];
+            pad_colour = platform::getmaxcolor();
             commands::view_control();
-            render_test::drain_keys();
-        });
-        int w = 0, h = 0;
-        std::vector<std::uint32_t> rgb;
-        std::string error;
-        ASSERT_TRUE(platform::read_png_rgb(file, w, h, rgb, error)) << error;
+        }));
+        const int symbol_colour = 1;
         const PadRect& p = commands::view_control_state.panel;
-        auto at = [&](int x, int y) { return rgb[static_cast<std::size_t>(y) * w + x]; };
+        auto at = [&](int x, int y) { return test_support::pixel(x, y); };
         for (int y = p.top; y <= p.bottom; ++y)
             for (int x = p.left; x <= p.right; ++x) {
                 int n = 0;
@@ -306,14 +297,14 @@ TEST(ViewControlPanel, SymbolsInsideEveryButtonInEveryClass) {
                     if (b.left <= x && x <= b.right && b.top <= y && y <= b.bottom) n = k;
                 }
                 if (n == 0) {
-                    ASSERT_EQ(at(x, y), pad_rgb) << "mode " << mode[0] << "," << mode[1] << " at " << x << "," << y;
+                    ASSERT_EQ(at(x, y), pad_colour) << "mode " << mode[0] << "," << mode[1] << " at " << x << "," << y;
                 }
             }
         for (int k = 1; k <= 9; ++k) {
             PadRect b = commands::pad_button(k);
             int marks = 0;
             for (int y = b.top + 1; y < b.bottom; ++y)
-                for (int x = b.left + 1; x < b.right; ++x) marks += at(x, y) == symbol_rgb;
+                for (int x = b.left + 1; x < b.right; ++x) marks += at(x, y) == symbol_colour;
             EXPECT_GT(marks, 5) << "mode " << mode[0] << "," << mode[1] << " button " << k;
         }
     }

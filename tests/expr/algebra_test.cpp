@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
 #include "expr/evaluator.h"
 #include "expr/expr_text.h"
+#include "expr/read_back.h"
 #include "expr/codes.h"
 #include "platform/math_fault.h"
+#include "ui/number_text.h"
 
 using expr_test::compiled;
 using expr_test::postfix;
@@ -109,12 +114,23 @@ TEST(Algebra, DerivativeTexts) {
         {"log(x)", expr::VarX, "1/x"},
         {"x/2", expr::VarX, "1/2"},
         {"x/y", expr::VarX, "y/y^2"},
-        {"1/x", expr::VarX, "-1/x^2"},
+        {"1/x", expr::VarX, "(-1)/x^2"},
         {"x*x", expr::VarX, "x+x"},
         {"3*x", expr::VarX, "3"},
         {"-x", expr::VarX, "-1"},
         {"x", expr::VarY, "0"},
         {"z*t", expr::VarZ, "t"},
+        {"sqrt(x)", expr::VarX, "1/(2*sqrt(x))"},
+        {"sqrt(x^2+y^2)", expr::VarX, "(2*x)/(2*sqrt(x^2+y^2))"},
+        {"sqrt(y)", expr::VarX, "0"},
+        {"abs(x)", expr::VarX, "x/abs(x)"},
+        {"abs(3*x)", expr::VarX, "(9*x)/abs(3*x)"},
+        {"arctan(x)", expr::VarX, "1/(1+x^2)"},
+        {"arctan(x*y)", expr::VarY, "x/(1+(x*y)^2)"},
+        {"pi", expr::VarX, "0"},
+        {"pi*x", expr::VarX, "pi"},
+        {"sin(2*pi*t)", expr::VarT, "cos((2*pi)*t)*(2*pi)"},
+        {"x^-pi", expr::VarX, "-(pi*x^-4.142)"},
         {"x^-y", expr::VarX, ""},
         {"sin(x^-y)+1", expr::VarY, ""},
     };
@@ -135,7 +151,7 @@ TEST(Algebra, DeriveMayWorkInPlace) {
     EXPECT_EQ(text_of(code), "3*x^2");
 }
 
-// Random expressions of the language, with every operator and function. A
+// Random expressions of the language, with every operator, function and pi. A
 // power's exponent is a numeral; one that is not whole gets a positive base,
 // since the power of a negative base takes its magnitude and so is not the
 // function the derivative rules assume there.
@@ -146,8 +162,8 @@ struct ExpressionMaker {
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
 
     std::string leaf() {
-        static const char* const leaves[] = {"x", "y", "z", "t", "2", "0.5", "1.5", "3", "0.25", "x", "y"};
-        return leaves[pick(11)];
+        static const char* const leaves[] = {"x", "y", "z", "t", "2", "0.5", "1.5", "3", "0.25", "x", "y", "pi"};
+        return leaves[pick(12)];
     }
 
     std::string operand(int depth) {
@@ -161,18 +177,20 @@ struct ExpressionMaker {
         if (chance(0.6)) return (chance(0.5) ? leaf() : "(" + make(depth) + ")") + "^" + whole[pick(4)];
         std::string a = make(depth);
         std::string base = chance(0.5) ? "exp(" + a + ")" : "((" + a + ")*(" + a + ")+0.5)";
-        return base + "^" + fractional[pick(3)];
+        // In parentheses: a minus written before it must not take the base alone.
+        return "(" + base + "^" + fractional[pick(3)] + ")";
     }
 
     std::string make(int depth) {
         if (depth == 0 || chance(0.2)) return leaf();
         static const char* const binary[] = {"+", "-", "*", "/"};
-        static const char* const functions[] = {"sin(", "cos(", "tan(", "sinh(", "cosh(", "tanh(", "exp(", "log("};
+        static const char* const functions[] = {"sin(", "cos(",  "tan(", "sinh(", "cosh(",  "tanh(",
+                                                "exp(", "log(", "sqrt(", "abs(",  "arctan("};
         switch (pick(7)) {
         case 0: case 1: case 2: return operand(depth - 1) + binary[pick(4)] + operand(depth - 1);
         case 3: return power(depth - 1);
         case 4: return "-" + operand(depth - 1);
-        default: return functions[pick(8)] + make(depth - 1) + ")";
+        default: return functions[pick(11)] + make(depth - 1) + ")";
         }
     }
 };
@@ -194,10 +212,25 @@ Point moved(Point p, int var, long double by) {
     return p;
 }
 
+// Every part of code is defined and moderate at p, so that the build's
+// precision leaves a difference quotient meaningful there (tan of sinh(27),
+// say, is not: a step of x is lost in the argument).
+bool moderate_at(const expr::CompiledExpr& code, const Point& p) {
+    long double value;
+    if (!eval_at(code, p, value)) return false;
+    if (code.count <= 1) return true;
+    expr::CompiledExpr right, left;
+    if (expr::split_operands(code, right, left)) return moderate_at(left, p) && moderate_at(right, p);
+    expr::CompiledExpr operand = code;
+    --operand.count;
+    return moderate_at(operand, p);
+}
+
 // The central difference of code along var at p, when it is defined and
 // steady: the differences with step h and 2h agree (else the point lies too
-// near a pole or a guard for a difference to mean anything).
+// near a pole, a kink or a guard for a difference to mean anything).
 bool central_difference(const expr::CompiledExpr& code, const Point& p, int var, long double& slope) {
+    if (!moderate_at(code, p)) return false;
     const long double h = 1e-3L;
     long double f[4];
     const long double steps[4] = {h, -h, 2 * h, -2 * h};
@@ -208,22 +241,20 @@ bool central_difference(const expr::CompiledExpr& code, const Point& p, int var,
     return std::fabs(slope - wide) < 1e-4L * (1 + std::fabs(slope));
 }
 
-// The code with each constant rounded to three decimals, halves away from
-// zero, as its text carries it.
+// The code with each numeral as its text carries it (three decimals).
 expr::CompiledExpr rounded_constants(const expr::CompiledExpr& code) {
     expr::CompiledExpr out = code;
     for (int i = 1; i <= out.count; ++i) {
         expr::Token& t = out.tokens[i];
-        if (t.kind != expr::TokenKind::Constant) continue;
-        long double c = real_to_ld(t.value);
-        long double r = std::trunc((std::fabs(c) + 0.0005L) * 1000) / 1000;
-        t = expr::constant_token(Real(c < 0 ? -r : r));
+        if (t.kind != expr::TokenKind::Constant || expr::is_named_constant(t)) continue;
+        std::string text = ui::real_to_text(t.value);
+        t = expr::constant_token(ui::text_to_real(text));
     }
     return out;
 }
 
 struct OracleCounts {
-    int expressions = 0, derivatives = 0, slopes_compared = 0, texts_compared = 0;
+    int expressions = 0, derivatives = 0, slopes_compared = 0, texts_compared = 0, texts_read_back = 0;
 };
 
 Point random_point(ExpressionMaker& maker) {
@@ -232,13 +263,21 @@ Point random_point(ExpressionMaker& maker) {
     return p;
 }
 
+// The text of a code compiles back to the code itself (each constant as its
+// text reads), unless it has no text for a reason of size; and the code read
+// back has the values of the code with its constants rounded as the text has them.
 void check_text_round_trip(const expr::CompiledExpr& code, ExpressionMaker& maker, OracleCounts& counts) {
     std::string text;
-    if (!expr::expr_to_text(code, text) || text.size() >= expr::MAX_PIECE_CHARS) return;
-    int error_position = -1;
     expr::CompiledExpr back;
-    expr::compile_expression(text, back, error_position);
-    ASSERT_EQ(error_position, 0) << text;
+    expr::TextFault fault = expr::TextFault::None;
+    bool read_back = expr::read_back(code, text, back, fault);
+    EXPECT_TRUE(expr::reads_back_as_itself(code)) << text << " from " << postfix(code);
+    if (!read_back) {
+        EXPECT_TRUE(fault == expr::TextFault::TooLong || fault == expr::TextFault::TooComplicated)
+            << text << " from " << postfix(code);
+        return;
+    }
+    ++counts.texts_read_back;
     expr::CompiledExpr expected = rounded_constants(code);
     for (int k = 0; k < 3; ++k) {
         Point p = random_point(maker);
@@ -289,9 +328,38 @@ TEST(AlgebraOracle, DerivativesMatchCentralDifferencesAndTextsCompileBack) {
     EXPECT_GT(counts.expressions, 300);
     EXPECT_GT(counts.slopes_compared, 2000);
     EXPECT_GT(counts.texts_compared, 2000);
+    EXPECT_GT(counts.texts_read_back, 1000);
     std::cout << counts.expressions << " expressions, " << counts.derivatives << " derivatives, "
               << counts.slopes_compared << " slopes and " << counts.texts_compared << " texts compared, "
-              << expr::expr_messages.too_complicated << " too complicated\n";
+              << counts.texts_read_back << " texts read back, " << expr::expr_messages.too_complicated
+              << " too complicated\n";
+}
+
+// The expression fuzzer's seeds, compiled and derived by every variable,
+// read back as themselves too.
+TEST(AlgebraOracle, FuzzerSeedsReadBackAsThemselves) {
+    namespace fs = std::filesystem;
+    int codes = 0;
+    bool finished = expr_test::run_answering_boxes(
+        [&] {
+            for (const auto& entry : fs::directory_iterator(fs::path(LAYERPLOT_SOURCE_DIR) / "fuzz" / "corpus" / "expression")) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+                expr::CompiledExpr code = compiled(text);
+                if (!code.usable) continue;
+                EXPECT_TRUE(expr::reads_back_as_itself(code)) << text;
+                ++codes;
+                for (std::uint8_t var = expr::VarX; var <= expr::VarT; ++var) {
+                    expr::CompiledExpr d;
+                    expr::derive(code, var, d);
+                    EXPECT_TRUE(expr::reads_back_as_itself(d)) << "d/d" << "xyzt"[var] << " of " << text;
+                    codes += d.usable ? 1 : 0;
+                }
+            }
+        },
+        1000);
+    EXPECT_TRUE(finished);
+    EXPECT_GT(codes, 40);
 }
 
 }  // namespace

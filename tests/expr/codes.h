@@ -19,18 +19,20 @@
 namespace expr_test {
 
 inline std::string postfix(const expr::CompiledExpr& code) {
-    static const char* const names[] = {"+", "-", "*", "/", "^", "neg", "sin", "cos", "tan",
-                                        "sinh", "cosh", "tanh", "exp", "log", "(", ")", "end"};
+    static const char* const names[] = {"+", "-", "*", "/", "^", "neg", "sin", "cos", "tan", "sinh", "cosh",
+                                        "tanh", "exp", "log", "sqrt", "abs", "arctan", "(", ")", "end"};
     std::ostringstream out;
     for (int i = 1; i <= code.count; ++i) {
         const expr::Token& t = code.tokens[i];
         if (i > 1) out << ' ';
-        if (t.kind == expr::TokenKind::Constant)
+        if (expr::is_named_constant(t))
+            out << "pi";
+        else if (t.kind == expr::TokenKind::Constant)
             out << static_cast<double>(real_to_ld(t.value));
         else if (t.kind == expr::TokenKind::Variable)
             out << "xyzt"[t.code & 3];
         else
-            out << names[t.code <= 16 ? t.code : 16];
+            out << names[t.code <= expr::OpEnd ? int(t.code) : int(expr::OpEnd)];
     }
     return out.str();
 }

@@ -65,6 +65,15 @@ const EvalCase EVAL_CASES[] = {
     {"tanh(x)", 1, 0, !FAILS, std::tanh(1.0L)},
     {"exp(x)", 1, 0, !FAILS, std::exp(1.0L)},
     {"t*2+z", 0, 0, !FAILS, 0.5L},
+    {"sqrt(4)", 0, 0, !FAILS, 2},
+    {"sqrt(x)", 2, 0, !FAILS, std::sqrt(2.0L)},
+    {"sqrt(0)", 0, 0, !FAILS, 0},
+    {"sqrt(-1)", 0, 0, FAILS, 0},
+    {"sqrt(x)", -0.000001L, 0, FAILS, 0},
+    {"abs(-3)", 0, 0, !FAILS, 3},
+    {"abs(x)", 2.5L, 0, !FAILS, 2.5L},
+    {"arctan(x)", -2, 0, !FAILS, std::atan(-2.0L)},
+    {"arctan(1000000)", 0, 0, !FAILS, std::atan(1000000.0L)},
     // codes that must never be run
     {"x+", 1, 0, FAILS, 0},
     {"(x", 1, 0, FAILS, 0},
@@ -84,6 +93,23 @@ TEST(Evaluator, CodesAtAPoint) {
                 << c.text;
         }
     }
+}
+
+// pi is the build's nearest Real to pi, and four times arctan(1) agrees
+// with it to the build's precision.
+TEST(Evaluator, PiInTheBuildsPrecision) {
+    const long double PI = 3.14159265358979323846264338327950288L;
+    const long double precision = REAL_IS_48 ? 1e-11L : 1e-18L;
+    platform::clear_math_fault();
+    bool failed = true;
+    Real pi = 0, four_arctan = 0;
+    expr::evaluate_expression(compiled("pi"), Vec3{}, Real(0), failed, pi);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(real_to_ld(pi), real_to_ld(Real(PI)));
+    EXPECT_NEAR(static_cast<double>(real_to_ld(pi) - PI), 0.0, static_cast<double>(precision));
+    expr::evaluate_expression(compiled("arctan(1)*4"), Vec3{}, Real(0), failed, four_arctan);
+    ASSERT_FALSE(failed);
+    EXPECT_NEAR(static_cast<double>(real_to_ld(four_arctan) - real_to_ld(pi)), 0.0, static_cast<double>(4 * precision));
 }
 
 TEST(Evaluator, OverflowOfTheBuildsRange) {

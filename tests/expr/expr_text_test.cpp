@@ -1,12 +1,15 @@
 // Writing codes back as text: parentheses by precedence, negation, constants
-// with three decimals, the piece limits.
+// with three decimals, the piece limits, and texts that compile back to the
+// code they came from.
 #include "expr/expr_text.h"
 
 #include <gtest/gtest.h>
 
 #include "expr/codes.h"
+#include "expr/read_back.h"
 
 using expr_test::compiled;
+using expr_test::postfix;
 
 namespace {
 
@@ -26,7 +29,8 @@ TEST(ExprText, CodesWrittenBack) {
              TextCase{"-x^2", "-(x^2)"},
              TextCase{"-x*y", "-x*y"},
              TextCase{"-x+y", "-x+y"},
-             TextCase{"--x", "-(-x)"},
+             TextCase{"--x", "--x"},
+             TextCase{"--(x+1)", "--(x+1)"},
              TextCase{"-(x-1)", "-(x-1)"},
              TextCase{"x^-y", "x^-y"},
              TextCase{"x^-2*y", "x^-2*y"},
@@ -41,6 +45,17 @@ TEST(ExprText, CodesWrittenBack) {
              TextCase{"(-x)^2", "(-x)^2"},
              TextCase{"-(x+1)^2", "(-(x+1))^2"},
              TextCase{"(-sin(x))^3", "(-sin(x))^3"},
+             // a negation of a product, a quotient or a power, kept apart from what follows
+             TextCase{"(-x)*y", "(-x)*y"},
+             TextCase{"(-x)/y^2", "(-x)/y^2"},
+             TextCase{"(-1)/x", "(-1)/x"},
+             TextCase{"-(x*y*x)", "-((x*y)*x)"},
+             TextCase{"1/-(x*y*x)*-(x*y+x*y)", "(1/-((x*y)*x))*-(x*y+x*y)"},
+             TextCase{"(x*-y)*z", "(x*-y)*z"},
+             TextCase{"-x^-y", "-(x^-y)"},
+             TextCase{"SQRT (x)+Abs(y)*arctan(z)", "sqrt(x)+abs(y)*arctan(z)"},
+             TextCase{"2*PI*x^-pi", "(2*pi)*x^-pi"},
+             TextCase{"-pi", "-pi"},
          }) {
         std::string text;
         EXPECT_TRUE(expr::expr_to_text(compiled(c.text), text)) << c.text;
@@ -58,7 +73,7 @@ TEST(ExprText, NegativeConstantsAsDerivationsLeaveThem) {
     using expr::variable_token;
     for (const ConstantCase& c : {
              ConstantCase{{variable_token(expr::VarX), constant_token(-0.5), operator_token(expr::OpPow)}, "x^-0.5"},
-             ConstantCase{{constant_token(-0.25), variable_token(expr::VarX), operator_token(expr::OpMul)}, "-0.25*x"},
+             ConstantCase{{constant_token(-0.25), variable_token(expr::VarX), operator_token(expr::OpMul)}, "(-0.25)*x"},
              ConstantCase{{constant_token(-1.5), constant_token(2), operator_token(expr::OpPow)}, "(-1.5)^2"},
              ConstantCase{{variable_token(expr::VarX), constant_token(-0.0001), operator_token(expr::OpSub)}, "x-0"},
          }) {
@@ -91,13 +106,73 @@ TEST(ExprText, MoreThanTenPendingPiecesAreToldAndGiveNoText) {
     EXPECT_EQ(text, "");
 }
 
-TEST(ExprText, PiecesAreCutAt160Characters) {
-    std::string sum = "x";
-    for (int i = 0; i < 49; ++i) sum += "+y";  // written as ((x+y)+y)+..., 195 characters in full
-    std::string text;
-    EXPECT_TRUE(expr::expr_to_text(compiled(sum), text));
-    EXPECT_EQ(text.size(), expr::MAX_PIECE_CHARS);
-    EXPECT_EQ(text.substr(0, 5), "(((((");
+// n copies of term joined by op.
+std::string joined(const std::string& term, const std::string& op, int n) {
+    std::string text = term;
+    for (int i = 1; i < n; ++i) text += op + term;
+    return text;
+}
+
+TEST(ExprText, LongTextsDropSpareParenthesesAndAreNeverCut) {
+    struct LengthCase {
+        std::string text;
+        const char* begins;  // the text written, or empty when none can be
+        std::size_t length;
+    };
+    const LengthCase cases[] = {
+        {joined("y", "+", 50), "(((((", 195},  // ((x+y)+y)+...: fits
+        {joined("sin(x)", "+", 33), "sin(x)+sin(x)+", 230},  // 292 with the parentheses
+        {joined("sinh(x)", "*", 33), "", 0},                 // 263 even without them
+    };
+    for (const LengthCase& c : cases) {
+        std::string text = "unchanged";
+        expr::TextFault fault = expr::TextFault::None;
+        bool written = expr::expr_to_text(compiled(c.text), text, fault);
+        EXPECT_EQ(written, c.length > 0);
+        EXPECT_EQ(text.size(), c.length);
+        EXPECT_EQ(text.substr(0, std::string(c.begins).size()), c.begins);
+        EXPECT_EQ(fault, c.length > 0 ? expr::TextFault::None : expr::TextFault::TooLong);
+        EXPECT_LE(text.size(), expr::MAX_PIECE_CHARS);
+    }
+}
+
+// Texts compiled, written back and compiled again give the same code, also
+// where the usual parentheses would exhaust the compiler's stack.
+TEST(ExprText, TextsReadBackAsTheSameCode) {
+    std::string nested_negations = std::string(51, '-') + "x";
+    std::string sines_of_negations;  // sin(-sin(-...(-x)...)), 3 stack entries a level
+    for (int i = 0; i < 31; ++i) sines_of_negations += "sin(-";
+    sines_of_negations += "x" + std::string(31, ')');
+    for (const std::string& typed : {nested_negations, sines_of_negations, std::string("x^-2*y-(-x)^2/--(x+1)"),
+                                     std::string("-sqrt(abs(-x)*arctan(y^2))^3")}) {
+        expr::CompiledExpr code;
+        std::string text;
+        ASSERT_TRUE(expr_test::run_answering_boxes([&] {
+            code = compiled(typed);
+            expr::expr_to_text(code, text);
+        }));
+        ASSERT_TRUE(code.usable) << typed;
+        expr::CompiledExpr back;
+        EXPECT_TRUE(expr_test::run_answering_boxes([&] { back = compiled(text); }));
+        EXPECT_EQ(expr::expr_messages.too_complicated, 0) << text;
+        EXPECT_TRUE(back.usable) << text;
+        EXPECT_EQ(postfix(back), postfix(code)) << text;
+        EXPECT_TRUE(expr::reads_back_as_itself(code)) << text;
+    }
+}
+
+TEST(ExprText, CodesNoTextCanHold) {
+    using expr::operator_token;
+    using expr::variable_token;
+    expr::CompiledExpr code;  // x^y: an exponent must start with a numeral or a minus
+    for (const expr::Token& t : {variable_token(expr::VarX), variable_token(expr::VarY), operator_token(expr::OpPow)})
+        code.tokens[++code.count] = t;
+    std::string text = "unchanged";
+    expr::TextFault fault = expr::TextFault::None;
+    EXPECT_FALSE(expr::expr_to_text(code, text, fault));
+    EXPECT_EQ(fault, expr::TextFault::NoText);
+    EXPECT_EQ(text, "");
+    EXPECT_TRUE(expr::reads_back_as_itself(code));  // no text, so nothing to read back wrongly
 }
 
 TEST(ExprText, UnusableCodesGiveNoText) {

@@ -11,11 +11,11 @@
 #include "files/screen_copy.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "platform/real.h"
-#include "platform/snapshot.h"
 #include "shell/menu_bar.h"
+#include "support/golden.h"
 #include "support/headless_run.h"
 #include "support/open_screen.h"
+#include "support/scratch_dir.h"
 #include "ui/pointer.h"
 #include "ui/screen_metrics.h"
 
@@ -38,17 +38,12 @@ struct Outcome {
 
 class FileChooserTest : public ::testing::Test {
 protected:
-    fs::path dir;
+    test_support::ScratchDir scratch;
+    const fs::path& dir = scratch.path();
     std::string start_dir;
 
     void SetUp() override {
         start_dir = platform::current_directory();
-        // In the build folder, so that other builds running the same tests keep apart.
-        dir = fs::path(LAYERPLOT_BINARY_DIR) / "scratch" /
-              ("chooser_" + std::string(REAL_IS_48 ? "48_" : "87_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         ASSERT_TRUE(platform::change_directory(dir.string()));
         files::reset_file_chooser();
         files::reset_screen_copy();
@@ -57,7 +52,6 @@ protected:
         platform::change_directory(start_dir);
         files::reset_screen_copy();
         platform::set_image_limit(0);
-        fs::remove_all(dir);
     }
 
     void empty_folder() {
@@ -178,51 +172,32 @@ TEST_F(FileChooserTest, AtMostFortyNineFilesAreListed) {
     EXPECT_EQ(std::set<std::string>(entries.begin() + 1, entries.end()).size(), 49u);
 }
 
-// Compares a snapshot with its reference picture in tests/files/golden: a
-// missing reference is written (and the test fails so it can be looked at);
-// a different picture is kept beside it as NAME-ACTUAL.png. The line that
-// shows the current directory is blanked in both, the folder being the test's.
-void expect_golden(const fs::path& snapshot, const char* name) {
-    const fs::path golden = fs::path(LAYERPLOT_SOURCE_DIR) / "tests" / "files" / "golden" / (std::string(name) + ".png");
-    int w = 0, h = 0;
-    std::vector<std::uint32_t> actual;
-    std::string error;
-    ASSERT_TRUE(platform::read_png_rgb(snapshot.string(), w, h, actual, error)) << error;
+// The chooser's screen when the script is used up with the chooser still
+// open, against its reference picture in tests/files/golden. The line that
+// shows the current directory is blanked, the folder being the test's.
+void expect_chooser_golden(const char* name) {
+    test_support::Picture shown = test_support::screen_picture();
     // The box spans 208 pixels about the middle; its directory line is text row 4.
-    const int box_left = (w - 1 - 208) / 2;
+    const int box_left = (shown.width - 1 - 208) / 2;
     for (int y = 32; y < 40; ++y)
-        for (int x = box_left + 3; x <= w - 1 - box_left - 3; ++x) actual[static_cast<std::size_t>(y * w + x)] = 0;
-    auto keep = [&](const fs::path& to) {
-        fs::create_directories(to.parent_path());
-        ASSERT_TRUE(platform::write_png_rgb(to.string(), w, h, actual, error)) << error;
-    };
-    if (!fs::exists(golden)) {
-        keep(golden);
-        FAIL() << "wrote the missing reference " << golden.filename();
-    }
-    int gw = 0, gh = 0;
-    std::vector<std::uint32_t> expected;
-    ASSERT_TRUE(platform::read_png_rgb(golden.string(), gw, gh, expected, error)) << error;
-    if (gw != w || gh != h || expected != actual) {
-        keep(golden.parent_path() / (std::string(name) + "-ACTUAL.png"));
-        ADD_FAILURE() << "the screen differs from " << golden.filename();
-    }
+        for (int x = box_left + 3; x <= shown.width - 1 - box_left - 3; ++x) shown.at(x, y) = 0;
+    test_support::expect_golden(shown, std::string("tests/files/golden/") + name + ".png");
 }
 
 TEST_F(FileChooserTest, NoFilesShowsTheNoticeAndAsksForAPath) {
-    const Outcome out = choose("snap " + (dir / "chooser.png").string() + "\nkey Enter\nsnap " +
-                               (dir / "path.png").string() + "\nkey Esc\nkey Esc\n");
+    EXPECT_FALSE(choose("").returned);
+    expect_chooser_golden("chooser_no_files");
+    EXPECT_FALSE(choose("key Enter\n").returned);
+    expect_chooser_golden("chooser_path_prompt");
+    const Outcome out = choose("key Enter\nkey Esc\nkey Esc\n");
     EXPECT_TRUE(out.returned);
     EXPECT_FALSE(out.chosen);
-    expect_golden(dir / "chooser.png", "chooser_no_files");
-    expect_golden(dir / "path.png", "chooser_path_prompt");
 }
 
 TEST_F(FileChooserTest, EndWithThirtyEntriesShowsTheLastEleven) {
     make_numbered(29);
-    const Outcome out = choose("key End\nsnap " + (dir / "end.png").string() + "\nkey Esc\n");
-    EXPECT_FALSE(out.chosen);
-    expect_golden(dir / "end.png", "chooser_thirty_end");
+    EXPECT_FALSE(choose("key End\n").returned);
+    expect_chooser_golden("chooser_thirty_end");
 }
 
 // The chooser's places follow the text columns of the mode: 40 in the
@@ -239,14 +214,17 @@ TEST_F(FileChooserTest, LayoutInTheNarrowAndTheHerculesModes) {
         make_numbered(12);
         std::string name;
         bool chosen = false;
-        test_support::run_headless("key Down\nkey Down\nsnap " + (dir / "shot.png").string() + "\nkey Enter\n",
-                                   [&] {
-                                       test_support::open_screen(m.driver, m.mode);
-                                       ui::move_pointer(0, 0);  // off the list, which it would highlight
-                                       files::choose_file("VXF", name, chosen);
-                                   });
+        auto run = [&](const std::string& script) {
+            return test_support::run_headless(script, [&] {
+                test_support::open_screen(m.driver, m.mode);
+                ui::move_pointer(0, 0);  // off the list, which it would highlight
+                files::choose_file("VXF", name, chosen);
+            });
+        };
+        EXPECT_TRUE(run("key Down\nkey Down\n"));
+        expect_chooser_golden(m.golden);
+        EXPECT_FALSE(run("key Down\nkey Down\nkey Enter\n"));
         EXPECT_EQ(name, "F02");
-        expect_golden(dir / "shot.png", m.golden);
     }
 }
 

@@ -18,10 +18,10 @@
 #include "files/graph_samples.h"
 #include "layers/layer_chain.h"
 #include "platform/dos.h"
-#include "platform/snapshot.h"
 #include "render/view.h"
 #include "support/headless_run.h"
 #include "support/open_screen.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -548,21 +548,10 @@ namespace fs = std::filesystem;
 // A fresh folder of its own for each test, removed afterwards.
 class GraphFileOnDisk : public ::testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        platform::dos_unit_reset();
-        // In the build folder, so that other builds running the same tests keep apart.
-        dir = fs::path(LAYERPLOT_BINARY_DIR) / "scratch" /
-              ("graph_" + std::string(REAL_IS_48 ? "48_" : "87_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        platform::dos_unit_reset();
-        fs::permissions(dir, fs::perms::owner_all);
-        fs::remove_all(dir);
-    }
+    test_support::ScratchDir scratch;
+    const fs::path& dir = scratch.path();
+    void SetUp() override { platform::dos_unit_reset(); }
+    void TearDown() override { platform::dos_unit_reset(); }
     std::string path(const char* name) const { return (dir / name).string(); }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
@@ -696,20 +685,15 @@ TEST_F(GraphFileCommands, AFailedSaveSaysSoAndKeepsTheOldFile) {
     auto old_doc = make(graph_samples::plain);
     ASSERT_TRUE(files::write_graph_file(path("KEEP.VXF"), *old_doc));
     const Bytes old_bytes = read_all(dir / "KEEP.VXF");
-    EXPECT_TRUE(run("text KEEP\nkey Enter\nsnap " + path("box.png") + "\nkey Space\n", [&] {
+    // The script ends while the message waits for a key.
+    EXPECT_FALSE(run("text KEEP\nkey Enter\n", [&] {
         platform::dos_fail_writes_after(3000);
         files::save_graph();
     }));
     platform::dos_fail_writes_after(-1);
     EXPECT_EQ(read_all(dir / "KEEP.VXF"), old_bytes);
     EXPECT_FALSE(fs::exists(dir / "KEEP.VXF.tmp"));
-    int w = 0, h = 0;
-    std::vector<std::uint32_t> box;
-    std::string error;
-    ASSERT_TRUE(platform::read_png_rgb(path("box.png"), w, h, box, error)) << error;
-    const auto background = box[0];
-    EXPECT_GT(std::count_if(box.begin(), box.end(), [&](std::uint32_t c) { return c != background; }), 1000)
-        << "no message on the screen";
+    EXPECT_TRUE(test_support::screen_shows("Cannot save"));
 }
 
 TEST_F(GraphFileCommands, LoadReplacesTheDocumentOnlyWithAGoodFile) {

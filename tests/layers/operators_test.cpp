@@ -4,10 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <memory>
+
+#include "commands/editor_run.h"
 #include "expr/evaluator.h"
 #include "expr/codes.h"
 #include "expr/messages.h"
+#include "files/graph_file.h"
 #include "layers/layer_chain.h"
+#include "platform/dos.h"
+#include "support/scratch_dir.h"
 
 using expr_test::LayerSpec;
 using expr_test::set_layers;
@@ -33,6 +44,10 @@ const OperatorCase OPERATOR_CASES[] = {
     {"time derivative", {PLANE, {{"x", "y", "sin(x-t)"}}, {{"", "", ""}, document::Dt, 2}}, {"0", "0", "cos(x-t)*-1"}, false},
     {"second time derivative", {PLANE, {{"t^3", "2*t", "x"}}, {{"", "", ""}, document::D2t, 2}}, {"6*t", "0", "0"}, false},
     {"cross of the plane and the z axis", {PLANE, {{"0", "0", "1"}}, {{"", "", ""}, document::Cros, 1, 2}}, {"y", "-x", "0"}, false},
+    {"grad of a cone", {PLANE, {{"x", "y", "sqrt(x^2+y^2)"}}, {{"", "", ""}, document::Grad, 2}},
+     {"(2*x)/(2*sqrt(x^2+y^2))", "(2*y)/(2*sqrt(x^2+y^2))", "0"}, false},
+    {"time derivative of the new names", {PLANE, {{"abs(t)", "arctan(2*t)", "sin(pi*t)"}}, {{"", "", ""}, document::Dt, 2}},
+     {"t/abs(t)", "2/(1+(2*t)^2)", "cos(pi*t)*pi"}, false},
     {"func untouched", {PLANE, {{"x+1", "Y", "sin(x)"}, document::Func, 1}}, {"x+1", "Y", "sin(x)"}, true},
     {"flow untouched", {PLANE, {{"a", "b", "c"}, document::Flow, 1, 0, 1}}, {"a", "b", "c"}, true},
 };
@@ -133,6 +148,210 @@ TEST(OperatorLayers, VariableExponentLeavesAnEmptySlotThatFailsAndIsToldOnce) {
     const document::Layer& curl = document::graph.layers[4];
     EXPECT_EQ(curl.expr[1].text, "");  // D_y of x^-z - D_z of x
     EXPECT_EQ(curl.expr[3].text, "");  // D_x of x - D_y of x^-y
+}
+
+}  // namespace
+
+namespace {
+
+Vec3 point_of(long double x, long double y) { return Vec3{Real(x), Real(y), Real(0)}; }
+
+// The grid of sample points the value tests walk.
+constexpr long double SAMPLES[] = {-1.7L, -1.1L, -0.4L, 0.3L, 0.9L, 1.6L};
+
+TEST(OperatorLayers, GradientOfAConeIsThePositionOverItsLength) {
+    set_layers({PLANE, {{"x", "y", "sqrt(x^2+y^2)"}}, {{"", "", ""}, document::Grad, 2}});
+    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::build_operator_layer(3); }));
+    for (long double x : SAMPLES) {
+        for (long double y : SAMPLES) {
+            Vec3 g;
+            bool failed = true;
+            layers::evaluate_layers(3, point_of(x, y), g, failed);
+            ASSERT_FALSE(failed) << x << ", " << y;
+            long double r = std::sqrt(x * x + y * y);
+            EXPECT_NEAR(static_cast<double>(real_to_ld(g.x)), static_cast<double>(x / r), 1e-9);
+            EXPECT_NEAR(static_cast<double>(real_to_ld(g.y)), static_cast<double>(y / r), 1e-9);
+            EXPECT_EQ(real_to_ld(g.z), 0);
+        }
+    }
+    Vec3 tip;
+    bool failed = false;
+    layers::evaluate_layers(3, point_of(0, 0), tip, failed);
+    EXPECT_TRUE(failed);
+}
+
+// Saves the graph document to a file and reads it back in its place, as
+// Save.. and Load.. do.
+void save_and_load(const char* name) {
+    const test_support::ScratchDir dir;  // the test's own: tests run side by side
+    const std::string file = dir.file(name);
+    ASSERT_TRUE(files::write_graph_file(file, document::graph));
+    auto loaded = std::make_unique<document::GraphDocument>();
+    ASSERT_TRUE(files::read_graph_file(file, *loaded, 639, 479));
+    document::graph = *loaded;
+}
+
+struct Sample {
+    bool failed;
+    Vec3 value;
+};
+
+std::vector<Sample> samples_of(int layer) {
+    std::vector<Sample> out;
+    for (long double x : SAMPLES) {
+        for (long double y : SAMPLES) {
+            Sample s{true, {}};
+            layers::evaluate_layers(layer, point_of(x, y), s.value, s.failed);
+            out.push_back(s);
+        }
+    }
+    return out;
+}
+
+// What the derived layer must compute at (x, y), worked out by hand; false
+// where it has no value.
+using Expected = std::function<bool(long double x, long double y, long double& z)>;
+
+struct SaveCase {
+    const char* name;
+    const char* formula;
+    std::uint8_t op;
+    int component;  // of the derived layer, checked against expected
+    Expected expected;
+};
+
+const SaveCase SAVE_CASES[] = {
+    // d/dx log(-x*y*x) = 2/x where -x*y*x > 0
+    {"GRADLOG", "log(-x*y*x)", document::Grad, 1,
+     [](long double x, long double y, long double& z) {
+         z = 2 / x;
+         return -x * y * x > 0;
+     }},
+    // (x^2+y^2-2)·e^(xy)·sin(x+y) + 2(x+y)·e^(xy)·cos(x+y)
+    {"LAPLCUT", "exp(x*y)*sin(x+y)", document::Lapl, 3,
+     [](long double x, long double y, long double& z) {
+         z = std::exp(x * y) * ((x * x + y * y - 2) * std::sin(x + y) + 2 * (x + y) * std::cos(x + y));
+         return true;
+     }},
+    // d/dy of sqrt(x^2+y^2)·abs(y) + arctan(pi·x)
+    {"NEWNAMES", "sqrt(x^2+y^2)*abs(y)+arctan(pi*x)", document::Grad, 2,
+     [](long double x, long double y, long double& z) {
+         long double r = std::sqrt(x * x + y * y);
+         z = (y / r) * std::fabs(y) + r * (y < 0 ? -1 : 1);
+         return true;
+     }},
+};
+
+TEST(OperatorLayers, DerivedLayersComputeTheSameAfterSaveAndLoad) {
+    for (const SaveCase& c : SAVE_CASES) {
+        set_layers({PLANE, {{"x", "y", c.formula}}, {{"", "", ""}, c.op, 2}});
+        EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::build_operator_layer(3); }));
+        EXPECT_EQ(expr::expr_messages.derived_too_long, 0) << c.name;
+        std::vector<Sample> before = samples_of(3);
+        std::array<std::string, 4> texts;
+        for (int k = 1; k <= 3; ++k) texts[k] = document::graph.layers[3].expr[k].text;
+
+        ASSERT_NO_FATAL_FAILURE(save_and_load(c.name));
+        for (int k = 1; k <= 3; ++k) EXPECT_EQ(document::graph.layers[3].expr[k].text, texts[k]) << c.name;
+        std::vector<Sample> after = samples_of(3);
+        int i = 0;
+        for (long double x : SAMPLES) {
+            for (long double y : SAMPLES) {
+                const Sample &b = before[i], &a = after[i++];
+                EXPECT_EQ(a.failed, b.failed) << c.name << " at " << x << ", " << y;
+                long double z = 0;
+                bool defined = c.expected(x, y, z) && std::fabs(z) <= real_to_ld(document::graph.singularity_f_limit);
+                EXPECT_EQ(b.failed, !defined) << c.name << " at " << x << ", " << y;
+                if (a.failed || b.failed) continue;
+                EXPECT_EQ(real_to_ld(a.value.x), real_to_ld(b.value.x)) << c.name;
+                EXPECT_EQ(real_to_ld(a.value.y), real_to_ld(b.value.y)) << c.name;
+                EXPECT_EQ(real_to_ld(a.value.z), real_to_ld(b.value.z)) << c.name;
+                const Real& got = c.component == 1 ? b.value.x : c.component == 2 ? b.value.y : b.value.z;
+                EXPECT_NEAR(static_cast<double>(real_to_ld(got)), static_cast<double>(z), 1e-8 * (1 + std::fabs(static_cast<double>(z))))
+                    << c.name << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST(OperatorLayers, TooLongDerivedTextIsToldOnceAndTheLayerFailsBeforeAndAfterSaving) {
+    const char* nested = "arctan(arctan(arctan(arctan(arctan(arctan(arctan(arctan(x*y))))))))";
+    set_layers({PLANE, {{"x", "y", nested}}, {{"", "", ""}, document::Grad, 2}, {{"", "", ""}, document::Grad, 2}});
+    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::rebuild_operator_layers(); }));
+    EXPECT_EQ(expr::expr_messages.derived_too_long, 1);
+    for (int round = 0; round < 2; ++round) {
+        const document::Layer& grad = document::graph.layers[3];
+        EXPECT_EQ(grad.expr[1].text, "");
+        EXPECT_EQ(grad.expr[2].text, "");
+        for (const Sample& s : samples_of(3)) EXPECT_TRUE(s.failed);
+        if (round == 0) {
+            ASSERT_NO_FATAL_FAILURE(save_and_load("TOOLONG"));
+        }
+    }
+}
+
+// A graph with the new names and layers derived from them is one file,
+// byte for byte, from either program; a missing fixture is written and the
+// test fails, so that it can be looked at and committed.
+TEST(OperatorLayers, GraphWithTheNewNamesIsTheSameFileFromBothPrograms) {
+    set_layers({PLANE, {{"x", "y", "sqrt(x^2+y^2)*abs(y)+arctan(pi*x)"}}, {{"", "", ""}, document::Grad, 2},
+                {{"x", "y", "arctan(pi*x)+sqrt(abs(y))"}}, {{"", "", ""}, document::Lapl, 4}});
+    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::rebuild_operator_layers(); }));
+    EXPECT_EQ(expr::expr_messages.too_complicated + expr::expr_messages.derived_too_long, 0);
+    EXPECT_NE(document::graph.layers[5].expr[3].text, "");
+    const files::Bytes written = files::encode_graph(document::graph);
+    namespace fs = std::filesystem;
+    const fs::path fixture = fs::path(LAYERPLOT_SOURCE_DIR) / "tests" / "layers" / "fixtures" / "NEWNAMES.VXF";
+    if (!fs::exists(fixture)) {
+        fs::create_directories(fixture.parent_path());
+        std::ofstream(fixture, std::ios::binary)
+            .write(reinterpret_cast<const char*>(written.data()), static_cast<std::streamsize>(written.size()));
+        FAIL() << "wrote the missing fixture " << fixture.filename();
+    }
+    std::ifstream in(fixture, std::ios::binary);
+    const files::Bytes committed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(committed, written);
+
+    std::vector<Sample> grad = samples_of(3), lapl = samples_of(5);
+    ASSERT_TRUE(files::decode_graph(committed, document::graph, 639, 479));
+    for (int layer : {3, 5}) {
+        std::vector<Sample> loaded = samples_of(layer);
+        const std::vector<Sample>& built = layer == 3 ? grad : lapl;
+        for (std::size_t i = 0; i < built.size(); ++i) {
+            EXPECT_EQ(loaded[i].failed, built[i].failed);
+            EXPECT_EQ(real_to_ld(loaded[i].value.y), real_to_ld(built[i].value.y));
+            EXPECT_EQ(real_to_ld(loaded[i].value.z), real_to_ld(built[i].value.z));
+        }
+    }
+}
+
+// The cone typed in the layer editor as a user would, blanks and capitals
+// and all, its gradient built there, drawn and saved.
+TEST(OperatorLayers, AConeTypedInTheLayerEditorHasItsGradientBuiltDrawnAndSaved) {
+    namespace fs = std::filesystem;
+    const test_support::ScratchDir scratch;
+    const fs::path dir = scratch.path();
+    const std::string start = platform::current_directory();
+    ASSERT_TRUE(platform::change_directory(dir.string()));
+    // From the operator field, where the editor starts, Tab nine times reaches
+    // the third text; after it and a new layer, Tab four times the operators.
+    std::string to_third_text;
+    for (int i = 0; i < 9; ++i) to_third_text += "key Tab\n";
+    ASSERT_TRUE(editor_test::run("key y\n" + to_third_text + "text ~SQRT (x^2+y^2)\nkey Enter\n" +
+                                 "key F9\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Right\nkey Right\nkey Right\nkey Enter\n"
+                                 "key Esc\n" +
+                                 "key d\nkey s\ntext CONE\nkey Enter\n"));
+    const std::array<std::string, 3> gradient{"(2*x)/(2*sqrt(x^2+y^2))", "(2*y)/(2*sqrt(x^2+y^2))", "0"};
+    EXPECT_EQ(document::graph.layers[1].expr[3].text, "SQRT (x^2+y^2)");
+    EXPECT_TRUE(document::graph.layers[1].expr[3].code.usable);
+    EXPECT_EQ(document::graph.layers[2].op, document::Grad);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(document::graph.layers[2].expr[k].text, gradient[k - 1]);
+
+    document::GraphDocument saved;
+    ASSERT_TRUE(files::read_graph_file("CONE.VXF", saved, 639, 479));
+    EXPECT_EQ(saved.layers[1].expr[3].text, "SQRT (x^2+y^2)");
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(saved.layers[2].expr[k].text, gradient[k - 1]);
+    platform::change_directory(start);
 }
 
 }  // namespace

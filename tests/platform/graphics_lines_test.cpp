@@ -219,9 +219,9 @@ TEST_F(LineTest, ColoursAreReducedToTheModesColours) {
     graphics_test::open_mode(CGA, CGAHi);
     setcolor(3);
     line(0, 0, 1, 0);
-    putpixel(0, 1, 2);
+    putpixel(0, 1, 2);  // 2 is drawn as 1, not as the background
     EXPECT_EQ(getcolor(), 3);
-    EXPECT_EQ(picture(0, 0, 1, 1), (Rows{"11", ".."}));
+    EXPECT_EQ(picture(0, 0, 1, 1), (Rows{"11", "1."}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "platform/graphics_fixture.h"
 
@@ -127,6 +128,36 @@ TEST_F(GraphicsTest, PalettesByClassAndTheBackgroundColour) {
     for (int i = 4; i < 16; ++i) EXPECT_EQ(framebuffer().palette_rgb[i], rest[i - 4]) << i;
     setbkcolor(14);
     EXPECT_EQ(framebuffer().palette_rgb[0], 0xFFFF55u);
+}
+
+// Layers are coloured 1..15 whatever the mode: a colour above the mode's
+// highest is drawn as 1 + (c - 1) mod getmaxcolor, never as the background.
+TEST_F(GraphicsTest, ColoursAboveTheModesHighestAreFoldedNotMasked) {
+    struct FoldCase {
+        int driver, mode;
+        std::vector<int> drawn;  // the pixel of colours 0..16
+    };
+    const FoldCase cases[] = {
+        {CGA, CGAHi, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {CGA, CGAC1, {0, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1}},
+        {HercMono, HercMonoHi, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {VGA, VGAHi, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 1}},
+    };
+    for (const FoldCase& c : cases) {
+        open_mode(c.driver, c.mode);
+        for (int colour = 0; colour <= 16; ++colour) {
+            SCOPED_TRACE(testing::Message() << "driver " << c.driver << " colour " << colour);
+            const int want = c.drawn[static_cast<std::size_t>(colour)];
+            putpixel(colour, 0, colour);
+            setcolor(colour);
+            line(colour, 2, colour, 3);
+            setfillstyle(SOLID_FILL, colour);
+            bar(colour, 5, colour, 6);
+            EXPECT_EQ(pixel(colour, 0), want);
+            EXPECT_EQ(pixel(colour, 3), want);
+            EXPECT_EQ(pixel(colour, 6), want);
+        }
+    }
 }
 
 TEST_F(GraphicsTest, ViewportSettings) {

@@ -2,7 +2,6 @@
 // snapshots, acted on only when the program is idle; key! while it is busy.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "platform/framebuffer.h"
@@ -11,6 +10,7 @@
 #include "platform/mouse.h"
 #include "platform/snapshot.h"
 #include "support/headless_run.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -148,25 +148,36 @@ TEST(Headless, SnapshotDecodesToTheFramebuffersColours) {
     platform::Framebuffer& fb = platform::framebuffer();
     fb.pages[0] = {0, 1, 2, 3, 3, 2, 1, 0};
     fb.pages[1] = {1, 1, 1, 1, 1, 1, 1, 1};  // not shown
-#if defined(LAYERPLOT_REAL48)
-    const char* name = "headless_snap48.png";
-#else
-    const char* name = "headless_snap87.png";
-#endif
-    std::filesystem::path file = std::filesystem::path(LAYERPLOT_BINARY_DIR) / name;
-    std::filesystem::remove(file);
-    EXPECT_TRUE(test_support::run_headless("snap " + file.string() + "\n", [] {
+    const test_support::ScratchDir dir;
+    const std::string file = dir.file("snap.png");
+    EXPECT_TRUE(test_support::run_headless("snap " + file + "\n", [] {
         for (;;) platform::key_waiting();
     }));
     int w = 0, h = 0;
     std::vector<std::uint32_t> rgb;
     std::string error;
-    ASSERT_TRUE(platform::read_png_rgb(file.string(), w, h, rgb, error)) << error;
+    ASSERT_TRUE(platform::read_png_rgb(file, w, h, rgb, error)) << error;
     EXPECT_EQ(w, 4);
     EXPECT_EQ(h, 2);
     EXPECT_EQ(rgb, (std::vector<std::uint32_t>{0x000000, 0x00AAAA, 0xAA00AA, 0xAAAAAA, 0xAAAAAA, 0xAA00AA,
                                                0x00AAAA, 0x000000}));
-    std::filesystem::remove(file);
+}
+
+// Outside a runner nothing feeds input: a test that polls there fails at
+// once, however often it polls and whatever an earlier test set up.
+TEST(Headless, APollAfterTheScriptEndedKeepsThrowing) {
+    auto poll_a_while = [] {
+        for (int i = 0; i < 1000; ++i) platform::key_waiting();
+    };
+    EXPECT_TRUE(test_support::run_headless("key a\n", [] {
+        for (;;) platform::read_key_pair();
+    }));
+    EXPECT_ANY_THROW(poll_a_while());
+    EXPECT_ANY_THROW(poll_a_while());
+    test_support::start_headless_polling();  // its end is quiet
+    poll_a_while();
+    test_support::reset_platform();  // as the listener does before the next test
+    EXPECT_ANY_THROW(poll_a_while());
 }
 
 TEST(Headless, BadLinesAreReportedWithTheirNumber) {

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "document/graph_document.h"
-#include "platform/framebuffer.h"
-#include "platform/snapshot.h"
 #include "support/headless_run.h"
 #include "support/open_screen.h"
 #include "ui/pointer.h"
@@ -202,36 +200,30 @@ TEST(ViewStep, AnAnimationToAMirroredViewSaysSoAndStandsStill) {
     // The final view of a damaged graph file can be a mirror image: the
     // code is shown in the error box, the view does not turn, the zoom moves.
     auto& g = document::graph;
-    const std::string file =
-        std::string(LAYERPLOT_BINARY_DIR) + (REAL_IS_48 ? "/view_step_box48.png" : "/view_step_box87.png");
-    std::uint32_t box_rgb = 0;
     bool returned = false;
-    test_support::run_headless("snap " + file + "\nkey Space\n", [&] {
-        test_support::open_screen();
-        box_rgb = platform::framebuffer().palette_rgb[1];
-        g.view_matrix = rotation_about(0, 0, 1, 0);
-        g.final_view = rotation_about(0, 0, 1, 0);
-        g.final_view.at(3, 3) = -1;
-        g.view_zoom = 1;
-        g.final_zoom = 2;
-        render::view_step_setup(5);
-        returned = true;
-        for (;;) {
-            std::uint8_t ch = 0;
-            std::uint16_t scan = 0;
-            ui::read_key(ch, scan);
-        }
-    });
+    auto setup_with = [&](const std::string& script) {
+        return test_support::run_headless(script, [&] {
+            test_support::open_screen();
+            g.view_matrix = rotation_about(0, 0, 1, 0);
+            g.final_view = rotation_about(0, 0, 1, 0);
+            g.final_view.at(3, 3) = -1;
+            g.view_zoom = 1;
+            g.final_zoom = 2;
+            render::view_step_setup(5);
+            returned = true;
+            for (;;) {
+                std::uint8_t ch = 0;
+                std::uint16_t scan = 0;
+                ui::read_key(ch, scan);
+            }
+        });
+    };
+    EXPECT_TRUE(setup_with(""));  // the script ends while the box waits for a key
+    EXPECT_FALSE(returned);
+    EXPECT_GT(test_support::count_colour(192, 32, 432, 96, 1), 10000);  // the box, filled in colour 1
+    EXPECT_TRUE(setup_with("key Space\n"));
     EXPECT_TRUE(returned);
     EXPECT_EQ(max_difference(render::view_step_state.step, rotation_about(1, 0, 0, 0)), 0);
     EXPECT_NEAR(real_to_ld(render::view_step_state.zoom_step), 0.25, 1e-12);
-    int w = 0, h = 0;
-    std::vector<std::uint32_t> rgb;
-    std::string error;
-    ASSERT_TRUE(platform::read_png_rgb(file, w, h, rgb, error)) << error;
-    int box = 0;
-    for (int y = 32; y <= 96; ++y)
-        for (int x = 192; x <= 432; ++x) box += rgb[static_cast<std::size_t>(y) * w + x] == box_rgb;
-    EXPECT_GT(box, 10000);  // the box, filled in colour 1, was on the screen
     render::view_step_reset();
 }

@@ -37,7 +37,7 @@ for program in "$lp48" "$lp87"; do
     </dev/null >"$work/out" 2>"$work/err"
   rc=$?
   [ $rc -eq 1 ] || fail "$name without SDL2 ended with $rc: $(cat "$work/out" "$work/err")"
-  grep -q "^layerplot: Cannot load libSDL2-2.0.so.0: .*LAYERPLOT_BACKEND=headless" "$work/err" ||
+  grep -q "^$name: Cannot load libSDL2-2.0.so.0: .*LAYERPLOT_BACKEND=headless" "$work/err" ||
     fail "$name said: $(cat "$work/err")"
   [[ "$(sed -n 1p "$work/out")" == "Graphics error: "?* ]] || fail "$name first line: $(cat "$work/out")"
 done

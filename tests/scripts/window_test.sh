@@ -22,26 +22,37 @@ fi
 export DISPLAY=":$(cat "$work/display")"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
+# Waits up to ten seconds until the probe has written a line matching $1.
+wrote() {
+  for _ in $(seq 100); do grep -q "$1" "$work/out" && return 0; sleep 0.1; done
+  return 1
+}
+
 # round MODE WINDOW_X WINDOW_Y EXPECTED_OUTPUT
 round() {
   PROBE_MODE=$1 "$probe" >"$work/out" 2>"$work/err" &
   probe_pid=$!
   # A loaded machine may take a while to start the probe.
+  local started=$SECONDS
   for _ in $(seq 300); do grep -q ready "$work/out" && break; sleep 0.1; done
-  grep -q ready "$work/out" || { echo "$1: probe did not open its window:"; cat "$work/out" "$work/err"; return 1; }
+  if ! grep -q ready "$work/out"; then
+    local state="has ended"
+    kill -0 $probe_pid 2>/dev/null && state="is still starting"
+    echo "$1: probe did not open its window in $((SECONDS - started)) s and $state:"
+    cat "$work/out" "$work/err"
+    return 1
+  fi
   local wid
   wid=$(timeout 30 xdotool search --sync --name '^layerplot$' | head -1)
   [ -n "$wid" ] || { echo "$1: no window named layerplot"; return 1; }
   xdotool windowmove "$wid" 0 0 windowfocus --sync "$wid"
-  sleep 0.3
   xdotool key d key shift+d key shift+7 key space key Up key F1 key Return
   xdotool mousemove --window "$wid" "$2" "$3" click 1
-  sleep 0.3
-  xdotool key p
-  sleep 0.3
-  xdotool key c
-  sleep 0.3
-  xdotool key q
+  # The picture is checked once the click has been read, the close request
+  # once the picture has been reported.
+  wrote '^click' && xdotool key p
+  wrote '^picture' && xdotool key c
+  wrote '^close requested' && xdotool key q
   for _ in $(seq 100); do kill -0 $probe_pid 2>/dev/null || break; sleep 0.1; done
   kill $probe_pid 2>/dev/null; wait $probe_pid 2>/dev/null
   if [ "$(cat "$work/out")" != "$4" ]; then

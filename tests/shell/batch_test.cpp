@@ -10,8 +10,9 @@
 
 #include "document/graph_document.h"
 #include "files/graph_file.h"
-#include "platform/snapshot.h"
+#include "support/golden.h"
 #include "support/headless_run.h"
+#include "support/scratch_dir.h"
 #include "ui/screen_metrics.h"
 
 namespace {
@@ -33,11 +34,7 @@ TEST(BatchRun, EveryExampleDrawsItsGalleryPicture) {
         std::string error;
         ASSERT_TRUE(shell::start_batch(ui::CLASS_VGA, error)) << error;
         ASSERT_TRUE(shell::draw_graph_file(entry.path().string(), error)) << error;
-        int w = 0, h = 0;
-        std::vector<std::uint32_t> gallery;
-        const fs::path png = source / "docs" / "gallery" / (lower(name) + ".png");
-        ASSERT_TRUE(platform::read_png_rgb(png.string(), w, h, gallery, error)) << error;
-        EXPECT_TRUE(platform::visual_page_rgb() == gallery) << "differs from " << png.filename();
+        test_support::expect_golden(test_support::screen_picture(), "docs/gallery/" + lower(name) + ".png");
         ++drawn;
     }
     EXPECT_EQ(drawn, 12);
@@ -50,17 +47,17 @@ TEST(BatchRun, ABoxOnTheWayIsOneLineOnStandardErrorAndTheRunGoesOn) {
     auto& g = document::graph;
     g.domain_subdivisions[0][document::AXIS_X] = 200;
     g.domain_step[0][document::AXIS_X] = (g.domain_max[0][document::AXIS_X] - g.domain_min[0][document::AXIS_X]) / Real(199);
-    const fs::path file = fs::path(LAYERPLOT_BINARY_DIR) / "batch_wide_row.VXF";
-    ASSERT_TRUE(files::write_graph_file(file.string(), g));
+    const test_support::ScratchDir dir;
+    const std::string file = dir.file("WIDE.VXF");
+    ASSERT_TRUE(files::write_graph_file(file, g));
 
     testing::internal::CaptureStderr();
-    const bool drawn = shell::draw_graph_file(file.string(), error);
+    const bool drawn = shell::draw_graph_file(file, error);
     const std::string out = testing::internal::GetCapturedStderr();
-    fs::remove(file);
     EXPECT_TRUE(drawn) << error;
     EXPECT_EQ(out, "Error: Too complicated\n");
 
-    EXPECT_FALSE(shell::draw_graph_file((fs::path(LAYERPLOT_BINARY_DIR) / "no such graph.VXF").string(), error));
+    EXPECT_FALSE(shell::draw_graph_file(dir.file("no such graph.VXF"), error));
     EXPECT_NE(error.find("no such graph.VXF"), std::string::npos);
 }
 

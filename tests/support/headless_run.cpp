@@ -20,7 +20,12 @@ namespace {
 // Thrown by the script end handler; only tests ever throw it.
 struct ScriptEnded {};
 
-void end_run() { throw ScriptEnded{}; }
+// A used-up script ends a run once; with the host started afresh (on no
+// script) the next poll outside a runner ends again, and so throws again.
+void end_run() {
+    platform::host_unit_reset();
+    throw ScriptEnded{};
+}
 
 // In the test binaries a script that runs out never ends the process: a test
 // that polls outside run_headless then fails with this exception instead of
@@ -43,6 +48,9 @@ void start_headless_polling() {
 
 void reset_platform() {
     platform::host_unit_reset();
+    // A quiet end set for one test must not make a later test's stray poll pass.
+    platform::set_script_end_handler(end_run);
+    (void)end_handler_installed;
     platform::keyboard_unit_reset();
     platform::mouse_unit_reset();
     platform::sound_unit_reset();
@@ -57,8 +65,6 @@ bool run_headless(const std::string& script, const std::function<void()>& progra
     bool parsed = platform::headless_start(script, error);
     EXPECT_TRUE(parsed) << error;
     if (!parsed) return false;
-    platform::set_script_end_handler(end_run);
-    (void)end_handler_installed;
     try {
         program();
     } catch (const ScriptEnded&) {

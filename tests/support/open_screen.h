@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace test_support {
@@ -19,5 +20,9 @@ int pixel(int x, int y);
 
 // How many pixels of the rectangle (inclusive) have colour.
 int count_colour(int x1, int y1, int x2, int y2, int colour);
+
+// The visual page shows text in the 8x8 font at some place: the glyphs'
+// pixels in one colour, every other pixel of their cells in another.
+bool screen_shows(const std::string& text);
 
 }  // namespace test_support
