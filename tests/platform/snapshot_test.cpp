@@ -11,17 +11,11 @@
 
 #include "platform/framebuffer.h"
 #include "platform/host.h"
-#include "platform/real.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path scratch(const char* name) {
-    const fs::path dir = fs::path(LAYERPLOT_BINARY_DIR) / "scratch" / (REAL_IS_48 ? "snapshot48" : "snapshot87");
-    fs::create_directories(dir);
-    return dir / name;
-}
 
 std::vector<std::uint8_t> file_bytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -32,6 +26,7 @@ std::vector<std::uint8_t> file_bytes(const fs::path& p) {
 // with every colour number, high bits set on some, on the visual page 1.
 class Snapshot : public ::testing::Test {
 protected:
+    test_support::ScratchDir scratch;
     platform::Framebuffer saved;
     void SetUp() override {
         platform::Framebuffer& fb = platform::framebuffer();
@@ -49,7 +44,7 @@ protected:
 };
 
 TEST_F(Snapshot, IsAFourBitPalettePngOfTheSixteenColours) {
-    const fs::path file = scratch("palette.png");
+    const fs::path file = scratch.path() / "palette.png";
     std::string error;
     ASSERT_TRUE(platform::write_snapshot_png(file.string(), error)) << error;
     const std::vector<std::uint8_t> bytes = file_bytes(file);
@@ -67,7 +62,7 @@ TEST_F(Snapshot, IsAFourBitPalettePngOfTheSixteenColours) {
 }
 
 TEST_F(Snapshot, DecodesToTheColoursOnTheScreen) {
-    const fs::path file = scratch("decoded.png");
+    const fs::path file = scratch.path() / "decoded.png";
     std::string error;
     ASSERT_TRUE(platform::write_snapshot_png(file.string(), error)) << error;
     int w = 0, h = 0;
@@ -83,7 +78,7 @@ TEST_F(Snapshot, DecodesToTheColoursOnTheScreen) {
 }
 
 TEST_F(Snapshot, AFileThatCannotBeWrittenGivesTheReasonAndLeavesNothing) {
-    const fs::path file = scratch("no such folder") / "x.png";
+    const fs::path file = scratch.path() / "no such folder" / "x.png";
     std::string error;
     EXPECT_FALSE(platform::write_snapshot_png(file.string(), error));
     EXPECT_NE(error.find("Cannot write"), std::string::npos) << error;
