@@ -50,6 +50,17 @@ void heap_free(void* block) {
     std::free(header);
 }
 
+bool heap_charge(std::size_t bytes) {
+    if (bytes > static_cast<std::uint64_t>(largest_free_block())) {
+        if (heap.error_handler != nullptr) heap.error_handler();
+        return false;
+    }
+    heap.in_use += static_cast<std::int64_t>(bytes);
+    return true;
+}
+
+void heap_uncharge(std::size_t bytes) { heap.in_use -= static_cast<std::int64_t>(bytes); }
+
 std::int64_t heap_in_use() { return heap.in_use; }
 
 void set_heap_budget(std::int64_t bytes) { heap.budget = bytes; }

@@ -17,7 +17,13 @@ void* heap_alloc(std::size_t bytes);
 // Gives a block back; nullptr is ignored.
 void heap_free(void* block);
 
-// Bytes held in heap blocks now.
+// Counts bytes against the budget without giving a block, for memory a
+// unit keeps in its own pool: false (after the error handler ran) beyond
+// the budget. heap_uncharge gives such bytes back.
+bool heap_charge(std::size_t bytes);
+void heap_uncharge(std::size_t bytes);
+
+// Bytes held in heap blocks and charges now.
 std::int64_t heap_in_use();
 
 // Sets the budget (tests); the environment's value is taken at reset.

@@ -1,9 +1,13 @@
 // The depth-sorted display list: sorted insertion from the last inserted
-// node, kept short by a red-black tree over the list; the painting of each
-// kind of item, and its release.
+// node, kept short by a red-black tree over the list; the nodes' pool; the
+// painting of each kind of item, and its release.
 #include "render/display_list.h"
 
+#include <cstddef>
+#include <memory>
 #include <new>
+#include <type_traits>
+#include <vector>
 
 #include "document/graph_document.h"
 #include "platform/graphics.h"
@@ -22,6 +26,48 @@ constexpr int SHORT_WALK = 8;
 // A list this long gets its index; a shorter one is walked alone, its walks
 // being short enough.
 constexpr std::int32_t INDEX_FROM_NODES = 512;
+
+// ---- The node pool ----------------------------------------------------------
+
+// Nodes are cut from large blocks kept from frame to frame: a frame's
+// thousands of nodes then cost no heap call each, lie side by side in the
+// order they were made, and touch memory that is already mapped. Each node
+// still counts DISPLAY_NODE_BYTES against the heap budget while listed.
+constexpr std::size_t NODES_A_BLOCK = 4096;
+// Blocks kept when the list is freed; those of a larger picture go back.
+constexpr std::size_t BLOCKS_KEPT = 16;
+static_assert(alignof(DisplayNode) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+struct NodePool {
+    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    std::size_t used = 0;  // nodes handed out since the list was last freed
+};
+NodePool pool;
+
+// A node holding item, or nullptr when the budget or the host's memory is short.
+DisplayNode* new_node(const DisplayItem& item) {
+    if (platform::largest_free_block() < DISPLAY_NODE_BYTES) return nullptr;
+    if (!platform::heap_charge(DISPLAY_NODE_BYTES)) return nullptr;
+    const std::size_t block = pool.used / NODES_A_BLOCK;
+    if (block == pool.blocks.size()) {
+        std::byte* raw = new (std::nothrow) std::byte[NODES_A_BLOCK * sizeof(DisplayNode)];
+        if (raw == nullptr) {
+            platform::heap_uncharge(DISPLAY_NODE_BYTES);
+            return nullptr;
+        }
+        pool.blocks.emplace_back(raw);
+    }
+    std::byte* slot = pool.blocks[block].get() + (pool.used % NODES_A_BLOCK) * sizeof(DisplayNode);
+    ++pool.used;
+    return new (slot) DisplayNode{item};
+}
+
+// Every node goes back to the pool and its bytes to the budget.
+void release_nodes() {
+    platform::heap_uncharge(pool.used * DISPLAY_NODE_BYTES);
+    pool.used = 0;
+    if (pool.blocks.size() > BLOCKS_KEPT) pool.blocks.resize(BLOCKS_KEPT);
+}
 
 // ---- The depth index --------------------------------------------------------
 
@@ -274,13 +320,11 @@ void paint_item(const DisplayItem& item) {
 }  // namespace
 
 void display_insert(const DisplayItem& item) {
-    void* block = nullptr;
-    if (platform::largest_free_block() >= DISPLAY_NODE_BYTES) block = platform::heap_alloc(DISPLAY_NODE_BYTES);
-    if (!block) {
+    DisplayNode* node = new_node(item);
+    if (node == nullptr) {
         report_overflow();
         return;
     }
-    auto* node = new (block) DisplayNode{item};
     if (!(item.depth == item.depth)) {
         display_list.walk_only = true;
         display_list.root = nullptr;
@@ -304,13 +348,8 @@ void paint_display_list(bool& stop) {
 }
 
 void free_display_list() {
-    DisplayNode* n = display_list.head;
-    while (n) {
-        DisplayNode* next = n->next;
-        n->~DisplayNode();
-        platform::heap_free(n);
-        n = next;
-    }
+    static_assert(std::is_trivially_destructible_v<DisplayNode>);
+    release_nodes();
     display_list = DisplayListState{};
 }
 
