@@ -28,10 +28,20 @@ constexpr std::uint8_t FILL_PATTERNS[12][8] = {
     {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // CLOSE_DOT_FILL
 };
 
+// An edge of a polygon that spans rows: it counts for rows from its upper
+// end top up to but not including its lower end bottom, so a vertex between
+// two edges is counted once and horizontal edges never. x is the x of its
+// upper end; it moves by run across the rise rows.
+struct FillEdge {
+    long long top, bottom, x, run, rise;
+};
+
 // Working space of fillpoly, kept between calls: the display list fills
 // thousands of small polygons a frame.
 struct FillScratch {
     std::vector<PointType> points;
+    std::vector<FillEdge> edges;
+    std::vector<long long> keys;
     std::vector<double> crossings;
 };
 FillScratch scratch;
@@ -63,9 +73,69 @@ void fill_rect(long long left, long long top, long long right, long long bottom)
     for (long long y = y1; y <= y2; ++y) fill_span(int(y), int(x1), int(x2));
 }
 
-// The crossings of the polygon's edges with screen row y, sorted. An edge
-// counts for rows from its upper end up to but not including its lower end,
-// so a vertex between two edges is counted once and horizontal edges never.
+// Coordinates within this bound keep every crossing of the exact sums below
+// far enough from an integer for the floating-point form to round the same.
+constexpr long long EXACT_BOUND = 1LL << 20;
+
+bool within_exact_bound(const std::vector<PointType>& pts) {
+    for (const PointType& p : pts)
+        if (p.x < -EXACT_BOUND || p.x > EXACT_BOUND || p.y < -EXACT_BOUND || p.y > EXACT_BOUND) return false;
+    return true;
+}
+
+// The edges that meet rows y1..y2.
+void fill_edges(const std::vector<PointType>& pts, long long y1, long long y2, std::vector<FillEdge>& edges) {
+    edges.clear();
+    std::size_t n = pts.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const PointType& a = pts[i];
+        const PointType& b = pts[(i + 1) % n];
+        if (a.y == b.y) continue;
+        const PointType& lo = a.y < b.y ? a : b;
+        const PointType& hi = a.y < b.y ? b : a;
+        if (hi.y <= y1 || lo.y > y2) continue;
+        edges.push_back({lo.y, hi.y, lo.x, static_cast<long long>(hi.x) - lo.x, static_cast<long long>(hi.y) - lo.y});
+    }
+}
+
+// The crossings of the edges with row y, sorted, each as twice its floor
+// plus 1 when it is not a whole pixel: so the key halved (rounding down) is
+// the crossing's floor, and that plus the low bit its ceiling.
+void row_keys(const std::vector<FillEdge>& edges, long long y, std::vector<long long>& keys) {
+    keys.clear();
+    for (const FillEdge& e : edges) {
+        if (y < e.top || y >= e.bottom) continue;
+        const long long along = (y - e.top) * e.run;
+        long long whole = along / e.rise;
+        long long rest = along % e.rise;
+        if (rest < 0) {
+            --whole;
+            rest += e.rise;
+        }
+        keys.push_back(2 * (e.x + whole) + (rest != 0));
+    }
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        for (std::size_t j = i; j > 0 && keys[j] < keys[j - 1]; --j) std::swap(keys[j], keys[j - 1]);
+}
+
+// The inside by the even-odd rule in whole numbers: between each pair of
+// crossings, from the ceiling of the first to the floor of the second.
+void fill_polygon_exact(const std::vector<PointType>& pts, const ClipRect& clip, long long y1, long long y2) {
+    std::vector<FillEdge>& edges = scratch.edges;
+    std::vector<long long>& keys = scratch.keys;
+    fill_edges(pts, y1, y2, edges);
+    for (long long y = y1; y <= y2; ++y) {
+        row_keys(edges, y, keys);
+        for (std::size_t i = 0; i + 1 < keys.size(); i += 2) {
+            const long long from = std::max<long long>((keys[i] >> 1) + (keys[i] & 1), clip.left);
+            const long long to = std::min<long long>(keys[i + 1] >> 1, clip.right);
+            if (from <= to) fill_span(int(y), int(from), int(to));
+        }
+    }
+}
+
+// The crossings of the polygon's edges with screen row y, sorted, in
+// floating point, for polygons beyond the exact bound.
 void row_crossings(const std::vector<PointType>& pts, long long y, std::vector<double>& xs) {
     xs.clear();
     std::size_t n = pts.size();
@@ -86,6 +156,8 @@ void fill_polygon(const std::vector<PointType>& pts) {
     ClipRect clip = clip_rect();
     auto [lo, hi] = std::minmax_element(pts.begin(), pts.end(), [](auto& a, auto& b) { return a.y < b.y; });
     long long y1 = std::max<long long>(lo->y, clip.top), y2 = std::min<long long>(hi->y, clip.bottom);
+    if (y1 > y2) return;
+    if (within_exact_bound(pts)) return fill_polygon_exact(pts, clip, y1, y2);
     std::vector<double>& xs = scratch.crossings;
     for (long long y = y1; y <= y2; ++y) {
         row_crossings(pts, y, xs);
