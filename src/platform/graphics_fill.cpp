@@ -30,10 +30,13 @@ constexpr std::uint8_t FILL_PATTERNS[12][8] = {
 
 // An edge of a polygon that spans rows: it counts for rows from its upper
 // end top up to but not including its lower end bottom, so a vertex between
-// two edges is counted once and horizontal edges never. x is the x of its
-// upper end; it moves by run across the rise rows.
+// two edges is counted once and horizontal edges never. Its crossing with
+// the current row is whole + rest / rise exactly (0 <= rest < rise); a row
+// further down adds step_whole + step_rest / rise.
 struct FillEdge {
-    long long top, bottom, x, run, rise;
+    long long top, bottom, rise;
+    long long whole, rest;
+    long long step_whole, step_rest;
 };
 
 // Working space of fillpoly, kept between calls: the display list fills
@@ -83,36 +86,56 @@ bool within_exact_bound(const std::vector<PointType>& pts) {
     return true;
 }
 
-// The edges that meet rows y1..y2.
+// q and r of n = q * d + r with 0 <= r < d (d > 0).
+template <typename Int>
+void divide_down(Int n, Int d, long long& q, long long& r) {
+    q = n / d;
+    r = n % d;
+    if (r < 0) {
+        --q;
+        r += d;
+    }
+}
+
+// The edges that meet rows y1..y2, each at its crossing with its first row
+// from y1 on. Within the exact bound a run and a rise fit 32 bits.
 void fill_edges(const std::vector<PointType>& pts, long long y1, long long y2, std::vector<FillEdge>& edges) {
     edges.clear();
-    std::size_t n = pts.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const PointType& a = pts[i];
-        const PointType& b = pts[(i + 1) % n];
+    const std::size_t n = pts.size();
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const PointType& a = pts[j];
+        const PointType& b = pts[i];
         if (a.y == b.y) continue;
         const PointType& lo = a.y < b.y ? a : b;
         const PointType& hi = a.y < b.y ? b : a;
         if (hi.y <= y1 || lo.y > y2) continue;
-        edges.push_back({lo.y, hi.y, lo.x, static_cast<long long>(hi.x) - lo.x, static_cast<long long>(hi.y) - lo.y});
+        const std::int32_t run = hi.x - lo.x, rise = hi.y - lo.y;
+        FillEdge e{lo.y, hi.y, rise, lo.x, 0, 0, 0};
+        divide_down(run, rise, e.step_whole, e.step_rest);
+        if (y1 > lo.y) {
+            long long whole = 0;
+            divide_down((y1 - lo.y) * static_cast<long long>(run), static_cast<long long>(rise), whole, e.rest);
+            e.whole += whole;
+        }
+        edges.push_back(e);
     }
 }
 
 // The crossings of the edges with row y, sorted, each as twice its floor
 // plus 1 when it is not a whole pixel: so the key halved (rounding down) is
-// the crossing's floor, and that plus the low bit its ceiling.
-void row_keys(const std::vector<FillEdge>& edges, long long y, std::vector<long long>& keys) {
+// the crossing's floor, and that plus the low bit its ceiling. The edges
+// crossed step on to row y + 1.
+void row_keys(std::vector<FillEdge>& edges, long long y, std::vector<long long>& keys) {
     keys.clear();
-    for (const FillEdge& e : edges) {
+    for (FillEdge& e : edges) {
         if (y < e.top || y >= e.bottom) continue;
-        const long long along = (y - e.top) * e.run;
-        long long whole = along / e.rise;
-        long long rest = along % e.rise;
-        if (rest < 0) {
-            --whole;
-            rest += e.rise;
+        keys.push_back(2 * e.whole + (e.rest != 0));
+        e.whole += e.step_whole;
+        e.rest += e.step_rest;
+        if (e.rest >= e.rise) {
+            e.rest -= e.rise;
+            ++e.whole;
         }
-        keys.push_back(2 * (e.x + whole) + (rest != 0));
     }
     for (std::size_t i = 1; i < keys.size(); ++i)
         for (std::size_t j = i; j > 0 && keys[j] < keys[j - 1]; --j) std::swap(keys[j], keys[j - 1]);
