@@ -166,6 +166,24 @@ void styled_line(int x1, int y1, int x2, int y2) {
     }
 }
 
+// Most lines a picture is made of are solid, thin, copied and on the
+// screen: they take a plain walk with no clipping at all.
+void plain_or_styled_line(int x1, int y1, int x2, int y2) {
+    const GraphicsState& g = graphics;
+    const ClipRect& c = g.clip;
+    if (g.line_pattern == 0xFFFF && g.line.thickness == NORM_WIDTH && g.write_mode == COPY_PUT && g.open) {
+        long long ax = static_cast<long long>(x1) + g.view.left, ay = static_cast<long long>(y1) + g.view.top;
+        long long bx = static_cast<long long>(x2) + g.view.left, by = static_cast<long long>(y2) + g.view.top;
+        if (ax >= c.left && ax <= c.right && bx >= c.left && bx <= c.right && ay >= c.top && ay <= c.bottom &&
+            by >= c.top && by <= c.bottom) {
+            solid_walk(static_cast<int>(ax), static_cast<int>(ay), static_cast<int>(bx), static_cast<int>(by),
+                       mode_colour(g.colour));
+            return;
+        }
+    }
+    styled_line(x1, y1, x2, y2);
+}
+
 // A thick exclusive-or rectangle toggles each pixel of its outline once,
 // though its sides overlap at the corners: the sides are drawn in a marker
 // value over a saved copy of the area, then the marked pixels are toggled.
@@ -219,23 +237,8 @@ int getpixel(int x, int y) {
     return active_pixels()[sy * g.width + sx];
 }
 
-// Most lines a picture is made of are solid, thin, copied and on the
-// screen: they take a plain walk with no clipping at all.
 void line(int x1, int y1, int x2, int y2) {
-    const GraphicsState& g = graphics;
-    const ClipRect& c = g.clip;
-    if (g.line_pattern == 0xFFFF && g.line.thickness == NORM_WIDTH && g.write_mode == COPY_PUT && g.open) {
-        long long ax = static_cast<long long>(x1) + g.view.left, ay = static_cast<long long>(y1) + g.view.top;
-        long long bx = static_cast<long long>(x2) + g.view.left, by = static_cast<long long>(y2) + g.view.top;
-        if (ax >= c.left && ax <= c.right && bx >= c.left && bx <= c.right && ay >= c.top && ay <= c.bottom &&
-            by >= c.top && by <= c.bottom) {
-            solid_walk(static_cast<int>(ax), static_cast<int>(ay), static_cast<int>(bx), static_cast<int>(by),
-                       mode_colour(g.colour));
-            visual_touched();
-            return;
-        }
-    }
-    styled_line(x1, y1, x2, y2);
+    plain_or_styled_line(x1, y1, x2, y2);
     visual_touched();
 }
 
@@ -271,7 +274,7 @@ void rectangle(int left, int top, int right, int bottom) {
 }
 
 void drawpoly(int n, const PointType* points) {
-    for (int i = 1; i < n; ++i) styled_line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+    for (int i = 1; i < n; ++i) plain_or_styled_line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
     if (n == 1) styled_line(points[0].x, points[0].y, points[0].x, points[0].y);
     visual_touched();
 }

@@ -33,9 +33,11 @@ constexpr std::int32_t INDEX_FROM_NODES = 512;
 // thousands of nodes then cost no heap call each, lie side by side in the
 // order they were made, and touch memory that is already mapped. Each node
 // still counts DISPLAY_NODE_BYTES against the heap budget while listed.
-constexpr std::size_t NODES_A_BLOCK = 4096;
+// A block stays below the size the C heap maps on its own, whose mapping
+// would be made and unmade page by page at every block.
+constexpr std::size_t NODES_A_BLOCK = 1024;
 // Blocks kept when the list is freed; those of a larger picture go back.
-constexpr std::size_t BLOCKS_KEPT = 16;
+constexpr std::size_t BLOCKS_KEPT = 64;
 static_assert(alignof(DisplayNode) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 
 struct NodePool {
