@@ -56,6 +56,23 @@ TEST_F(Heap, RefusesBeyondTheBudgetAndCallsTheHandler) {
     EXPECT_EQ(platform::heap_in_use(), held);
 }
 
+// Charges for pooled memory share the budget with blocks and are refused
+// the same way.
+TEST_F(Heap, ChargesCountLikeBlocks) {
+    budget(1000);
+    platform::set_heap_error_handler(count_refusal);
+    void* a = platform::heap_alloc(600);
+    EXPECT_TRUE(platform::heap_charge(300));
+    EXPECT_EQ(platform::largest_free_block(), 100);
+    EXPECT_FALSE(platform::heap_charge(101));
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(platform::heap_alloc(101), nullptr);
+    EXPECT_TRUE(platform::heap_charge(100));  // exactly what is left
+    platform::heap_uncharge(400);
+    platform::heap_free(a);
+    EXPECT_EQ(platform::heap_in_use(), held);
+}
+
 TEST_F(Heap, HugeRequestYieldsNothingWithoutAHandler) {
     EXPECT_EQ(platform::heap_alloc(static_cast<std::size_t>(-1) / 2), nullptr);
     EXPECT_EQ(platform::heap_in_use(), held);
