@@ -31,17 +31,19 @@ constexpr std::int32_t INDEX_FROM_NODES = 512;
 
 // Nodes are cut from large blocks kept from frame to frame: a frame's
 // thousands of nodes then cost no heap call each, lie side by side in the
-// order they were made, and touch memory that is already mapped. Each node
-// still counts DISPLAY_NODE_BYTES against the heap budget while listed.
-// A block stays below the size the C heap maps on its own, whose mapping
-// would be made and unmade page by page at every block.
-constexpr std::size_t NODES_A_BLOCK = 1024;
+// order they were made, and touch memory mapped in one step (the first
+// touch of page after page was a tenth of a solid picture's time). Each
+// node still counts DISPLAY_NODE_BYTES against the heap budget while listed.
+constexpr std::size_t NODES_A_BLOCK = platform::POOL_BLOCK_BYTES / sizeof(DisplayNode);
 // Blocks kept when the list is freed; those of a larger picture go back.
-constexpr std::size_t BLOCKS_KEPT = 64;
-static_assert(alignof(DisplayNode) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+constexpr std::size_t BLOCKS_KEPT = 2;
+
+struct PoolBlock {
+    void operator()(std::byte* block) const { platform::pool_block_free(block); }
+};
 
 struct NodePool {
-    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    std::vector<std::unique_ptr<std::byte[], PoolBlock>> blocks;
     std::size_t used = 0;  // nodes handed out since the list was last freed
 };
 NodePool pool;
@@ -52,7 +54,7 @@ DisplayNode* new_node(const DisplayItem& item) {
     if (!platform::heap_charge(DISPLAY_NODE_BYTES)) return nullptr;
     const std::size_t block = pool.used / NODES_A_BLOCK;
     if (block == pool.blocks.size()) {
-        std::byte* raw = new (std::nothrow) std::byte[NODES_A_BLOCK * sizeof(DisplayNode)];
+        auto* raw = static_cast<std::byte*>(platform::pool_block_alloc());
         if (raw == nullptr) {
             platform::heap_uncharge(DISPLAY_NODE_BYTES);
             return nullptr;
