@@ -21,6 +21,7 @@
 #include "render/view.h"
 #include "shell/program.h"
 #include "support/headless_run.h"
+#include "support/program_run.h"
 #include "support/open_screen.h"
 #include "support/print_decoder.h"
 #include "support/scoped_env.h"
@@ -394,20 +395,8 @@ TEST_F(Printing, APrinterThatFailsGivesTheErrorBox) {
 
 // ---- priNt through the real program -------------------------------------------
 
-struct ProgramRun {
-    bool script_ended = false;  // false: the program ended by itself
-    int exit_code = -1;
-    std::vector<std::uint8_t> screen;
-};
-
-ProgramRun run_program(const std::string& script, const std::vector<std::string>& words = {}) {
-    platform::reset_graphics();
-    platform::console_unit_reset();
-    ProgramRun result;
-    result.script_ended = test_support::run_headless(script, [&] { result.exit_code = shell::run_program(words); });
-    result.screen = test_support::visual_page();
-    return result;
-}
+using test_support::ProgramRun;
+using test_support::run_program;
 
 // n (or the priNt row) and Enter in the print menu print the redrawn
 // picture; Space then hides the bar so that the screen is the picture that

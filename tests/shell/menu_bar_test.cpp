@@ -16,6 +16,7 @@
 #include "shell/program.h"
 #include "shell/startup.h"
 #include "support/headless_run.h"
+#include "support/program_run.h"
 #include "support/open_screen.h"
 #include "support/scoped_env.h"
 #include "ui/screen_metrics.h"
@@ -24,19 +25,10 @@ namespace {
 
 using test_support::pixel;
 
-struct ProgramRun {
-    bool script_ended = false;  // false: the program ended by itself
-    int exit_code = -1;
-    std::vector<std::uint8_t> screen;
-};
+using test_support::ProgramRun;
 
 ProgramRun run(const std::string& script, const std::vector<std::string>& words = {}) {
-    platform::reset_graphics();
-    platform::console_unit_reset();
-    ProgramRun result;
-    result.script_ended = test_support::run_headless(script, [&] { result.exit_code = shell::run_program(words); });
-    result.screen = test_support::visual_page();
-    return result;
+    return test_support::run_program(script, words);
 }
 
 // In 640-wide modes the bar's left edge is at 518 and row n spans y 4 + 12n
