@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "platform/real48.h"
@@ -45,3 +47,49 @@ std::int32_t real_trunc(long double x);  // out of the 32-bit range records 207 
 std::int32_t real_round(long double x);
 inline long double real_to_ld(long double x) { return x; }
 bool real_from_text(const std::string& text, long double& out);  // as for Real48, in long double's range
+
+// Whole numbers ordered as the values are, for sorting by radix: the same
+// key exactly for equal values (every zero alike), a larger high part, or
+// an equal high and a larger low part, for a larger value. That holds for
+// every value real_orders_by_key accepts; the key of any other orders it
+// nowhere in particular.
+struct RealOrderKey {
+    std::uint64_t low = 0;
+    std::uint16_t high = 0;
+};
+
+inline bool real_orders_by_key(Real48) { return true; }
+
+inline RealOrderKey real_order_key(Real48 x) {
+    using namespace real48_detail;
+    return {static_cast<std::uint64_t>(order_key(word_of(x))) ^ (std::uint64_t{1} << 63), 0};
+}
+
+// Not a NaN, and stored in the one form arithmetic gives: the significand's
+// leading bit set exactly when the exponent is not 0. The other forms (left
+// only by raw bytes) compare by value, not by their bits.
+inline bool real_orders_by_key(long double x) {
+    std::uint64_t significand = 0;
+    std::uint16_t top = 0;
+    std::memcpy(&significand, &x, 8);
+    std::memcpy(&top, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+    return x == x && ((top & 0x7FFF) != 0) == ((significand >> 63) != 0);
+}
+
+// The 80-bit format as it is stored: 64 bits of significand, then sign and
+// exponent. Negatives turn every bit over, so that a larger magnitude comes
+// first; positives set the sign bit, so that they follow.
+inline RealOrderKey real_order_key(long double x) {
+    static_assert(sizeof(long double) >= 10 && std::numeric_limits<long double>::digits == 64);
+    if (x == 0) x = 0;
+    RealOrderKey key;
+    std::memcpy(&key.low, &x, 8);
+    std::memcpy(&key.high, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+    if ((key.high & 0x8000) != 0) {
+        key.low = ~key.low;
+        key.high = static_cast<std::uint16_t>(~key.high);
+    } else {
+        key.high |= 0x8000;
+    }
+    return key;
+}

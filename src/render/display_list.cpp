@@ -1,13 +1,13 @@
-// The depth-sorted display list: sorted insertion from the last inserted
-// node, kept short by a red-black tree over the list; the nodes' pool; the
-// painting of each kind of item, and its release.
+// The depth-sorted display list: the items as inserted, their painting
+// order worked out in one sort when it is needed, the painting of each kind
+// of item, and its release.
 #include "render/display_list.h"
 
+#include <array>
 #include <cstddef>
 #include <memory>
-#include <new>
-#include <type_traits>
-#include <vector>
+#include <span>
+#include <utility>
 
 #include "document/graph_document.h"
 #include "platform/graphics.h"
@@ -21,231 +21,175 @@ DisplayListState display_list;
 
 namespace {
 
-// Nodes a walk from the last inserted node passes before the index is asked.
-constexpr int SHORT_WALK = 8;
-// A list this long gets its index; a shorter one is walked alone, its walks
-// being short enough.
-constexpr std::int32_t INDEX_FROM_NODES = 512;
+// Items whose space a list takes at its first item, and keeps when it is
+// freed; that of a larger picture goes back. Pages of it that no item
+// reaches are never touched.
+constexpr std::size_t ITEMS_KEPT = std::size_t{1} << 16;
+constexpr std::int32_t NONE = -1;
 
-// ---- The node pool ----------------------------------------------------------
-
-// Nodes are cut from large blocks kept from frame to frame: a frame's
-// thousands of nodes then cost no heap call each, lie side by side in the
-// order they were made, and touch memory mapped in one step (the first
-// touch of page after page was a tenth of a solid picture's time). Each
-// node still counts DISPLAY_NODE_BYTES against the heap budget while listed.
-constexpr std::size_t NODES_A_BLOCK = platform::POOL_BLOCK_BYTES / sizeof(DisplayNode);
-// Blocks kept when the list is freed; those of a larger picture go back.
-constexpr std::size_t BLOCKS_KEPT = 2;
-
-struct PoolBlock {
-    void operator()(std::byte* block) const { platform::pool_block_free(block); }
+// An item's depth as a whole-number key, and its number.
+struct SortEntry {
+    std::uint64_t low;
+    std::uint16_t high;
+    std::int32_t item;
 };
 
-struct NodePool {
-    std::vector<std::unique_ptr<std::byte[], PoolBlock>> blocks;
-    std::size_t used = 0;  // nodes handed out since the list was last freed
+// The key's 80 bits in digits of 11 bits, lowest first.
+constexpr int DIGIT_BITS = 11;
+constexpr int KEY_DIGITS = 8;
+constexpr std::size_t DIGIT_VALUES = std::size_t{1} << DIGIT_BITS;
+
+// Working space of the ordering, kept from frame to frame: the entries
+// and the sort's second buffer (left unset until written), each digit's
+// counts, and next and prev, which link the ties or the walk's items.
+struct OrderScratch {
+    std::unique_ptr<SortEntry[]> entries, spare;
+    std::size_t capacity = 0;
+    std::array<std::array<std::uint32_t, DIGIT_VALUES>, KEY_DIGITS> counts{};
+    std::vector<std::int32_t> next, prev;
 };
-NodePool pool;
+OrderScratch scratch;
 
-// A node holding item, or nullptr when the budget or the host's memory is short.
-DisplayNode* new_node(const DisplayItem& item) {
-    if (platform::largest_free_block() < DISPLAY_NODE_BYTES) return nullptr;
-    if (!platform::heap_charge(DISPLAY_NODE_BYTES)) return nullptr;
-    const std::size_t block = pool.used / NODES_A_BLOCK;
-    if (block == pool.blocks.size()) {
-        auto* raw = static_cast<std::byte*>(platform::pool_block_alloc());
-        if (raw == nullptr) {
-            platform::heap_uncharge(DISPLAY_NODE_BYTES);
-            return nullptr;
-        }
-        pool.blocks.emplace_back(raw);
+// ---- The order --------------------------------------------------------------
+
+unsigned key_digit(const SortEntry& e, int d) {
+    const int bit = DIGIT_BITS * d;
+    std::uint64_t part = 0;
+    if (bit >= 64) part = e.high >> (bit - 64);
+    else if (bit + DIGIT_BITS > 64) part = (e.low >> bit) | (std::uint64_t{e.high} << (64 - bit));
+    else part = e.low >> bit;
+    return static_cast<unsigned>(part) & (DIGIT_VALUES - 1);
+}
+
+// Sorts the count entries by key, digit by digit from the lowest; each pass
+// keeps the order of equal digits, so equal keys stay in insertion order.
+// A digit that every key shares takes no pass.
+void radix_sort(std::size_t count) {
+    for (auto& at : scratch.counts) at.fill(0);
+    SortEntry* from = scratch.entries.get();
+    for (std::size_t i = 0; i < count; ++i)
+        for (int d = 0; d < KEY_DIGITS; ++d) ++scratch.counts[d][key_digit(from[i], d)];
+    bool in_spare = false;
+    for (int d = 0; d < KEY_DIGITS; ++d) {
+        std::array<std::uint32_t, DIGIT_VALUES>& at = scratch.counts[d];
+        if (at[key_digit(from[0], d)] == count) continue;
+        std::uint32_t sum = 0;
+        for (std::uint32_t& n : at) sum += std::exchange(n, sum);
+        SortEntry* to = in_spare ? scratch.entries.get() : scratch.spare.get();
+        for (std::size_t i = 0; i < count; ++i) to[at[key_digit(from[i], d)]++] = from[i];
+        from = to;
+        in_spare = !in_spare;
     }
-    std::byte* slot = pool.blocks[block].get() + (pool.used % NODES_A_BLOCK) * sizeof(DisplayNode);
-    ++pool.used;
-    return new (slot) DisplayNode{item};
+    if (in_spare) std::swap(scratch.entries, scratch.spare);
 }
 
-// Every node goes back to the pool and its bytes to the budget.
-void release_nodes() {
-    platform::heap_uncharge(pool.used * DISPLAY_NODE_BYTES);
-    pool.used = 0;
-    if (pool.blocks.size() > BLOCKS_KEPT) pool.blocks.resize(BLOCKS_KEPT);
-}
-
-// ---- The depth index --------------------------------------------------------
-
-// What hung below parent in old's place now hangs there as now (the root
-// when parent is nullptr).
-void relink(DisplayNode* parent, DisplayNode* old, DisplayNode* now) {
-    now->parent = parent;
-    if (parent == nullptr) display_list.root = now;
-    else if (parent->left == old) parent->left = now;
-    else parent->right = now;
-}
-
-// n's right child takes n's place and n becomes its left child; the
-// in-order walk (the list) stays as it is. rotate_right mirrors it.
-void rotate_left(DisplayNode* n) {
-    DisplayNode* up = n->right;
-    n->right = up->left;
-    if (up->left != nullptr) up->left->parent = n;
-    relink(n->parent, n, up);
-    up->left = n;
-    n->parent = up;
-}
-
-void rotate_right(DisplayNode* n) {
-    DisplayNode* up = n->left;
-    n->left = up->right;
-    if (up->right != nullptr) up->right->parent = n;
-    relink(n->parent, n, up);
-    up->right = n;
-    n->parent = up;
-}
-
-// A new red leaf n under a red parent is mended by recolouring upward and
-// at most two rotations, so that no red node has a red child and every path
-// from the root meets as many black nodes.
-void rebalance(DisplayNode* n) {
-    while (n->parent != nullptr && n->parent->red) {
-        DisplayNode* p = n->parent;
-        DisplayNode* grand = p->parent;  // a red node is never the root
-        const bool on_left = p == grand->left;
-        DisplayNode* uncle = on_left ? grand->right : grand->left;
-        if (uncle != nullptr && uncle->red) {
-            p->red = uncle->red = false;
-            grand->red = true;
-            n = grand;
-            continue;
-        }
-        if (n == (on_left ? p->right : p->left)) {
-            on_left ? rotate_left(p) : rotate_right(p);
-            p = n;
-        }
-        p->red = false;
-        grand->red = true;
-        on_left ? rotate_right(grand) : rotate_left(grand);
-        break;
+// Entries of every item by depth, ties in insertion order; false when a
+// depth compares with nothing or is stored in a form its key does not
+// order, so that only the walk can tell the order.
+bool sorted_entries() {
+    const std::vector<DisplayItem>& items = display_list.items;
+    if (scratch.capacity < items.size()) {
+        scratch.entries = std::make_unique_for_overwrite<SortEntry[]>(items.capacity());
+        scratch.spare = std::make_unique_for_overwrite<SortEntry[]>(items.capacity());
+        scratch.capacity = items.capacity();
     }
-    display_list.root->red = false;
-}
-
-// The next count nodes of the list from cursor on as a subtree, halves to
-// either side of its middle node, its nodes at red_depth red; returns its
-// root. Every level but the deepest is full, so that level alone is red.
-DisplayNode* build_subtree(DisplayNode*& cursor, std::int32_t count, int depth, int red_depth) {
-    if (count == 0) return nullptr;
-    const std::int32_t left_count = (count - 1) / 2;
-    DisplayNode* left = build_subtree(cursor, left_count, depth + 1, red_depth);
-    DisplayNode* n = cursor;
-    cursor = cursor->next;
-    n->left = left;
-    n->right = build_subtree(cursor, count - 1 - left_count, depth + 1, red_depth);
-    for (DisplayNode* c : {n->left, n->right})
-        if (c != nullptr) c->parent = n;
-    n->red = depth == red_depth;
-    return n;
-}
-
-// The index over the whole list, in O(n) steps.
-void build_index() {
-    int red_depth = 0;
-    while ((std::int64_t{2} << red_depth) <= std::int64_t{display_list.length} + 1) ++red_depth;
-    DisplayNode* cursor = display_list.head;
-    display_list.root = build_subtree(cursor, display_list.length, 0, red_depth);
-    display_list.root->parent = nullptr;
-}
-
-// node becomes a red leaf below parent on the given side.
-void attach(DisplayNode* parent, bool on_left, DisplayNode* node) {
-    (on_left ? parent->left : parent->right) = node;
-    node->parent = parent;
-    node->red = true;
-    rebalance(node);
-}
-
-// ---- The list ---------------------------------------------------------------
-
-void link_after(DisplayNode* at, DisplayNode* node) {
-    node->prev = at;
-    node->next = at->next;
-    if (at->next) at->next->prev = node;
-    at->next = node;
-}
-
-void link_before(DisplayNode* at, DisplayNode* node) {
-    node->next = at;
-    node->prev = at->prev;
-    if (at->prev) at->prev->next = node;
-    else display_list.head = node;
-    at->prev = node;
-}
-
-// The list and the index get node right before at: in the index as at's
-// left leaf, or else as the right leaf of at's list predecessor, which is
-// then the last node of at's left subtree. insert_after mirrors it.
-void insert_before(DisplayNode* at, DisplayNode* node) {
-    DisplayNode* prev = at->prev;
-    link_before(at, node);
-    if (display_list.root == nullptr) return;
-    if (at->left == nullptr) attach(at, true, node);
-    else attach(prev, false, node);
-}
-
-void insert_after(DisplayNode* at, DisplayNode* node) {
-    DisplayNode* next = at->next;
-    link_after(at, node);
-    if (display_list.root == nullptr) return;
-    if (at->right == nullptr) attach(at, false, node);
-    else attach(next, true, node);
-}
-
-// Where the walk would end, found by descending the index: after every node
-// not deeper than x (past_ties), or before every node not shallower.
-void insert_by_index(DisplayNode* node, bool past_ties) {
-    const Real& x = node->item.depth;
-    DisplayNode* parent = nullptr;
-    bool on_left = false;
-    for (DisplayNode* n = display_list.root; n != nullptr; n = on_left ? n->left : n->right) {
-        parent = n;
-        on_left = past_ties ? x < n->item.depth : !(n->item.depth < x);
+    SortEntry* entries = scratch.entries.get();
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (!real_orders_by_key(items[k].depth)) return false;
+        const RealOrderKey key = real_order_key(items[k].depth);
+        entries[k] = {key.low, key.high, static_cast<std::int32_t>(k)};
     }
-    if (on_left) link_before(parent, node);
-    else link_after(parent, node);
-    attach(parent, on_left, node);
+    radix_sort(items.size());
+    return true;
 }
 
-// Places node by its depth, walking from the last inserted node r: toward
-// the far end past deeper-than-x nodes, toward the near end past shallower
-// ones, and right before r on a tie. With an index, a walk longer than
-// SHORT_WALK goes on through it instead, the list being in ascending order.
-void link_by_depth(DisplayNode* node) {
-    const Real& x = node->item.depth;
-    const int limit = display_list.root == nullptr ? -1 : SHORT_WALK;
-    DisplayNode* r = display_list.last;
-    int steps = 0;
-    if (x < r->item.depth) {
-        DisplayNode* n = r;
-        while (n && n->item.depth > x) {
-            if (++steps == limit) return insert_by_index(node, true);
-            n = n->prev;
+void link_links(std::size_t count) {
+    if (scratch.next.size() >= count) return;
+    scratch.next.resize(count);
+    scratch.prev.resize(count);
+}
+
+void link_after(std::int32_t at, std::int32_t k) {
+    std::vector<std::int32_t>&next = scratch.next, &prev = scratch.prev;
+    prev[k] = at;
+    next[k] = next[at];
+    if (next[at] != NONE) prev[next[at]] = k;
+    next[at] = k;
+}
+
+void link_before(std::int32_t at, std::int32_t k, std::int32_t& head) {
+    std::vector<std::int32_t>&next = scratch.next, &prev = scratch.prev;
+    next[k] = at;
+    prev[k] = prev[at];
+    if (prev[at] != NONE) next[prev[at]] = k;
+    else head = k;
+    prev[at] = k;
+}
+
+// Items of one depth, in insertion order, placed among themselves as the
+// walk places each against the item inserted just before it: a shallower
+// one walks back past them all, a deeper one stops before them all, an
+// equal one goes right before that item, which is then the tie before it.
+// The links are by place among the ties.
+void order_ties(std::span<const SortEntry> ties) {
+    const std::vector<DisplayItem>& items = display_list.items;
+    link_links(ties.size());
+    std::vector<std::int32_t>&next = scratch.next, &prev = scratch.prev;
+    std::int32_t head = 0, tail = 0;
+    next[0] = prev[0] = NONE;
+    for (std::int32_t m = 1; m < static_cast<std::int32_t>(ties.size()); ++m) {
+        const std::int32_t k = ties[m].item;
+        const Real &x = items[k].depth, &r = items[k - 1].depth;
+        if (x < r) {
+            link_after(tail, m);
+            tail = m;
+        } else if (r < x) {
+            link_before(head, m, head);
+        } else {
+            link_before(m - 1, m, head);
         }
-        if (n) insert_after(n, node);
-        else insert_before(display_list.head, node);
-    } else if (x > r->item.depth) {
-        DisplayNode* n = r;
-        DisplayNode* tail = r;
-        while (n && n->item.depth < x) {
-            if (++steps == limit) return insert_by_index(node, false);
-            tail = n;
-            n = n->next;
-        }
-        if (n) insert_before(n, node);
-        else insert_after(tail, node);
-    } else {
-        insert_before(r, node);
     }
+    for (std::int32_t m = head; m != NONE; m = next[m]) display_list.order.push_back(ties[m].item);
+}
+
+bool same_key(const SortEntry& a, const SortEntry& b) { return a.low == b.low && a.high == b.high; }
+
+void order_by_sort() {
+    const std::span<const SortEntry> entries(scratch.entries.get(), display_list.items.size());
+    for (std::size_t i = 0, j = 0; i < entries.size(); i = j) {
+        for (j = i + 1; j < entries.size() && same_key(entries[j], entries[i]);) ++j;
+        if (j - i == 1) display_list.order.push_back(entries[i].item);
+        else order_ties(entries.subspan(i, j - i));
+    }
+}
+
+// The walk itself, item by item from the one inserted before: toward the
+// far end past deeper items, toward the near end past shallower ones, and
+// right before it on a tie.
+void order_by_walk() {
+    const std::vector<DisplayItem>& items = display_list.items;
+    link_links(items.size());
+    std::vector<std::int32_t>&next = scratch.next, &prev = scratch.prev;
+    std::int32_t head = 0;
+    next[0] = prev[0] = NONE;
+    for (std::int32_t k = 1; k < static_cast<std::int32_t>(items.size()); ++k) {
+        const Real& x = items[k].depth;
+        const std::int32_t r = k - 1;
+        if (x < items[r].depth) {
+            std::int32_t n = r;
+            while (n != NONE && items[n].depth > x) n = prev[n];
+            if (n != NONE) link_after(n, k);
+            else link_before(head, k, head);
+        } else if (x > items[r].depth) {
+            std::int32_t n = r, tail = r;
+            while (n != NONE && items[n].depth < x) n = next[tail = n];
+            if (n != NONE) link_before(n, k, head);
+            else link_after(tail, k);
+        } else {
+            link_before(r, k, head);
+        }
+    }
+    for (std::int32_t k = head; k != NONE; k = next[k]) display_list.order.push_back(k);
 }
 
 void report_overflow() {
@@ -324,37 +268,55 @@ void paint_item(const DisplayItem& item) {
 }  // namespace
 
 void display_insert(const DisplayItem& item) {
-    DisplayNode* node = new_node(item);
-    if (node == nullptr) {
+    if (platform::largest_free_block() < DISPLAY_NODE_BYTES || !platform::heap_charge(DISPLAY_NODE_BYTES)) {
         report_overflow();
         return;
     }
-    if (!(item.depth == item.depth)) {
-        display_list.walk_only = true;
-        display_list.root = nullptr;
+    std::vector<DisplayItem>& items = display_list.items;
+    if (items.capacity() == 0) items.reserve(ITEMS_KEPT);
+    items.push_back(item);
+    display_list.ordered = false;
+}
+
+const std::vector<std::int32_t>& display_order() {
+    if (display_list.ordered) return display_list.order;
+    display_list.order.clear();
+    display_list.order.reserve(display_list.items.size());
+    if (!display_list.items.empty()) {
+        if (sorted_entries()) order_by_sort();
+        else order_by_walk();
     }
-    if (!display_list.head) display_list.head = node;
-    else link_by_depth(node);
-    ++display_list.length;
-    if (display_list.root == nullptr && !display_list.walk_only && display_list.length >= INDEX_FROM_NODES)
-        build_index();
-    display_list.last = node;
+    display_list.ordered = true;
+    return display_list.order;
 }
 
 void paint_display_list(bool& stop) {
     platform::FillSettingsType fill;
     platform::getfillsettings(fill);
-    for (DisplayNode* n = display_list.head; n && !stop; n = n->next) {
-        paint_item(n->item);
+    const std::vector<std::int32_t>& order = display_order();
+    const std::vector<DisplayItem>& items = display_list.items;
+    // The items are read in depth order, far apart in memory: each is asked
+    // for some items ahead so that its reading overlaps the painting.
+    constexpr std::size_t AHEAD = 8;
+    for (std::size_t i = 0; i < order.size() && !stop; ++i) {
+        if (i + AHEAD < order.size()) __builtin_prefetch(&items[order[i + AHEAD]]);
+        paint_item(items[order[i]]);
         ui::key_or_click(stop);
     }
     platform::setfillstyle(fill.pattern, fill.color);
 }
 
 void free_display_list() {
-    static_assert(std::is_trivially_destructible_v<DisplayNode>);
-    release_nodes();
-    display_list = DisplayListState{};
+    DisplayListState& list = display_list;
+    platform::heap_uncharge(list.items.size() * DISPLAY_NODE_BYTES);
+    if (list.items.capacity() > ITEMS_KEPT) {
+        list = DisplayListState{};
+        scratch = OrderScratch{};
+        return;
+    }
+    list.items.clear();
+    list.order.clear();
+    list.ordered = false;
 }
 
 void display_segment(ScreenPoint a, ScreenPoint b, int colour, Real depth) {

@@ -1,10 +1,10 @@
 // The display list of solid drawing: every drawn primitive with its depth,
-// kept in ascending depth order on the heap and painted far to near, so
-// that nearer mesh cells cover farther ones; a depth index over the list
-// finds the place of an item far from the last inserted one.
+// ordered by depth and painted far to near, so that nearer mesh cells cover
+// farther ones.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "platform/real.h"
@@ -24,44 +24,35 @@ struct DisplayItem {
     Real depth = 0;  // the turned z: larger is nearer the viewer
 };
 
-struct DisplayNode {
-    DisplayItem item;
-    DisplayNode* next = nullptr;  // nearer
-    DisplayNode* prev = nullptr;  // farther
-    // The depth index: a red-black tree whose in-order walk is the list.
-    DisplayNode* parent = nullptr;
-    DisplayNode* left = nullptr;
-    DisplayNode* right = nullptr;
-    bool red = false;
-};
-
-// What one node takes from the heap budget, the same in both programs.
+// What one item takes from the heap budget while listed, the same in both
+// programs.
 inline constexpr std::int64_t DISPLAY_NODE_BYTES = 104;
-static_assert(sizeof(DisplayNode) <= DISPLAY_NODE_BYTES);
+static_assert(sizeof(DisplayItem) <= DISPLAY_NODE_BYTES);
 
 struct DisplayListState {
-    DisplayNode* head = nullptr;  // the farthest item
-    DisplayNode* last = nullptr;  // where the next insertion starts its walk
-    // The depth index, built once the list is long enough to need it; until
-    // then, and without it, the walk alone places items.
-    DisplayNode* root = nullptr;
-    std::int32_t length = 0;  // nodes in the list
-    // A depth that compares with nothing (a NaN of the 80-bit Real) was
-    // listed: the index is dropped and not built again until the list is freed.
-    bool walk_only = false;
+    // Every item since the list was last emptied, in the order inserted.
+    std::vector<DisplayItem> items;
+    // The painting order, item numbers from the farthest on: worked out when
+    // it is asked for (display_order) and kept until the next insertion.
+    std::vector<std::int32_t> order;
+    bool ordered = false;
 };
 
 extern DisplayListState display_list;
 
-// Links a copy of item in by depth where a walk from the last inserted node
-// r puts it: a depth below r's right after the last node not deeper, a depth
-// above r's right before the first node not shallower, r's own depth right
-// before r. A short walk is taken as it is; in a list of hundreds of nodes
-// the place at the end of a longer one is found through the depth index in
-// O(log n) steps. When the heap has less than DISPLAY_NODE_BYTES free: beep,
-// the list is emptied, "Picture too complicated." is shown and the item is
-// dropped.
+// Lists a copy of item by depth. The list is ordered as if each item were
+// linked in where a walk from the last inserted item r puts it: a depth
+// below r's right after the last item not deeper, a depth above r's right
+// before the first item not shallower, r's own depth right before r. When
+// the heap has less than DISPLAY_NODE_BYTES free: beep, the list is emptied,
+// "Picture too complicated." is shown and the item is dropped.
 void display_insert(const DisplayItem& item);
+
+// The listed items' numbers in display_list.items from the farthest on, in
+// O(n log n) steps (a whole-number sort and a pass over the ties) whatever
+// the view, or by the walk itself once a depth that compares with nothing
+// (a NaN of the 80-bit Real) was listed.
+const std::vector<std::int32_t>& display_order();
 
 // Paints every item from the farthest on; a key or a click sets stop and
 // leaves the rest unpainted.

@@ -4,6 +4,7 @@
 #include "render/surface_drawer.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 #include "document/graph_document.h"
@@ -56,14 +57,26 @@ MeshPoint mesh_point(int L, const Vec3& p) {
     return m;
 }
 
-bool within_limit(ScreenPoint a, ScreenPoint b) {
-    return Real(screen_distance(a, b)) < document::graph.singularity_pixel_limit;
+// A quarter: multiplying by it is exactly dividing by 4, in both Reals, and
+// needs no division.
+const Real QUARTER = Real(0.25);
+
+// Distances are whole pixels of 16 bits, so one is below the singularity
+// limit exactly when it is below the limit's ceiling: a whole number worked
+// out once a level. Nothing is below a NaN.
+int distance_limit_px() {
+    const long double limit = real_to_ld(document::graph.singularity_pixel_limit);
+    if (!(limit > -32769)) return -32769;
+    if (limit >= 32768) return 32768;
+    return static_cast<int>(std::ceil(limit));
 }
+
+bool within_limit(ScreenPoint a, ScreenPoint b, int limit_px) { return screen_distance(a, b) < limit_px; }
 
 void draw_line(ScreenPoint a, ScreenPoint b) { platform::line(a.x, a.y, b.x, b.y); }
 
-void curve_step(const MeshPoint& prev, const MeshPoint& cur, int colour) {
-    if (!prev.valid || !cur.valid || !within_limit(prev.at, cur.at)) return;
+void curve_step(const MeshPoint& prev, const MeshPoint& cur, int colour, int limit_px) {
+    if (!prev.valid || !cur.valid || !within_limit(prev.at, cur.at, limit_px)) return;
     draw_line(prev.at, cur.at);
     if (document::graph.solid) display_segment(prev.at, cur.at, colour, cur.depth);
 }
@@ -71,20 +84,20 @@ void curve_step(const MeshPoint& prev, const MeshPoint& cur, int colour) {
 // The cell whose near-row corners are prev, cur and far-row corners the
 // buffer entries before and at cur's column.
 void mesh_cell(const MeshPoint& prev, const MeshPoint& cur, const MeshPoint& below_prev,
-               const MeshPoint& below, int colour) {
+               const MeshPoint& below, int colour, int limit_px) {
     draw_line(prev.at, cur.at);
     draw_line(prev.at, below_prev.at);
     draw_line(below_prev.at, below.at);
     draw_line(below.at, cur.at);
     if (!document::graph.solid) return;
-    if (!within_limit(prev.at, below.at) || !within_limit(below_prev.at, cur.at)) return;
+    if (!within_limit(prev.at, below.at, limit_px) || !within_limit(below_prev.at, cur.at, limit_px)) return;
     DisplayItem item;
     item.p1 = prev.at;
     item.p2 = cur.at;
     item.p3 = below_prev.at;
     item.p4 = below.at;
     item.colour = static_cast<std::int16_t>(colour);
-    item.depth = (prev.depth + cur.depth + below_prev.depth + below.depth) / 4;
+    item.depth = (prev.depth + cur.depth + below_prev.depth + below.depth) * QUARTER;
     item.kind = ItemQuad;
     display_insert(item);
 }
@@ -110,6 +123,7 @@ std::int16_t screen_distance(ScreenPoint a, ScreenPoint b) {
 void draw_surface_level(Real z, int L, bool& stop) {
     const Grid grid = grid_of(document::graph.current_domain);
     const int colour = document::graph.layers[L].color;
+    const int limit_px = distance_limit_px();
     RowBuffer row;
     Real y = grid.single_y ? (grid.ymin + grid.ymax) / 2 : grid.ymin;
     bool first_row = true;
@@ -123,7 +137,7 @@ void draw_surface_level(Real z, int L, bool& stop) {
         while (x <= grid.xmax + grid.xstep / 2 && !stop && !x_ended) {
             const MeshPoint cur = mesh_point(L, Vec3{x, y, z});
             if (grid.single_y) {
-                if (!first_in_row) curve_step(prev, cur, colour);
+                if (!first_in_row) curve_step(prev, cur, colour, limit_px);
             } else {
                 if (i < MAX_ROW_POINTS) {
                     ++i;
@@ -134,7 +148,7 @@ void draw_surface_level(Real z, int L, bool& stop) {
                 if (cur.valid) platform::putpixel(cur.at.x, cur.at.y, colour);
                 if (!first_row && !first_in_row && prev.valid && cur.valid && row.points[i - 1].valid &&
                     row.points[i].valid)
-                    mesh_cell(prev, cur, row.points[i - 1], row.points[i], colour);
+                    mesh_cell(prev, cur, row.points[i - 1], row.points[i], colour, limit_px);
                 if (!first_in_row) row.points[i - 1] = prev;
             }
             prev = cur;

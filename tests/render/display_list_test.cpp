@@ -27,7 +27,7 @@ std::vector<int> order_after(const std::vector<double>& depths) {
         render::display_insert(item);
     }
     std::vector<int> tags;
-    for (auto* n = display_list.head; n; n = n->next) tags.push_back(n->item.colour);
+    for (const std::int32_t k : render::display_order()) tags.push_back(display_list.items[k].colour);
     return tags;
 }
 
@@ -56,19 +56,6 @@ const InsertCase INSERT_CASES[] = {
 
 TEST(DisplayList, InsertionKeepsAscendingDepth) {
     for (const auto& c : INSERT_CASES) EXPECT_EQ(order_after(c.depths), c.order) << c.what;
-    render::free_display_list();
-}
-
-TEST(DisplayList, LinksRunBothWays) {
-    order_after({4, 1, 3, 2, 5});
-    const render::DisplayNode* prev = nullptr;
-    for (auto* n = display_list.head; n; n = n->next) {
-        EXPECT_EQ(n->prev, prev);
-        if (prev) {
-            EXPECT_LE(real_to_ld(prev->item.depth), real_to_ld(n->item.depth));
-        }
-        prev = n;
-    }
     render::free_display_list();
 }
 
@@ -132,58 +119,34 @@ TEST(DisplayList, LongSequencesAreOrderedExactlyAsTheWalkOrdersThem) {
     render::free_display_list();
 }
 
-// The index is a red-black tree whose in-order walk is the list: a black
-// root, parent links that match, no red node with a red child, as many
-// black nodes on every path. Returns the black height.
-int check_index(const render::DisplayNode* n, const render::DisplayNode* parent,
-                std::vector<const render::DisplayNode*>& in_order) {
-    if (n == nullptr) return 1;
-    EXPECT_EQ(n->parent, parent);
-    for (const render::DisplayNode* c : {n->left, n->right}) {
-        if (n->red && c != nullptr) {
-            EXPECT_FALSE(c->red) << "a red node with a red child";
-        }
-    }
-    const int left_height = check_index(n->left, n, in_order);
-    in_order.push_back(n);
-    const int right_height = check_index(n->right, n, in_order);
-    EXPECT_EQ(left_height, right_height) << "black heights differ";
-    return left_height + (n->red ? 0 : 1);
-}
-
-TEST(DisplayList, TheIndexIsABalancedTreeOverTheWholeList) {
-    std::mt19937 random(7);
-    for (int levels : {1, 3, 50, 100000}) {
-        order_after(mesh_like_depths(random, 3000, levels));
-        std::vector<const render::DisplayNode*> listed;
-        for (const render::DisplayNode* n = display_list.head; n; n = n->next) listed.push_back(n);
-        ASSERT_NE(display_list.root, nullptr);
-        EXPECT_FALSE(display_list.root->red) << "the root is black";
-        std::vector<const render::DisplayNode*> in_order;
-        const int black_height = check_index(display_list.root, nullptr, in_order);
-        EXPECT_EQ(in_order, listed) << levels << " levels";
-        // A height of at most 2 log2(n + 1): a black height of at most half of it.
-        EXPECT_LE(black_height, 1 + std::log2(listed.size() + 1.0)) << levels << " levels";
-        EXPECT_FALSE(display_list.walk_only);
-    }
+// Every zero is the same depth, and so are ties of values far apart in
+// the key's bytes; the largest and smallest values order as they compare.
+TEST(DisplayList, TiesAndExtremesOrderAsTheyCompare) {
+    const double big = REAL_IS_48 ? 1e38 : 1e300, tiny = REAL_IS_48 ? 1e-38 : 1e-300;
+    const std::vector<std::vector<double>> cases = {
+        {0.0, -0.0, 0.0, -0.0, 1, -0.0},
+        {big, -big, tiny, -tiny, 0, big, -tiny, -big, tiny},
+        {1, 1 + 1.0 / 1024, 1, 1 - 1.0 / 1024, 1 + 1.0 / 1024, 1},
+        {-2, -2, 3, -2, 3, 3, -2},
+    };
+    for (const auto& depths : cases) EXPECT_EQ(order_after(depths), walked_order(depths)) << depths.size();
     render::free_display_list();
 }
 
-// Lists of a few hundred items are walked alone; the index is built over
-// the whole list at its 512th item and is a sound tree at once.
-TEST(DisplayList, TheIndexIsBuiltWhenTheListGrowsLong) {
-    std::mt19937 random(11);
-    const std::vector<double> depths = mesh_like_depths(random, 512, 300);
-    order_after(std::vector<double>(depths.begin(), depths.end() - 1));
-    EXPECT_EQ(display_list.root, nullptr) << "511 items";
-    render::free_display_list();
-    EXPECT_EQ(order_after(depths), walked_order(depths));
-    ASSERT_NE(display_list.root, nullptr) << "512 items";
-    EXPECT_FALSE(display_list.root->red);
-    std::vector<const render::DisplayNode*> listed, in_order;
-    for (const render::DisplayNode* n = display_list.head; n; n = n->next) listed.push_back(n);
-    check_index(display_list.root, nullptr, in_order);
-    EXPECT_EQ(in_order, listed);
+// The order is worked out once and asked for again by the painting and the
+// tests; an item listed after it is ordered in.
+TEST(DisplayList, RepeatedOrdersAreKeptUntilTheNextItem) {
+    std::mt19937 random(5);
+    const std::vector<double> depths = mesh_like_depths(random, 800, 20);
+    const std::vector<int> first = order_after(depths);
+    std::vector<int> again;
+    for (const std::int32_t k : render::display_order()) again.push_back(display_list.items[k].colour);
+    EXPECT_EQ(again, first);
+    DisplayItem nearest;
+    nearest.depth = Real(1000);
+    nearest.colour = 900;
+    render::display_insert(nearest);
+    EXPECT_EQ(display_list.items[render::display_order().back()].colour, 900) << "a new item is ordered in";
     render::free_display_list();
 }
 
@@ -198,10 +161,7 @@ TEST(DisplayList, ANaNDepthLeavesTheOrderToTheWalk) {
     depths[901] = nan;
     depths[1200] = nan;
     EXPECT_EQ(order_after(depths), walked_order(depths));
-    EXPECT_EQ(display_list.root, nullptr) << "the index is dropped";
-    EXPECT_TRUE(display_list.walk_only);
     render::free_display_list();
-    EXPECT_FALSE(display_list.walk_only) << "a fresh list has its index again";
     EXPECT_EQ(order_after({nan, 1, 2, 0}), walked_order({nan, 1, 2, 0}));
     render::free_display_list();
 }
@@ -221,7 +181,7 @@ TEST(DisplayList, NodesAreHeapBlocksGivenBackOnFree) {
     EXPECT_GT(platform::heap_in_use(), before);
     render::free_display_list();
     EXPECT_EQ(platform::heap_in_use(), before);
-    EXPECT_EQ(display_list.head, nullptr);
+    EXPECT_TRUE(render::display_order().empty());
 }
 
 TEST(DisplayList, AFullHeapEmptiesTheListAndLaterItemsStartAfresh) {
@@ -240,13 +200,12 @@ TEST(DisplayList, AFullHeapEmptiesTheListAndLaterItemsStartAfresh) {
         }
     });
     EXPECT_FALSE(ran_out) << "the error box was still waiting";
-    EXPECT_EQ(display_list.head, nullptr) << "the third item overflows and empties the list";
+    EXPECT_TRUE(render::display_order().empty()) << "the third item overflows and empties the list";
     EXPECT_EQ(platform::heap_in_use(), held);
     item.colour = 7;
     render::display_insert(item);
-    ASSERT_NE(display_list.head, nullptr);
-    EXPECT_EQ(display_list.head->item.colour, 7);
-    EXPECT_EQ(display_list.head->next, nullptr);
+    ASSERT_EQ(render::display_order().size(), 1U);
+    EXPECT_EQ(display_list.items[render::display_order()[0]].colour, 7);
     render::free_display_list();
     platform::heap_unit_reset();
 }

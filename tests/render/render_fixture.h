@@ -52,7 +52,7 @@ inline void close_picture() {
 // The items of the display list from the farthest on.
 inline std::vector<render::DisplayItem> listed_items() {
     std::vector<render::DisplayItem> items;
-    for (auto* n = render::display_list.head; n; n = n->next) items.push_back(n->item);
+    for (const std::int32_t k : render::display_order()) items.push_back(render::display_list.items[k]);
     return items;
 }
 
