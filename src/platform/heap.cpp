@@ -5,10 +5,6 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include "platform/host.h"
 
 namespace platform {
@@ -64,16 +60,6 @@ bool heap_charge(std::size_t bytes) {
 }
 
 void heap_uncharge(std::size_t bytes) { heap.in_use -= static_cast<std::int64_t>(bytes); }
-
-void* pool_block_alloc() {
-    void* block = std::aligned_alloc(POOL_BLOCK_BYTES, POOL_BLOCK_BYTES);
-#if defined(MADV_HUGEPAGE)
-    if (block != nullptr) madvise(block, POOL_BLOCK_BYTES, MADV_HUGEPAGE);  // advice only: failure is harmless
-#endif
-    return block;
-}
-
-void pool_block_free(void* block) { std::free(block); }
 
 std::int64_t heap_in_use() { return heap.in_use; }
 

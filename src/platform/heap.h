@@ -23,14 +23,6 @@ void heap_free(void* block);
 bool heap_charge(std::size_t bytes);
 void heap_uncharge(std::size_t bytes);
 
-// A block of POOL_BLOCK_BYTES for a unit's own pool, outside the budget
-// (the unit charges what it hands out), on large pages where the host has
-// them so that it is mapped in one step; nullptr when the host is out of
-// memory. pool_block_free gives it back; nullptr is ignored.
-inline constexpr std::size_t POOL_BLOCK_BYTES = std::size_t{2} << 20;
-void* pool_block_alloc();
-void pool_block_free(void* block);
-
 // Bytes held in heap blocks and charges now.
 std::int64_t heap_in_use();
 
