@@ -3,6 +3,8 @@
 // colour 0, so a patterned fill covers what was there.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <span>
 #include <vector>
 
 #include "platform/graphics_state.h"
@@ -39,8 +41,11 @@ struct FillEdge {
     long long step_whole, step_rest;
 };
 
-// Working space of fillpoly, kept between calls: the display list fills
-// thousands of small polygons a frame.
+// Working space of fillpoly for polygons of more than SMALL_POLYGON
+// corners, kept between calls; smaller ones, the display list's thousands
+// of cells a frame, work on the stack.
+constexpr std::size_t SMALL_POLYGON = 8;
+
 struct FillScratch {
     std::vector<PointType> points;
     std::vector<FillEdge> edges;
@@ -49,22 +54,47 @@ struct FillScratch {
 };
 FillScratch scratch;
 
-const std::uint8_t* current_pattern() {
+// What a fill paints: the pattern's rows and the colour of its set bits.
+struct FillInk {
+    const std::uint8_t* pattern;
+    std::uint8_t colour;
+};
+
+FillInk current_ink() {
     const GraphicsState& g = graphics_state();
-    return g.fill.pattern == USER_FILL ? g.user_fill.data() : FILL_PATTERNS[g.fill.pattern];
+    return {g.fill.pattern == USER_FILL ? g.user_fill.data() : FILL_PATTERNS[g.fill.pattern], mode_colour(g.fill.color)};
+}
+
+// Sets count bytes (1 to 16) at p to c: a few stores that may overlap,
+// where a call to fill memory would cost more than the span itself.
+void fill_short(std::uint8_t* p, int count, std::uint8_t c) {
+    const std::uint64_t wide = 0x0101010101010101ULL * c;
+    if (count >= 8) {
+        std::memcpy(p, &wide, 8);
+        std::memcpy(p + count - 8, &wide, 8);
+    } else if (count >= 4) {
+        const auto word = static_cast<std::uint32_t>(wide);
+        std::memcpy(p, &word, 4);
+        std::memcpy(p + count - 4, &word, 4);
+    } else {
+        p[0] = p[count / 2] = p[count - 1] = c;
+    }
 }
 
 // Fills screen row y from x1 to x2 (inclusive, already clipped).
-void fill_span(int y, int x1, int x2) {
-    const GraphicsState& g = graphics_state();
-    std::uint8_t* row = active_pixels() + static_cast<std::size_t>(y) * g.width;
-    std::uint8_t bits = current_pattern()[y & 7];
-    std::uint8_t colour = mode_colour(g.fill.color);
+void fill_span(const FillInk& ink, int y, int x1, int x2) {
+    std::uint8_t* row = active_pixels() + static_cast<std::size_t>(y) * graphics_state().width;
+    const std::uint8_t bits = ink.pattern[y & 7];
     if (bits == 0xFF || bits == 0x00) {
-        std::fill(row + x1, row + x2 + 1, bits ? colour : std::uint8_t{0});
+        const std::uint8_t colour = bits ? ink.colour : std::uint8_t{0};
+        if (x2 - x1 < 16) {
+            fill_short(row + x1, x2 - x1 + 1, colour);
+        } else {
+            std::fill(row + x1, row + x2 + 1, colour);
+        }
         return;
     }
-    for (int x = x1; x <= x2; ++x) row[x] = (bits & (0x80 >> (x & 7))) ? colour : 0;
+    for (int x = x1; x <= x2; ++x) row[x] = (bits & (0x80 >> (x & 7))) ? ink.colour : 0;
 }
 
 // Fills a rectangle in screen coordinates, clipped.
@@ -73,14 +103,15 @@ void fill_rect(long long left, long long top, long long right, long long bottom)
     long long x1 = std::max<long long>(left, clip.left), x2 = std::min<long long>(right, clip.right);
     long long y1 = std::max<long long>(top, clip.top), y2 = std::min<long long>(bottom, clip.bottom);
     if (x1 > x2) return;
-    for (long long y = y1; y <= y2; ++y) fill_span(int(y), int(x1), int(x2));
+    const FillInk ink = current_ink();
+    for (long long y = y1; y <= y2; ++y) fill_span(ink, int(y), int(x1), int(x2));
 }
 
 // Coordinates within this bound keep every crossing of the exact sums below
 // far enough from an integer for the floating-point form to round the same.
 constexpr long long EXACT_BOUND = 1LL << 20;
 
-bool within_exact_bound(const std::vector<PointType>& pts) {
+bool within_exact_bound(std::span<const PointType> pts) {
     for (const PointType& p : pts)
         if (p.x < -EXACT_BOUND || p.x > EXACT_BOUND || p.y < -EXACT_BOUND || p.y > EXACT_BOUND) return false;
     return true;
@@ -98,9 +129,11 @@ void divide_down(Int n, Int d, long long& q, long long& r) {
 }
 
 // The edges that meet rows y1..y2, each at its crossing with its first row
-// from y1 on. Within the exact bound a run and a rise fit 32 bits.
-void fill_edges(const std::vector<PointType>& pts, long long y1, long long y2, std::vector<FillEdge>& edges) {
-    edges.clear();
+// from y1 on, written to edges (room for as many as there are corners);
+// returns how many.
+// Within the exact bound a run and a rise fit 32 bits.
+std::size_t fill_edges(std::span<const PointType> pts, long long y1, long long y2, FillEdge* edges) {
+    std::size_t count = 0;
     const std::size_t n = pts.size();
     for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
         const PointType& a = pts[j];
@@ -117,19 +150,20 @@ void fill_edges(const std::vector<PointType>& pts, long long y1, long long y2, s
             divide_down((y1 - lo.y) * static_cast<long long>(run), static_cast<long long>(rise), whole, e.rest);
             e.whole += whole;
         }
-        edges.push_back(e);
+        edges[count++] = e;
     }
+    return count;
 }
 
 // The crossings of the edges with row y, sorted, each as twice its floor
 // plus 1 when it is not a whole pixel: so the key halved (rounding down) is
 // the crossing's floor, and that plus the low bit its ceiling. The edges
-// crossed step on to row y + 1.
-void row_keys(std::vector<FillEdge>& edges, long long y, std::vector<long long>& keys) {
-    keys.clear();
+// crossed step on to row y + 1. Returns how many keys were written.
+std::size_t row_keys(std::span<FillEdge> edges, long long y, long long* keys) {
+    std::size_t count = 0;
     for (FillEdge& e : edges) {
         if (y < e.top || y >= e.bottom) continue;
-        keys.push_back(2 * e.whole + (e.rest != 0));
+        keys[count++] = 2 * e.whole + (e.rest != 0);
         e.whole += e.step_whole;
         e.rest += e.step_rest;
         if (e.rest >= e.rise) {
@@ -137,29 +171,31 @@ void row_keys(std::vector<FillEdge>& edges, long long y, std::vector<long long>&
             ++e.whole;
         }
     }
-    for (std::size_t i = 1; i < keys.size(); ++i)
+    for (std::size_t i = 1; i < count; ++i)
         for (std::size_t j = i; j > 0 && keys[j] < keys[j - 1]; --j) std::swap(keys[j], keys[j - 1]);
+    return count;
 }
 
 // The inside by the even-odd rule in whole numbers: between each pair of
 // crossings, from the ceiling of the first to the floor of the second.
-void fill_polygon_exact(const std::vector<PointType>& pts, const ClipRect& clip, long long y1, long long y2) {
-    std::vector<FillEdge>& edges = scratch.edges;
-    std::vector<long long>& keys = scratch.keys;
-    fill_edges(pts, y1, y2, edges);
+// edges and keys have room for as many as there are corners.
+void fill_polygon_exact(std::span<const PointType> pts, const ClipRect& clip, long long y1, long long y2,
+                        FillEdge* edges, long long* keys) {
+    const FillInk ink = current_ink();
+    const std::span<FillEdge> crossing(edges, fill_edges(pts, y1, y2, edges));
     for (long long y = y1; y <= y2; ++y) {
-        row_keys(edges, y, keys);
-        for (std::size_t i = 0; i + 1 < keys.size(); i += 2) {
+        const std::size_t count = row_keys(crossing, y, keys);
+        for (std::size_t i = 0; i + 1 < count; i += 2) {
             const long long from = std::max<long long>((keys[i] >> 1) + (keys[i] & 1), clip.left);
             const long long to = std::min<long long>(keys[i + 1] >> 1, clip.right);
-            if (from <= to) fill_span(int(y), int(from), int(to));
+            if (from <= to) fill_span(ink, int(y), int(from), int(to));
         }
     }
 }
 
 // The crossings of the polygon's edges with screen row y, sorted, in
 // floating point, for polygons beyond the exact bound.
-void row_crossings(const std::vector<PointType>& pts, long long y, std::vector<double>& xs) {
+void row_crossings(std::span<const PointType> pts, long long y, std::vector<double>& xs) {
     xs.clear();
     std::size_t n = pts.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -175,21 +211,41 @@ void row_crossings(const std::vector<PointType>& pts, long long y, std::vector<d
 }
 
 // The inside of a polygon (screen coordinates) by the even-odd rule.
-void fill_polygon(const std::vector<PointType>& pts) {
+void fill_polygon(std::span<const PointType> pts) {
     ClipRect clip = clip_rect();
     auto [lo, hi] = std::minmax_element(pts.begin(), pts.end(), [](auto& a, auto& b) { return a.y < b.y; });
     long long y1 = std::max<long long>(lo->y, clip.top), y2 = std::min<long long>(hi->y, clip.bottom);
     if (y1 > y2) return;
-    if (within_exact_bound(pts)) return fill_polygon_exact(pts, clip, y1, y2);
+    if (within_exact_bound(pts)) {
+        if (pts.size() <= SMALL_POLYGON) {
+            FillEdge edges[SMALL_POLYGON];
+            long long keys[SMALL_POLYGON];
+            return fill_polygon_exact(pts, clip, y1, y2, edges, keys);
+        }
+        scratch.edges.resize(pts.size());
+        scratch.keys.resize(pts.size());
+        return fill_polygon_exact(pts, clip, y1, y2, scratch.edges.data(), scratch.keys.data());
+    }
+    const FillInk ink = current_ink();
     std::vector<double>& xs = scratch.crossings;
     for (long long y = y1; y <= y2; ++y) {
         row_crossings(pts, y, xs);
         for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
             double from = std::max<double>(std::ceil(xs[i]), clip.left);
             double to = std::min<double>(std::floor(xs[i + 1]), clip.right);
-            if (from <= to) fill_span(int(y), int(from), int(to));
+            if (from <= to) fill_span(ink, int(y), int(from), int(to));
         }
     }
+}
+
+// The corners moved to screen coordinates, without a last one that closes
+// the polygon on the first; returns how many there are.
+std::size_t screen_corners(int n, const PointType* points, PointType* out) {
+    const GraphicsState& g = graphics_state();
+    for (int i = 0; i < n; ++i) out[i] = {points[i].x + g.view.left, points[i].y + g.view.top};
+    std::size_t count = static_cast<std::size_t>(n);
+    if (count > 1 && out[0].x == out[count - 1].x && out[0].y == out[count - 1].y) --count;
+    return count;
 }
 
 }  // namespace
@@ -224,14 +280,14 @@ void bar3d(int left, int top, int right, int bottom, int depth, bool top_face) {
 void fillpoly(int n, const PointType* points) {
     const GraphicsState& g = graphics_state();
     if (!g.open || n <= 0) return;
-    std::vector<PointType>& pts = scratch.points;
-    pts.assign(points, points + n);
-    for (PointType& p : pts) {
-        p.x += g.view.left;
-        p.y += g.view.top;
+    const auto corners = static_cast<std::size_t>(n);
+    if (corners <= SMALL_POLYGON + 1) {
+        PointType pts[SMALL_POLYGON + 1];
+        fill_polygon(std::span<const PointType>(pts, screen_corners(n, points, pts)));
+    } else {
+        scratch.points.resize(corners);
+        fill_polygon(std::span<const PointType>(scratch.points.data(), screen_corners(n, points, scratch.points.data())));
     }
-    if (pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y) pts.pop_back();
-    fill_polygon(pts);
     drawpoly(n, points);
     if (points[0].x != points[n - 1].x || points[0].y != points[n - 1].y)
         line(points[n - 1].x, points[n - 1].y, points[0].x, points[0].y);

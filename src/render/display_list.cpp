@@ -53,12 +53,8 @@ OrderScratch scratch;
 // ---- The order --------------------------------------------------------------
 
 unsigned key_digit(const SortEntry& e, int d) {
-    const int bit = DIGIT_BITS * d;
-    std::uint64_t part = 0;
-    if (bit >= 64) part = e.high >> (bit - 64);
-    else if (bit + DIGIT_BITS > 64) part = (e.low >> bit) | (std::uint64_t{e.high} << (64 - bit));
-    else part = e.low >> bit;
-    return static_cast<unsigned>(part) & (DIGIT_VALUES - 1);
+    const unsigned __int128 key = (static_cast<unsigned __int128>(e.high) << 64) | e.low;
+    return static_cast<unsigned>(key >> (DIGIT_BITS * d)) & (DIGIT_VALUES - 1);
 }
 
 // Sorts the count entries by key, digit by digit from the lowest; each pass
@@ -67,8 +63,12 @@ unsigned key_digit(const SortEntry& e, int d) {
 void radix_sort(std::size_t count) {
     for (auto& at : scratch.counts) at.fill(0);
     SortEntry* from = scratch.entries.get();
-    for (std::size_t i = 0; i < count; ++i)
-        for (int d = 0; d < KEY_DIGITS; ++d) ++scratch.counts[d][key_digit(from[i], d)];
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned __int128 key = (static_cast<unsigned __int128>(from[i].high) << 64) | from[i].low;
+#pragma GCC unroll 8
+        for (int d = 0; d < KEY_DIGITS; ++d)
+            ++scratch.counts[d][static_cast<unsigned>(key >> (DIGIT_BITS * d)) & (DIGIT_VALUES - 1)];
+    }
     bool in_spare = false;
     for (int d = 0; d < KEY_DIGITS; ++d) {
         std::array<std::uint32_t, DIGIT_VALUES>& at = scratch.counts[d];
