@@ -1,8 +1,9 @@
-// Speed of the graphics library's hot paths: the lines of a 150 x 150 mesh
-// and a full-screen getimage/putimage pair, each beside the least the same
+// Speed of the graphics library's hot paths: the lines and the filled cells
+// of a 150 x 150 mesh and a full-screen getimage/putimage pair, each beside the least the same
 // work can cost (a bare Bresenham loop, a bare pack and unpack of the page).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -23,10 +24,10 @@ struct Segment {
     int x1, y1, x2, y2;
 };
 
-// A surface-like mesh seen at an angle: short lines of a few pixels in all
-// directions, all on the screen, as a drawn surface gives.
-std::vector<Segment> mesh_segments() {
-    std::vector<int> xs(MESH * MESH), ys(MESH * MESH);
+// A surface-like mesh seen at an angle, point j * MESH + i in row j.
+void mesh_points(std::vector<int>& xs, std::vector<int>& ys) {
+    xs.assign(MESH * MESH, 0);
+    ys.assign(MESH * MESH, 0);
     for (int j = 0; j < MESH; ++j)
         for (int i = 0; i < MESH; ++i) {
             double u = i / (MESH - 1.0) - 0.5, v = j / (MESH - 1.0) - 0.5;
@@ -34,6 +35,13 @@ std::vector<Segment> mesh_segments() {
             xs[j * MESH + i] = static_cast<int>(320 + 520 * (u * 0.9 + v * 0.3));
             ys[j * MESH + i] = static_cast<int>(240 + 380 * (v * 0.7 - u * 0.2 - z));
         }
+}
+
+// The mesh's lines: short lines of a few pixels in all directions, all on
+// the screen, as a drawn surface gives.
+std::vector<Segment> mesh_segments() {
+    std::vector<int> xs, ys;
+    mesh_points(xs, ys);
     std::vector<Segment> segments;
     for (int j = 0; j < MESH; ++j)
         for (int i = 0; i + 1 < MESH; ++i) {
@@ -113,6 +121,33 @@ void BM_MeshLines_LibraryClipped(benchmark::State& state) {
     platform::reset_graphics();
 }
 BENCHMARK(BM_MeshLines_LibraryClipped);
+
+// The cells of the same mesh filled and outlined one by one, as a solid
+// picture paints them: closed quadrilaterals of a few pixels each.
+void BM_MeshCells_Fillpoly(benchmark::State& state) {
+    std::vector<int> xs, ys;
+    mesh_points(xs, ys);
+    std::vector<std::array<platform::PointType, 5>> cells;
+    for (int j = 1; j < MESH; ++j)
+        for (int i = 1; i < MESH; ++i) {
+            auto at = [&](int col, int row) { return platform::PointType{xs[row * MESH + col], ys[row * MESH + col]}; };
+            cells.push_back({at(i - 1, j), at(i, j), at(i, j - 1), at(i - 1, j - 1), at(i - 1, j)});
+        }
+    open_vga();
+    int colour = 1;
+    for (auto _ : state) {
+        for (const auto& cell : cells) {
+            platform::setfillstyle(platform::SOLID_FILL, colour);
+            platform::setcolor(15);
+            platform::fillpoly(5, cell.data());
+        }
+        colour = colour % 14 + 1;
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(cells.size()));
+    platform::reset_graphics();
+}
+BENCHMARK(BM_MeshCells_Fillpoly);
 
 // Packing the page into four bits a pixel and back, written plainly.
 void BM_ScreenImage_Bare(benchmark::State& state) {

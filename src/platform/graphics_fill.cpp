@@ -34,11 +34,12 @@ constexpr std::uint8_t FILL_PATTERNS[12][8] = {
 // end top up to but not including its lower end bottom, so a vertex between
 // two edges is counted once and horizontal edges never. Its crossing with
 // the current row is whole + rest / rise exactly (0 <= rest < rise); a row
-// further down adds step_whole + step_rest / rise.
+// further down adds step_whole + step_rest / rise. Within the exact bound
+// every one of them fits 32 bits.
 struct FillEdge {
-    long long top, bottom, rise;
-    long long whole, rest;
-    long long step_whole, step_rest;
+    std::int32_t top, bottom, rise;
+    std::int32_t whole, rest;
+    std::int32_t step_whole, step_rest;
 };
 
 // Working space of fillpoly for polygons of more than SMALL_POLYGON
@@ -49,7 +50,7 @@ constexpr std::size_t SMALL_POLYGON = 8;
 struct FillScratch {
     std::vector<PointType> points;
     std::vector<FillEdge> edges;
-    std::vector<long long> keys;
+    std::vector<std::int32_t> keys;
     std::vector<double> crossings;
 };
 FillScratch scratch;
@@ -117,15 +118,16 @@ bool within_exact_bound(std::span<const PointType> pts) {
     return true;
 }
 
-// q and r of n = q * d + r with 0 <= r < d (d > 0).
+// q and r of n = q * d + r with 0 <= r < d (d > 0), where q fits 32 bits.
 template <typename Int>
-void divide_down(Int n, Int d, long long& q, long long& r) {
-    q = n / d;
-    r = n % d;
-    if (r < 0) {
-        --q;
-        r += d;
+void divide_down(Int n, Int d, std::int32_t& q, std::int32_t& r) {
+    Int whole = n / d, rest = n % d;
+    if (rest < 0) {
+        --whole;
+        rest += d;
     }
+    q = static_cast<std::int32_t>(whole);
+    r = static_cast<std::int32_t>(rest);
 }
 
 // The edges that meet rows y1..y2, each at its crossing with its first row
@@ -146,7 +148,7 @@ std::size_t fill_edges(std::span<const PointType> pts, long long y1, long long y
         FillEdge e{lo.y, hi.y, rise, lo.x, 0, 0, 0};
         divide_down(run, rise, e.step_whole, e.step_rest);
         if (y1 > lo.y) {
-            long long whole = 0;
+            std::int32_t whole = 0;
             divide_down((y1 - lo.y) * static_cast<long long>(run), static_cast<long long>(rise), whole, e.rest);
             e.whole += whole;
         }
@@ -159,7 +161,7 @@ std::size_t fill_edges(std::span<const PointType> pts, long long y1, long long y
 // plus 1 when it is not a whole pixel: so the key halved (rounding down) is
 // the crossing's floor, and that plus the low bit its ceiling. The edges
 // crossed step on to row y + 1. Returns how many keys were written.
-std::size_t row_keys(std::span<FillEdge> edges, long long y, long long* keys) {
+std::size_t row_keys(std::span<FillEdge> edges, long long y, std::int32_t* keys) {
     std::size_t count = 0;
     for (FillEdge& e : edges) {
         if (y < e.top || y >= e.bottom) continue;
@@ -180,7 +182,7 @@ std::size_t row_keys(std::span<FillEdge> edges, long long y, long long* keys) {
 // crossings, from the ceiling of the first to the floor of the second.
 // edges and keys have room for as many as there are corners.
 void fill_polygon_exact(std::span<const PointType> pts, const ClipRect& clip, long long y1, long long y2,
-                        FillEdge* edges, long long* keys) {
+                        FillEdge* edges, std::int32_t* keys) {
     const FillInk ink = current_ink();
     const std::span<FillEdge> crossing(edges, fill_edges(pts, y1, y2, edges));
     for (long long y = y1; y <= y2; ++y) {
@@ -189,6 +191,58 @@ void fill_polygon_exact(std::span<const PointType> pts, const ClipRect& clip, lo
             const long long from = std::max<long long>((keys[i] >> 1) + (keys[i] & 1), clip.left);
             const long long to = std::min<long long>(keys[i + 1] >> 1, clip.right);
             if (from <= to) fill_span(ink, int(y), int(from), int(to));
+        }
+    }
+}
+
+// Polygons of at most this many rows, as well as SMALL_POLYGON corners, are
+// filled edge by edge instead of row by row.
+constexpr int SMALL_ROWS = 16;
+
+// The same crossings and spans as fill_polygon_exact, gathered edge by
+// edge into a table of rows: no edge is looked at in a row it does not
+// cross, and an edge of one row needs no step.
+void fill_small_polygon(std::span<const PointType> pts, const ClipRect& clip, int y1, int y2) {
+    std::int32_t keys[SMALL_ROWS][SMALL_POLYGON];
+    int counts[SMALL_ROWS] = {};
+    const std::size_t n = pts.size();
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const PointType& a = pts[j];
+        const PointType& b = pts[i];
+        if (a.y == b.y) continue;
+        const PointType& lo = a.y < b.y ? a : b;
+        const PointType& hi = a.y < b.y ? b : a;
+        const int from = std::max(lo.y, y1), to = std::min(hi.y - 1, y2);
+        if (from > to) continue;
+        const std::int32_t run = hi.x - lo.x, rise = hi.y - lo.y;
+        std::int32_t whole = lo.x, rest = 0, step_whole = 0, step_rest = 0;
+        if (from > lo.y) {
+            std::int32_t part = 0;
+            divide_down((from - lo.y) * static_cast<long long>(run), static_cast<long long>(rise), part, rest);
+            whole += part;
+        }
+        if (to > from) divide_down(run, rise, step_whole, step_rest);
+        for (int y = from; y <= to; ++y) {
+            const int row = y - y1;
+            keys[row][counts[row]++] = 2 * whole + (rest != 0);
+            whole += step_whole;
+            rest += step_rest;
+            if (rest >= rise) {
+                rest -= rise;
+                ++whole;
+            }
+        }
+    }
+    const FillInk ink = current_ink();
+    for (int row = 0; row <= y2 - y1; ++row) {
+        std::int32_t* k = keys[row];
+        const int count = counts[row];
+        for (int p = 1; p < count; ++p)
+            for (int q = p; q > 0 && k[q] < k[q - 1]; --q) std::swap(k[q], k[q - 1]);
+        for (int p = 0; p + 1 < count; p += 2) {
+            const int from = std::max((k[p] >> 1) + (k[p] & 1), clip.left);
+            const int to = std::min(k[p + 1] >> 1, clip.right);
+            if (from <= to) fill_span(ink, y1 + row, from, to);
         }
     }
 }
@@ -217,9 +271,11 @@ void fill_polygon(std::span<const PointType> pts) {
     long long y1 = std::max<long long>(lo->y, clip.top), y2 = std::min<long long>(hi->y, clip.bottom);
     if (y1 > y2) return;
     if (within_exact_bound(pts)) {
+        if (pts.size() <= SMALL_POLYGON && y2 - y1 < SMALL_ROWS)
+            return fill_small_polygon(pts, clip, static_cast<int>(y1), static_cast<int>(y2));
         if (pts.size() <= SMALL_POLYGON) {
             FillEdge edges[SMALL_POLYGON];
-            long long keys[SMALL_POLYGON];
+            std::int32_t keys[SMALL_POLYGON];
             return fill_polygon_exact(pts, clip, y1, y2, edges, keys);
         }
         scratch.edges.resize(pts.size());

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
+#include "platform/framebuffer.h"
 #include "platform/graphics_fixture.h"
 
 namespace {
@@ -107,6 +111,59 @@ TEST_F(FillTest, FillsStayOnTheScreenAndInAClippingViewport) {
     const PointType big[] = {{-3000, -3000}, {3000, -3000}, {0, 3000}};
     fillpoly(3, big);
     EXPECT_EQ(lit_pixels(), 100);
+}
+
+// The inside by the even-odd rule worked out plainly, the oracle of the
+// fills: on row y each edge from its upper end up to its lower end crosses
+// at lo.x + (y - lo.y) * run / rise exactly; between each pair of crossings
+// the pixels from the first one's ceiling to the second one's floor.
+void plain_fill(const std::vector<PointType>& pts, int colour) {
+    auto floor_div = [](long long n, long long d) { return n / d - (n % d != 0 && n < 0); };
+    for (int y = 0; y < 480; ++y) {
+        std::vector<std::pair<long long, bool>> xs;  // floor and whether there is a fraction
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const PointType &a = pts[i], &b = pts[(i + 1) % pts.size()];
+            const PointType &lo = a.y < b.y ? a : b, &hi = a.y < b.y ? b : a;
+            if (a.y == b.y || y < lo.y || y >= hi.y) continue;
+            const long long n = static_cast<long long>(y - lo.y) * (hi.x - lo.x), d = hi.y - lo.y;
+            xs.push_back({lo.x + floor_div(n, d), n % d != 0});
+        }
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t k = 0; k + 1 < xs.size(); k += 2)
+            for (long long x = xs[k].first + xs[k].second; x <= xs[k + 1].first; ++x)
+                if (x >= 0 && x < 640) putpixel(static_cast<int>(x), y, colour);
+    }
+}
+
+// Random polygons, small ones as mesh cells are and larger ones, crossing
+// themselves and the screen's edges: fillpoly paints what the plain rule
+// fills and then its outline. The outline is drawn exclusive-or, so that
+// the fill shows under it too.
+TEST_F(FillTest, EveryPolygonFillsAsThePlainEvenOddRuleSays) {
+    std::mt19937 random(42);
+    const platform::Framebuffer& fb = platform::framebuffer();
+    for (int round = 0; round < 600; ++round) {
+        const int corners = 3 + round % 9, reach = round % 3 == 0 ? 300 : 12;
+        std::uniform_int_distribution<int> near(-reach, reach);
+        const int cx = std::uniform_int_distribution<int>(-20, 660)(random), cy = std::uniform_int_distribution<int>(-20, 500)(random);
+        std::vector<PointType> pts;
+        for (int k = 0; k < corners; ++k) pts.push_back({cx + near(random), cy + near(random)});
+        if (round % 2 == 0) pts.push_back(pts.front());
+        cleardevice();
+        setcolor(15);
+        setwritemode(XOR_PUT);
+        setfillstyle(SOLID_FILL, 3);
+        fillpoly(static_cast<int>(pts.size()), pts.data());
+        const auto drawn = fb.pages[fb.active_page];
+        cleardevice();
+        const bool closed = pts.front().x == pts.back().x && pts.front().y == pts.back().y;
+        std::vector<PointType> open = pts;
+        if (closed) open.pop_back();
+        plain_fill(open, 3);
+        drawpoly(static_cast<int>(pts.size()), pts.data());
+        if (!closed) line(pts.back().x, pts.back().y, pts.front().x, pts.front().y);
+        ASSERT_EQ(drawn, fb.pages[fb.active_page]) << "round " << round << ", " << corners << " corners";
+    }
 }
 
 }  // namespace
