@@ -66,13 +66,17 @@ Real tan_of(const Real& v, bool& ok) {
     return ok ? real_sin(v) / c : v;
 }
 
+// The values below the top of the stack. One array serves every run (a run
+// calls no other), so that no run spends time making its own.
+Real value_stack[VALUE_STACK_SIZE];
+
 }  // namespace
 
 // The top of the value stack is kept apart in a local, so that most steps
 // work on it and only a push writes to the array below it.
 bool run_code(const CompiledExpr& code, const Real& x, const Real& y, const Real& z, const Real& t, Real& result) {
     if (!code.usable) return false;
-    Real below[VALUE_STACK_SIZE];
+    Real* below = value_stack;
     Real top = ZERO;
     int size = 0;
     bool ok = true;

@@ -359,8 +359,6 @@ Real48 r48_sqrt(Real48 x) {
     return Real48(std::sqrt(to_double(x)));
 }
 
-Real48 r48_abs(Real48 x) { return x.is_negative() ? -x : x; }
-
 std::int32_t r48_trunc(Real48 x) { return checked_int32(x, false); }
 std::int32_t r48_round(Real48 x) { return checked_int32(x, true); }
 

@@ -309,7 +309,7 @@ Real48 r48_exp(Real48 x);
 Real48 r48_ln(Real48 x);
 Real48 r48_sqrt(Real48 x);
 Real48 r48_arctan(Real48 x);
-Real48 r48_abs(Real48 x);
+inline Real48 r48_abs(Real48 x) { return x.is_negative() ? -x : x; }
 std::int32_t r48_trunc(Real48 x);  // toward zero; out of the 32-bit range records 207 and gives 0
 std::int32_t r48_round(Real48 x);  // halves away from zero; out of range as r48_trunc
 

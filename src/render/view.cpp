@@ -29,9 +29,11 @@ constexpr Scale SCALES[6][3] = {
     {{60, 60}, {35, 30}, {60, 60}},  // 5 undetected
 };
 
+const Real GUARD = Real(GUARD_PX);
+
 // The pixel of one axis, or the old value when the guard is reached.
 std::int16_t guarded(Real pixel, std::int16_t old) {
-    if (real_abs(pixel) < Real(GUARD_PX)) return static_cast<std::int16_t>(real_trunc(pixel));
+    if (real_abs(pixel) < GUARD) return static_cast<std::int16_t>(real_trunc(pixel));
     return old;
 }
 
