@@ -76,6 +76,15 @@ inline bool real_orders_by_key(long double x) {
     return x == x && ((top & 0x7FFF) != 0) == ((significand >> 63) != 0);
 }
 
+// The value of a key, for every key real_order_key gives: the value itself,
+// but a zero is +0 (which compares as -0 does).
+inline void real_from_order_key(RealOrderKey key, Real48& out) {
+    using namespace real48_detail;
+    const auto k = static_cast<std::int64_t>(key.low ^ (std::uint64_t{1} << 63));
+    const std::uint64_t m = k < 0 ? 0 - static_cast<std::uint64_t>(k) : static_cast<std::uint64_t>(k);
+    out = k == 0 ? from_word(0) : from_word((m >> 40) | ((m & FRAC_MASK) << 8) | (static_cast<std::uint64_t>(k < 0) << 47));
+}
+
 // The 80-bit format as it is stored: 64 bits of significand, then sign and
 // exponent. Negatives turn every bit over, so that a larger magnitude comes
 // first; positives set the sign bit, so that they follow.
@@ -92,4 +101,16 @@ inline RealOrderKey real_order_key(long double x) {
         key.high |= 0x8000;
     }
     return key;
+}
+
+inline void real_from_order_key(RealOrderKey key, long double& out) {
+    if ((key.high & 0x8000) != 0) {
+        key.high &= 0x7FFF;
+    } else {
+        key.low = ~key.low;
+        key.high = static_cast<std::uint16_t>(~key.high);
+    }
+    out = 0;
+    std::memcpy(&out, &key.low, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&out) + 8, &key.high, 2);
 }

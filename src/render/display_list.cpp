@@ -1,11 +1,10 @@
-// The depth-sorted display list: the items as inserted, their painting
-// order worked out in one sort when it is needed, the painting of each kind
-// of item, and its release.
+// The depth-sorted display list: the items as inserted with their depths as
+// keys, their painting order worked out in one sort when it is needed, the
+// painting of each kind of item, and its release.
 #include "render/display_list.h"
 
 #include <array>
 #include <cstddef>
-#include <memory>
 #include <span>
 #include <utility>
 
@@ -27,81 +26,56 @@ namespace {
 constexpr std::size_t ITEMS_KEPT = std::size_t{1} << 16;
 constexpr std::int32_t NONE = -1;
 
-// An item's depth as a whole-number key, and its number.
-struct SortEntry {
-    std::uint64_t low;
-    std::uint16_t high;
-    std::int32_t item;
-};
-
 // The key's 80 bits in digits of 11 bits, lowest first.
 constexpr int DIGIT_BITS = 11;
 constexpr int KEY_DIGITS = 8;
 constexpr std::size_t DIGIT_VALUES = std::size_t{1} << DIGIT_BITS;
 
-// Working space of the ordering, kept from frame to frame: the entries
-// and the sort's second buffer (left unset until written), each digit's
-// counts, and next and prev, which link the ties or the walk's items.
+// Working space of the ordering, kept from frame to frame: the sort's
+// second buffer and each digit's counts; the place of each item's depth
+// among the distinct depths, where ties need it; next and prev, which link
+// the ties or the walk's items; the depths the walk compares.
 struct OrderScratch {
-    std::unique_ptr<SortEntry[]> entries, spare;
-    std::size_t capacity = 0;
+    std::vector<DepthKey> spare;
     std::array<std::array<std::uint32_t, DIGIT_VALUES>, KEY_DIGITS> counts{};
+    std::vector<std::int32_t> rank;
     std::vector<std::int32_t> next, prev;
+    std::vector<Real> depths;
 };
 OrderScratch scratch;
 
 // ---- The order --------------------------------------------------------------
 
-unsigned key_digit(const SortEntry& e, int d) {
+unsigned key_digit(const DepthKey& e, int d) {
     const unsigned __int128 key = (static_cast<unsigned __int128>(e.high) << 64) | e.low;
     return static_cast<unsigned>(key >> (DIGIT_BITS * d)) & (DIGIT_VALUES - 1);
 }
 
-// Sorts the count entries by key, digit by digit from the lowest; each pass
-// keeps the order of equal digits, so equal keys stay in insertion order.
-// A digit that every key shares takes no pass.
-void radix_sort(std::size_t count) {
+// Sorts the keys, digit by digit from the lowest; each pass keeps the order
+// of equal digits, so that equal keys stay in the order they had, which is
+// insertion order. A digit that every key shares takes no pass.
+void radix_sort(std::vector<DepthKey>& keys) {
+    const std::size_t count = keys.size();
     for (auto& at : scratch.counts) at.fill(0);
-    SortEntry* from = scratch.entries.get();
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned __int128 key = (static_cast<unsigned __int128>(from[i].high) << 64) | from[i].low;
+    for (const DepthKey& e : keys) {
+        const unsigned __int128 key = (static_cast<unsigned __int128>(e.high) << 64) | e.low;
 #pragma GCC unroll 8
         for (int d = 0; d < KEY_DIGITS; ++d)
             ++scratch.counts[d][static_cast<unsigned>(key >> (DIGIT_BITS * d)) & (DIGIT_VALUES - 1)];
     }
-    bool in_spare = false;
+    std::vector<DepthKey>& spare = scratch.spare;
+    spare.resize(count);
     for (int d = 0; d < KEY_DIGITS; ++d) {
         std::array<std::uint32_t, DIGIT_VALUES>& at = scratch.counts[d];
-        if (at[key_digit(from[0], d)] == count) continue;
+        if (at[key_digit(keys.front(), d)] == count) continue;
         std::uint32_t sum = 0;
         for (std::uint32_t& n : at) sum += std::exchange(n, sum);
-        SortEntry* to = in_spare ? scratch.entries.get() : scratch.spare.get();
-        for (std::size_t i = 0; i < count; ++i) to[at[key_digit(from[i], d)]++] = from[i];
-        from = to;
-        in_spare = !in_spare;
+        for (const DepthKey& e : keys) spare[at[key_digit(e, d)]++] = e;
+        keys.swap(spare);
     }
-    if (in_spare) std::swap(scratch.entries, scratch.spare);
 }
 
-// Entries of every item by depth, ties in insertion order; false when a
-// depth compares with nothing or is stored in a form its key does not
-// order, so that only the walk can tell the order.
-bool sorted_entries() {
-    const std::vector<DisplayItem>& items = display_list.items;
-    if (scratch.capacity < items.size()) {
-        scratch.entries = std::make_unique_for_overwrite<SortEntry[]>(items.capacity());
-        scratch.spare = std::make_unique_for_overwrite<SortEntry[]>(items.capacity());
-        scratch.capacity = items.capacity();
-    }
-    SortEntry* entries = scratch.entries.get();
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        if (!real_orders_by_key(items[k].depth)) return false;
-        const RealOrderKey key = real_order_key(items[k].depth);
-        entries[k] = {key.low, key.high, static_cast<std::int32_t>(k)};
-    }
-    radix_sort(items.size());
-    return true;
-}
+bool same_key(const DepthKey& a, const DepthKey& b) { return a.low == b.low && a.high == b.high; }
 
 void link_links(std::size_t count) {
     if (scratch.next.size() >= count) return;
@@ -126,24 +100,34 @@ void link_before(std::int32_t at, std::int32_t k, std::int32_t& head) {
     prev[at] = k;
 }
 
+// Each item's place among the distinct depths of the sorted keys: two items
+// compare as their places do.
+void rank_items(std::span<const DepthKey> sorted) {
+    scratch.rank.resize(sorted.size());
+    std::int32_t place = 0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (i > 0 && !same_key(sorted[i], sorted[i - 1])) ++place;
+        scratch.rank[sorted[i].item] = place;
+    }
+}
+
 // Items of one depth, in insertion order, placed among themselves as the
 // walk places each against the item inserted just before it: a shallower
 // one walks back past them all, a deeper one stops before them all, an
 // equal one goes right before that item, which is then the tie before it.
 // The links are by place among the ties.
-void order_ties(std::span<const SortEntry> ties) {
-    const std::vector<DisplayItem>& items = display_list.items;
+void order_ties(std::span<const DepthKey> ties) {
+    const std::vector<std::int32_t>& rank = scratch.rank;
     link_links(ties.size());
     std::vector<std::int32_t>&next = scratch.next, &prev = scratch.prev;
     std::int32_t head = 0, tail = 0;
     next[0] = prev[0] = NONE;
     for (std::int32_t m = 1; m < static_cast<std::int32_t>(ties.size()); ++m) {
         const std::int32_t k = ties[m].item;
-        const Real &x = items[k].depth, &r = items[k - 1].depth;
-        if (x < r) {
+        if (rank[k] < rank[k - 1]) {
             link_after(tail, m);
             tail = m;
-        } else if (r < x) {
+        } else if (rank[k - 1] < rank[k]) {
             link_before(head, m, head);
         } else {
             link_before(m - 1, m, head);
@@ -152,37 +136,50 @@ void order_ties(std::span<const SortEntry> ties) {
     for (std::int32_t m = head; m != NONE; m = next[m]) display_list.order.push_back(ties[m].item);
 }
 
-bool same_key(const SortEntry& a, const SortEntry& b) { return a.low == b.low && a.high == b.high; }
-
 void order_by_sort() {
-    const std::span<const SortEntry> entries(scratch.entries.get(), display_list.items.size());
-    for (std::size_t i = 0, j = 0; i < entries.size(); i = j) {
-        for (j = i + 1; j < entries.size() && same_key(entries[j], entries[i]);) ++j;
-        if (j - i == 1) display_list.order.push_back(entries[i].item);
-        else order_ties(entries.subspan(i, j - i));
+    std::vector<DepthKey>& keys = display_list.keys;
+    radix_sort(keys);
+    bool ranked = false;
+    for (std::size_t i = 0, j = 0; i < keys.size(); i = j) {
+        for (j = i + 1; j < keys.size() && same_key(keys[j], keys[i]);) ++j;
+        if (j - i == 1) {
+            display_list.order.push_back(keys[i].item);
+            continue;
+        }
+        if (!ranked) rank_items(keys);
+        ranked = true;
+        order_ties(std::span<const DepthKey>(keys).subspan(i, j - i));
     }
+}
+
+// Every item's depth by its number, from the keys.
+const std::vector<Real>& depths_by_item() {
+    std::vector<Real>& depths = scratch.depths;
+    depths.resize(display_list.keys.size());
+    for (const DepthKey& e : display_list.keys) real_from_order_key({e.low, e.high}, depths[e.item]);
+    return depths;
 }
 
 // The walk itself, item by item from the one inserted before: toward the
 // far end past deeper items, toward the near end past shallower ones, and
 // right before it on a tie.
 void order_by_walk() {
-    const std::vector<DisplayItem>& items = display_list.items;
-    link_links(items.size());
+    const std::vector<Real>& depth = depths_by_item();
+    link_links(depth.size());
     std::vector<std::int32_t>&next = scratch.next, &prev = scratch.prev;
     std::int32_t head = 0;
     next[0] = prev[0] = NONE;
-    for (std::int32_t k = 1; k < static_cast<std::int32_t>(items.size()); ++k) {
-        const Real& x = items[k].depth;
+    for (std::int32_t k = 1; k < static_cast<std::int32_t>(depth.size()); ++k) {
+        const Real& x = depth[k];
         const std::int32_t r = k - 1;
-        if (x < items[r].depth) {
+        if (x < depth[r]) {
             std::int32_t n = r;
-            while (n != NONE && items[n].depth > x) n = prev[n];
+            while (n != NONE && depth[n] > x) n = prev[n];
             if (n != NONE) link_after(n, k);
             else link_before(head, k, head);
-        } else if (x > items[r].depth) {
+        } else if (x > depth[r]) {
             std::int32_t n = r, tail = r;
-            while (n != NONE && items[n].depth < x) n = next[tail = n];
+            while (n != NONE && depth[n] < x) n = next[tail = n];
             if (n != NONE) link_before(n, k, head);
             else link_after(tail, k);
         } else {
@@ -215,7 +212,7 @@ void quad_colours(int colour, int& fill, int& outline) {
     }
 }
 
-void paint_quad(const DisplayItem& item) {
+void paint_quad(const ListedItem& item) {
     int fill = 0, outline = 0;
     quad_colours(item.colour, fill, outline);
     const platform::PointType corners[5] = {
@@ -230,7 +227,7 @@ void paint_quad(const DisplayItem& item) {
 
 int width_if(bool thick) { return thick ? platform::THICK_WIDTH : platform::NORM_WIDTH; }
 
-void paint_arrow(const DisplayItem& item) {
+void paint_arrow(const ListedItem& item) {
     const int style = document::graph.arrow_style;
     platform::setcolor(item.colour);
     platform::setlinestyle(platform::SOLID_LINE, 0, width_if(style == 2 || style == 3));
@@ -241,7 +238,7 @@ void paint_arrow(const DisplayItem& item) {
     platform::setlinestyle(platform::SOLID_LINE, 0, platform::NORM_WIDTH);
 }
 
-void paint_item(const DisplayItem& item) {
+void paint_item(const ListedItem& item) {
     const ScreenPoint p = item.p1;
     switch (item.kind) {
     case ItemQuad: paint_quad(item); break;
@@ -272,29 +269,56 @@ void display_insert(const DisplayItem& item) {
         report_overflow();
         return;
     }
-    std::vector<DisplayItem>& items = display_list.items;
-    if (items.capacity() == 0) items.reserve(ITEMS_KEPT);
-    items.push_back(item);
-    display_list.ordered = false;
+    DisplayListState& list = display_list;
+    if (list.items.capacity() == 0) {
+        list.items.reserve(ITEMS_KEPT);
+        list.keys.reserve(ITEMS_KEPT);
+    }
+    const auto k = static_cast<std::int32_t>(list.items.size());
+    list.items.push_back({item.p1, item.p2, item.p3, item.p4, item.colour, item.kind});
+    const RealOrderKey key = real_order_key(item.depth);
+    list.keys.push_back({key.low, key.high, k});
+    if (!real_orders_by_key(item.depth)) list.walk_only = true;
+    list.ordered = false;
 }
 
 const std::vector<std::int32_t>& display_order() {
-    if (display_list.ordered) return display_list.order;
-    display_list.order.clear();
-    display_list.order.reserve(display_list.items.size());
-    if (!display_list.items.empty()) {
-        if (sorted_entries()) order_by_sort();
-        else order_by_walk();
+    DisplayListState& list = display_list;
+    if (list.ordered) return list.order;
+    list.order.clear();
+    list.order.reserve(list.items.size());
+    if (!list.items.empty()) {
+        if (list.walk_only) order_by_walk();
+        else order_by_sort();
     }
-    display_list.ordered = true;
-    return display_list.order;
+    list.ordered = true;
+    return list.order;
+}
+
+std::vector<DisplayItem> listed_items() {
+    const std::vector<std::int32_t>& order = display_order();
+    const std::vector<Real>& depth = depths_by_item();
+    std::vector<DisplayItem> out;
+    for (const std::int32_t k : order) {
+        const ListedItem& n = display_list.items[k];
+        DisplayItem item;
+        item.p1 = n.p1;
+        item.p2 = n.p2;
+        item.p3 = n.p3;
+        item.p4 = n.p4;
+        item.colour = n.colour;
+        item.kind = n.kind;
+        item.depth = depth[k];
+        out.push_back(item);
+    }
+    return out;
 }
 
 void paint_display_list(bool& stop) {
     platform::FillSettingsType fill;
     platform::getfillsettings(fill);
     const std::vector<std::int32_t>& order = display_order();
-    const std::vector<DisplayItem>& items = display_list.items;
+    const std::vector<ListedItem>& items = display_list.items;
     // The items are read in depth order, far apart in memory: each is asked
     // for some items ahead so that its reading overlaps the painting.
     constexpr std::size_t AHEAD = 8;
@@ -315,8 +339,10 @@ void free_display_list() {
         return;
     }
     list.items.clear();
+    list.keys.clear();
     list.order.clear();
     list.ordered = false;
+    list.walk_only = false;
 }
 
 void display_segment(ScreenPoint a, ScreenPoint b, int colour, Real depth) {

@@ -29,13 +29,33 @@ struct DisplayItem {
 inline constexpr std::int64_t DISPLAY_NODE_BYTES = 104;
 static_assert(sizeof(DisplayItem) <= DISPLAY_NODE_BYTES);
 
+// An item as listed: its depth is kept in its key alone.
+struct ListedItem {
+    ScreenPoint p1, p2, p3, p4;
+    std::int16_t colour = 0;
+    std::uint8_t kind = ItemQuad;
+};
+
+// An item's depth as whole numbers ordered as the depths are
+// (real_order_key), and the item's number.
+struct DepthKey {
+    std::uint64_t low = 0;
+    std::uint16_t high = 0;
+    std::int32_t item = 0;
+};
+
 struct DisplayListState {
-    // Every item since the list was last emptied, in the order inserted.
-    std::vector<DisplayItem> items;
+    // Every item since the list was last emptied, in the order inserted,
+    // and a key for each; display_order sorts the keys.
+    std::vector<ListedItem> items;
+    std::vector<DepthKey> keys;
     // The painting order, item numbers from the farthest on: worked out when
-    // it is asked for (display_order) and kept until the next insertion.
+    // it is asked for and kept until the next insertion.
     std::vector<std::int32_t> order;
     bool ordered = false;
+    // A depth that keys do not order was listed (a NaN of the 80-bit Real):
+    // the walk itself orders the list.
+    bool walk_only = false;
 };
 
 extern DisplayListState display_list;
@@ -49,10 +69,12 @@ extern DisplayListState display_list;
 void display_insert(const DisplayItem& item);
 
 // The listed items' numbers in display_list.items from the farthest on, in
-// O(n log n) steps (a whole-number sort and a pass over the ties) whatever
-// the view, or by the walk itself once a depth that compares with nothing
-// (a NaN of the 80-bit Real) was listed.
+// O(n log n) steps (a radix sort of the keys and a pass over the ties)
+// whatever the view, or by the walk itself when walk_only.
 const std::vector<std::int32_t>& display_order();
+
+// The listed items from the farthest on, with their depths.
+std::vector<DisplayItem> listed_items();
 
 // Paints every item from the farthest on; a key or a click sets stop and
 // leaves the rest unpainted.

@@ -50,11 +50,7 @@ inline void close_picture() {
 }
 
 // The items of the display list from the farthest on.
-inline std::vector<render::DisplayItem> listed_items() {
-    std::vector<render::DisplayItem> items;
-    for (const std::int32_t k : render::display_order()) items.push_back(render::display_list.items[k]);
-    return items;
-}
+inline std::vector<render::DisplayItem> listed_items() { return render::listed_items(); }
 
 // The common domain as the 3 x 3 grid -1, 0, 1 in x and y.
 inline void use_small_common_grid() {

@@ -1,0 +1,65 @@
+// The order keys of both Reals: whole numbers that order as the values
+// compare, equal for equal values, and that give the value back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "platform/real.h"
+
+namespace {
+
+bool key_below(RealOrderKey a, RealOrderKey b) { return a.high != b.high ? a.high < b.high : a.low < b.low; }
+bool key_equal(RealOrderKey a, RealOrderKey b) { return a.high == b.high && a.low == b.low; }
+
+template <typename R>
+void expect_keys_order(const std::vector<R>& values) {
+    for (const R& a : values) {
+        ASSERT_TRUE(real_orders_by_key(a));
+        R back;
+        real_from_order_key(real_order_key(a), back);
+        EXPECT_TRUE(back == a && !(back < a) && !(a < back)) << real_to_ld(a);
+        for (const R& b : values) {
+            EXPECT_EQ(key_below(real_order_key(a), real_order_key(b)), a < b) << real_to_ld(a) << " " << real_to_ld(b);
+            EXPECT_EQ(key_equal(real_order_key(a), real_order_key(b)), a == b) << real_to_ld(a) << " " << real_to_ld(b);
+        }
+    }
+}
+
+TEST(RealOrderKey, KeysOrderAsTheValuesCompareAndGiveThemBack) {
+    std::vector<double> plain = {-1e30, -3.5, -1, -1e-30, -0.0, 0.0, 1e-30, 0.25, 1, 1 + 1.0 / 1024, 7, 1e30};
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> any(-50, 50);
+    for (int k = 0; k < 40; ++k) plain.push_back(std::ldexp(any(random), static_cast<int>(any(random))));
+    std::vector<Real48> r48;
+    std::vector<long double> ld;
+    for (double v : plain) {
+        r48.push_back(Real48(v));
+        ld.push_back(v);
+    }
+    ld.push_back(std::numeric_limits<long double>::infinity());
+    ld.push_back(-std::numeric_limits<long double>::infinity());
+    ld.push_back(std::numeric_limits<long double>::denorm_min());
+    ld.push_back(std::nextafter(1.0L, 2.0L));
+    expect_keys_order(r48);
+    expect_keys_order(ld);
+}
+
+// A NaN and the stored forms arithmetic never gives are not ordered by
+// their keys, and come back from them bit for bit.
+TEST(RealOrderKey, ValuesKeysDoNotOrderComeBackBitForBit) {
+    long double pseudo_denormal = 0;
+    const unsigned char bytes[10] = {0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0};  // leading bit set, exponent 0
+    std::memcpy(&pseudo_denormal, bytes, 10);
+    for (long double v : {std::numeric_limits<long double>::quiet_NaN(), pseudo_denormal}) {
+        EXPECT_FALSE(real_orders_by_key(v));
+        long double back = 1;
+        real_from_order_key(real_order_key(v), back);
+        EXPECT_EQ(std::memcmp(&back, &v, 10), 0);
+    }
+}
+
+}  // namespace
