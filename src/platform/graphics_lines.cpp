@@ -184,6 +184,26 @@ void plain_or_styled_line(int x1, int y1, int x2, int y2) {
     styled_line(x1, y1, x2, y2);
 }
 
+// A polyline of plain sides (solid, thin, copied, every corner on the
+// screen) is checked once and its sides walked with no clipping, as
+// plain_or_styled_line walks each alone; false, with nothing drawn, when
+// it is not plain.
+bool plain_polyline(int n, const PointType* points) {
+    const GraphicsState& g = graphics;
+    const ClipRect& c = g.clip;
+    if (g.line_pattern != 0xFFFF || g.line.thickness != NORM_WIDTH || g.write_mode != COPY_PUT || !g.open) return false;
+    for (int i = 0; i < n; ++i) {
+        const long long x = static_cast<long long>(points[i].x) + g.view.left;
+        const long long y = static_cast<long long>(points[i].y) + g.view.top;
+        if (x < c.left || x > c.right || y < c.top || y > c.bottom) return false;
+    }
+    const std::uint8_t colour = mode_colour(g.colour);
+    for (int i = 1; i < n; ++i)
+        solid_walk(points[i - 1].x + g.view.left, points[i - 1].y + g.view.top, points[i].x + g.view.left,
+                   points[i].y + g.view.top, colour);
+    return true;
+}
+
 // A thick exclusive-or rectangle toggles each pixel of its outline once,
 // though its sides overlap at the corners: the sides are drawn in a marker
 // value over a saved copy of the area, then the marked pixels are toggled.
@@ -274,6 +294,10 @@ void rectangle(int left, int top, int right, int bottom) {
 }
 
 void drawpoly(int n, const PointType* points) {
+    if (n > 1 && plain_polyline(n, points)) {
+        visual_touched();
+        return;
+    }
     for (int i = 1; i < n; ++i) plain_or_styled_line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
     if (n == 1) styled_line(points[0].x, points[0].y, points[0].x, points[0].y);
     visual_touched();
