@@ -50,30 +50,19 @@ bool real_from_text(const std::string& text, long double& out);  // as for Real4
 
 // Whole numbers ordered as the values are, for sorting by radix: the same
 // key exactly for equal values (every zero alike), a larger high part, or
-// an equal high and a larger low part, for a larger value. That holds for
-// every value real_orders_by_key accepts; the key of any other orders it
-// nowhere in particular.
+// an equal high and a larger low part, for a larger value. That holds where
+// exact is set; the key of any other value (a NaN, or an 80-bit form that
+// arithmetic never gives) orders it nowhere in particular, but still gives
+// it back.
 struct RealOrderKey {
     std::uint64_t low = 0;
     std::uint16_t high = 0;
+    bool exact = true;
 };
-
-inline bool real_orders_by_key(Real48) { return true; }
 
 inline RealOrderKey real_order_key(Real48 x) {
     using namespace real48_detail;
-    return {static_cast<std::uint64_t>(order_key(word_of(x))) ^ (std::uint64_t{1} << 63), 0};
-}
-
-// Not a NaN, and stored in the one form arithmetic gives: the significand's
-// leading bit set exactly when the exponent is not 0. The other forms (left
-// only by raw bytes) compare by value, not by their bits.
-inline bool real_orders_by_key(long double x) {
-    std::uint64_t significand = 0;
-    std::uint16_t top = 0;
-    std::memcpy(&significand, &x, 8);
-    std::memcpy(&top, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-    return x == x && ((top & 0x7FFF) != 0) == ((significand >> 63) != 0);
+    return {static_cast<std::uint64_t>(order_key(word_of(x))) ^ (std::uint64_t{1} << 63), 0, true};
 }
 
 // The value of a key, for every key real_order_key gives: the value itself,
@@ -86,14 +75,20 @@ inline void real_from_order_key(RealOrderKey key, Real48& out) {
 }
 
 // The 80-bit format as it is stored: 64 bits of significand, then sign and
-// exponent. Negatives turn every bit over, so that a larger magnitude comes
-// first; positives set the sign bit, so that they follow.
+// exponent, read once as whole numbers. Negatives turn every bit over, so
+// that a larger magnitude comes first; positives set the sign bit, so that
+// they follow. The key orders exactly the forms arithmetic gives (the
+// significand's leading bit set exactly when the exponent is not 0) other
+// than the NaNs.
 inline RealOrderKey real_order_key(long double x) {
     static_assert(sizeof(long double) >= 10 && std::numeric_limits<long double>::digits == 64);
-    if (x == 0) x = 0;
     RealOrderKey key;
     std::memcpy(&key.low, &x, 8);
     std::memcpy(&key.high, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+    const unsigned exponent = key.high & 0x7FFFu;
+    const bool leading = (key.low >> 63) != 0;
+    if (exponent == 0 && key.low == 0) key.high = 0;  // -0 is +0
+    key.exact = (exponent != 0) == leading && (exponent != 0x7FFF || key.low == std::uint64_t{1} << 63);
     if ((key.high & 0x8000) != 0) {
         key.low = ~key.low;
         key.high = static_cast<std::uint16_t>(~key.high);

@@ -278,7 +278,7 @@ void display_insert(const DisplayItem& item) {
     list.items.push_back({item.p1, item.p2, item.p3, item.p4, item.colour, item.kind});
     const RealOrderKey key = real_order_key(item.depth);
     list.keys.push_back({key.low, key.high, k});
-    if (!real_orders_by_key(item.depth)) list.walk_only = true;
+    if (!key.exact) list.walk_only = true;
     list.ordered = false;
 }
 

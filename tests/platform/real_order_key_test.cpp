@@ -18,7 +18,7 @@ bool key_equal(RealOrderKey a, RealOrderKey b) { return a.high == b.high && a.lo
 template <typename R>
 void expect_keys_order(const std::vector<R>& values) {
     for (const R& a : values) {
-        ASSERT_TRUE(real_orders_by_key(a));
+        ASSERT_TRUE(real_order_key(a).exact);
         R back;
         real_from_order_key(real_order_key(a), back);
         EXPECT_TRUE(back == a && !(back < a) && !(a < back)) << real_to_ld(a);
@@ -54,8 +54,12 @@ TEST(RealOrderKey, ValuesKeysDoNotOrderComeBackBitForBit) {
     long double pseudo_denormal = 0;
     const unsigned char bytes[10] = {0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0};  // leading bit set, exponent 0
     std::memcpy(&pseudo_denormal, bytes, 10);
-    for (long double v : {std::numeric_limits<long double>::quiet_NaN(), pseudo_denormal}) {
-        EXPECT_FALSE(real_orders_by_key(v));
+    long double unnormal = 0;
+    const unsigned char unnormal_bytes[10] = {0, 0, 0, 0, 0, 0, 0, 0x40, 0xFF, 0x3F};  // leading bit clear, exponent not 0
+    std::memcpy(&unnormal, unnormal_bytes, 10);
+    for (long double v : {std::numeric_limits<long double>::quiet_NaN(), -std::numeric_limits<long double>::quiet_NaN(),
+                          std::numeric_limits<long double>::signaling_NaN(), pseudo_denormal, unnormal}) {
+        EXPECT_FALSE(real_order_key(v).exact);
         long double back = 1;
         real_from_order_key(real_order_key(v), back);
         EXPECT_EQ(std::memcmp(&back, &v, 10), 0);
