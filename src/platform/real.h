@@ -28,6 +28,13 @@ inline Real48 real_abs(Real48 x) { return r48_abs(x); }
 inline std::int32_t real_trunc(Real48 x) { return r48_trunc(x); }
 inline std::int32_t real_round(Real48 x) { return r48_round(x); }
 inline long double real_to_ld(Real48 x) { return x.to_long_double(); }
+// A quarter of x, exactly as x / 4 gives it (0 below the range), from the
+// exponent alone.
+inline Real48 real_quarter(Real48 x) {
+    using namespace real48_detail;
+    const std::uint64_t w = word_of(x);
+    return from_word((w & 0xFF) <= 2 ? 0 : w - 2);
+}
 // The exactly rounded value of a decimal text of the form Real48::from_text
 // accepts; false (and `out` 0) for any other text or a value above the range.
 inline bool real_from_text(const std::string& text, Real48& out) {
@@ -46,6 +53,7 @@ long double real_abs(long double x);
 std::int32_t real_trunc(long double x);  // out of the 32-bit range records 207 and gives 0
 std::int32_t real_round(long double x);
 inline long double real_to_ld(long double x) { return x; }
+inline long double real_quarter(long double x) { return x * 0.25L; }
 bool real_from_text(const std::string& text, long double& out);  // as for Real48, in long double's range
 
 // Whole numbers ordered as the values are, for sorting by radix: the same

@@ -57,10 +57,6 @@ MeshPoint mesh_point(int L, const Vec3& p) {
     return m;
 }
 
-// A quarter: multiplying by it is exactly dividing by 4, in both Reals, and
-// needs no division.
-const Real QUARTER = Real(0.25);
-
 // Distances are whole pixels of 16 bits, so one is below the singularity
 // limit exactly when it is below the limit's ceiling: a whole number worked
 // out once a level. Nothing is below a NaN.
@@ -97,7 +93,7 @@ void mesh_cell(const MeshPoint& prev, const MeshPoint& cur, const MeshPoint& bel
     item.p3 = below_prev.at;
     item.p4 = below.at;
     item.colour = static_cast<std::int16_t>(colour);
-    item.depth = (prev.depth + cur.depth + below_prev.depth + below.depth) * QUARTER;
+    item.depth = real_quarter(prev.depth + cur.depth + below_prev.depth + below.depth);
     item.kind = ItemQuad;
     display_insert(item);
 }

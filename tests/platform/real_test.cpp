@@ -1,5 +1,6 @@
-// The order keys of both Reals: whole numbers that order as the values
-// compare, equal for equal values, and that give the value back.
+// The helpers both Reals share: order keys (whole numbers that order as the
+// values compare, equal for equal values, and that give the value back)
+// and the exact quarter.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,6 +64,20 @@ TEST(RealOrderKey, ValuesKeysDoNotOrderComeBackBitForBit) {
         long double back = 1;
         real_from_order_key(real_order_key(v), back);
         EXPECT_EQ(std::memcmp(&back, &v, 10), 0);
+    }
+}
+
+// A quarter is what dividing by 4 gives, to the bit, down to the bottom of
+// each range.
+TEST(RealQuarter, IsDivisionByFour) {
+    std::vector<Real48> r48 = {Real48(0), Real48(1), Real48(-3), Real48(1e30), Real48(-7.25),
+                               Real48::largest(), -Real48::largest(), Real48::smallest(), -Real48::smallest()};
+    for (int k = 1; k <= 4; ++k) r48.push_back(Real48::smallest() * Real48(1 << k));
+    for (const Real48& x : r48) EXPECT_EQ(real_quarter(x).bytes, (x / Real48(4)).bytes) << x.to_long_double();
+    for (long double x : {0.0L, -0.0L, 1.0L, -3.0L, std::numeric_limits<long double>::min(),
+                          std::numeric_limits<long double>::denorm_min() * 6, std::numeric_limits<long double>::max()}) {
+        const long double q = real_quarter(x), d = x / 4;
+        EXPECT_EQ(std::memcmp(&q, &d, 10), 0) << x;
     }
 }
 
