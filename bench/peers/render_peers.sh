@@ -24,7 +24,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$build/make_bench_graphs" . >/dev/null
-g++ -O2 "$peers/native_floor.cpp" -lpng -o native_floor
+# The floor is linked as our programs are: libpng, zlib and the C++ run
+# time in the program where their archives exist.
+png_archive=$(ls /usr/lib/*/libpng16.a 2>/dev/null | head -n 1 || true)
+zlib_archive=$(ls /usr/lib/*/libz.a 2>/dev/null | head -n 1 || true)
+if [ -n "$png_archive" ] && [ -n "$zlib_archive" ]; then
+    g++ -O2 "$peers/native_floor.cpp" "$png_archive" "$zlib_archive" -lm -static-libstdc++ -static-libgcc -o native_floor
+else
+    g++ -O2 "$peers/native_floor.cpp" -lpng -o native_floor
+fi
 python=/usr/bin/python3
 hyperfine -N --warmup 3 --min-runs 30 --export-json runs.json --style basic \
     -n "layerplot wire" "$build/layerplot --render MESH150.VXF out.png" \
