@@ -32,50 +32,59 @@ constexpr int KEY_DIGITS = 8;
 constexpr std::size_t DIGIT_VALUES = std::size_t{1} << DIGIT_BITS;
 
 // Working space of the ordering, kept from frame to frame: the sort's
-// second buffer and each digit's counts; the place of each item's depth
-// among the distinct depths, where ties need it; next and prev, which link
-// the ties or the walk's items; the depths the walk compares.
+// second buffer and each digit's counts; next and prev, which link the ties
+// or the walk's items; the depths the walk compares.
 struct OrderScratch {
-    std::vector<DepthKey> spare;
+    std::vector<std::int32_t> spare;
     std::array<std::array<std::uint32_t, DIGIT_VALUES>, KEY_DIGITS> counts{};
-    std::vector<std::int32_t> rank;
-    std::vector<std::int32_t> next, prev;
+    std::vector<std::int32_t> next, prev, depth_ties;
     std::vector<Real> depths;
 };
 OrderScratch scratch;
 
 // ---- The order --------------------------------------------------------------
 
-unsigned key_digit(const DepthKey& e, int d) {
-    const unsigned __int128 key = (static_cast<unsigned __int128>(e.high) << 64) | e.low;
+unsigned key_digit(std::int32_t k, int d) {
+    const unsigned __int128 key =
+        (static_cast<unsigned __int128>(display_list.key_high[k]) << 64) | display_list.key_low[k];
     return static_cast<unsigned>(key >> (DIGIT_BITS * d)) & (DIGIT_VALUES - 1);
 }
 
-// Sorts the keys, digit by digit from the lowest; each pass keeps the order
-// of equal digits, so that equal keys stay in the order they had, which is
-// insertion order. A digit that every key shares takes no pass.
-void radix_sort(std::vector<DepthKey>& keys) {
-    const std::size_t count = keys.size();
+// The item numbers into order, sorted by key digit by digit from the
+// lowest; each pass keeps the order of equal digits, so that equal keys
+// stay in insertion order. A digit that every key shares takes no pass.
+void radix_sort(std::vector<std::int32_t>& order) {
+    const std::size_t count = display_list.key_low.size();
     for (auto& at : scratch.counts) at.fill(0);
-    for (const DepthKey& e : keys) {
-        const unsigned __int128 key = (static_cast<unsigned __int128>(e.high) << 64) | e.low;
+    for (std::size_t k = 0; k < count; ++k) {
+        const unsigned __int128 key =
+            (static_cast<unsigned __int128>(display_list.key_high[k]) << 64) | display_list.key_low[k];
 #pragma GCC unroll 8
         for (int d = 0; d < KEY_DIGITS; ++d)
             ++scratch.counts[d][static_cast<unsigned>(key >> (DIGIT_BITS * d)) & (DIGIT_VALUES - 1)];
     }
-    std::vector<DepthKey>& spare = scratch.spare;
+    order.resize(count);
+    for (std::size_t k = 0; k < count; ++k) order[k] = static_cast<std::int32_t>(k);
+    std::vector<std::int32_t>& spare = scratch.spare;
     spare.resize(count);
     for (int d = 0; d < KEY_DIGITS; ++d) {
         std::array<std::uint32_t, DIGIT_VALUES>& at = scratch.counts[d];
-        if (at[key_digit(keys.front(), d)] == count) continue;
+        if (at[key_digit(0, d)] == count) continue;
         std::uint32_t sum = 0;
         for (std::uint32_t& n : at) sum += std::exchange(n, sum);
-        for (const DepthKey& e : keys) spare[at[key_digit(e, d)]++] = e;
-        keys.swap(spare);
+        for (const std::int32_t k : order) spare[at[key_digit(k, d)]++] = k;
+        order.swap(spare);
     }
 }
 
-bool same_key(const DepthKey& a, const DepthKey& b) { return a.low == b.low && a.high == b.high; }
+bool same_key(std::int32_t a, std::int32_t b) {
+    return display_list.key_low[a] == display_list.key_low[b] && display_list.key_high[a] == display_list.key_high[b];
+}
+
+bool key_below(std::int32_t a, std::int32_t b) {
+    const auto& high = display_list.key_high;
+    return high[a] != high[b] ? high[a] < high[b] : display_list.key_low[a] < display_list.key_low[b];
+}
 
 void link_links(std::size_t count) {
     if (scratch.next.size() >= count) return;
@@ -100,63 +109,48 @@ void link_before(std::int32_t at, std::int32_t k, std::int32_t& head) {
     prev[at] = k;
 }
 
-// Each item's place among the distinct depths of the sorted keys: two items
-// compare as their places do.
-void rank_items(std::span<const DepthKey> sorted) {
-    scratch.rank.resize(sorted.size());
-    std::int32_t place = 0;
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        if (i > 0 && !same_key(sorted[i], sorted[i - 1])) ++place;
-        scratch.rank[sorted[i].item] = place;
-    }
-}
-
 // Items of one depth, in insertion order, placed among themselves as the
 // walk places each against the item inserted just before it: a shallower
 // one walks back past them all, a deeper one stops before them all, an
 // equal one goes right before that item, which is then the tie before it.
-// The links are by place among the ties.
-void order_ties(std::span<const DepthKey> ties) {
-    const std::vector<std::int32_t>& rank = scratch.rank;
+// The links are by place among the ties, which are rewritten in place.
+void order_ties(std::span<std::int32_t> ties) {
     link_links(ties.size());
     std::vector<std::int32_t>&next = scratch.next, &prev = scratch.prev;
     std::int32_t head = 0, tail = 0;
     next[0] = prev[0] = NONE;
     for (std::int32_t m = 1; m < static_cast<std::int32_t>(ties.size()); ++m) {
-        const std::int32_t k = ties[m].item;
-        if (rank[k] < rank[k - 1]) {
+        const std::int32_t k = ties[m];
+        if (key_below(k, k - 1)) {
             link_after(tail, m);
             tail = m;
-        } else if (rank[k - 1] < rank[k]) {
+        } else if (key_below(k - 1, k)) {
             link_before(head, m, head);
         } else {
             link_before(m - 1, m, head);
         }
     }
-    for (std::int32_t m = head; m != NONE; m = next[m]) display_list.order.push_back(ties[m].item);
+    std::vector<std::int32_t>& placed = scratch.depth_ties;
+    placed.clear();
+    for (std::int32_t m = head; m != NONE; m = next[m]) placed.push_back(ties[m]);
+    std::copy(placed.begin(), placed.end(), ties.begin());
 }
 
 void order_by_sort() {
-    std::vector<DepthKey>& keys = display_list.keys;
-    radix_sort(keys);
-    bool ranked = false;
-    for (std::size_t i = 0, j = 0; i < keys.size(); i = j) {
-        for (j = i + 1; j < keys.size() && same_key(keys[j], keys[i]);) ++j;
-        if (j - i == 1) {
-            display_list.order.push_back(keys[i].item);
-            continue;
-        }
-        if (!ranked) rank_items(keys);
-        ranked = true;
-        order_ties(std::span<const DepthKey>(keys).subspan(i, j - i));
+    std::vector<std::int32_t>& order = display_list.order;
+    radix_sort(order);
+    for (std::size_t i = 0, j = 0; i < order.size(); i = j) {
+        for (j = i + 1; j < order.size() && same_key(order[j], order[i]);) ++j;
+        if (j - i > 1) order_ties(std::span<std::int32_t>(order).subspan(i, j - i));
     }
 }
 
 // Every item's depth by its number, from the keys.
 const std::vector<Real>& depths_by_item() {
     std::vector<Real>& depths = scratch.depths;
-    depths.resize(display_list.keys.size());
-    for (const DepthKey& e : display_list.keys) real_from_order_key({e.low, e.high}, depths[e.item]);
+    depths.resize(display_list.key_low.size());
+    for (std::size_t k = 0; k < depths.size(); ++k)
+        real_from_order_key({display_list.key_low[k], display_list.key_high[k]}, depths[k]);
     return depths;
 }
 
@@ -272,12 +266,13 @@ void display_insert(const DisplayItem& item) {
     DisplayListState& list = display_list;
     if (list.items.capacity() == 0) {
         list.items.reserve(ITEMS_KEPT);
-        list.keys.reserve(ITEMS_KEPT);
+        list.key_low.reserve(ITEMS_KEPT);
+        list.key_high.reserve(ITEMS_KEPT);
     }
-    const auto k = static_cast<std::int32_t>(list.items.size());
     list.items.push_back({item.p1, item.p2, item.p3, item.p4, item.colour, item.kind});
     const RealOrderKey key = real_order_key(item.depth);
-    list.keys.push_back({key.low, key.high, k});
+    list.key_low.push_back(key.low);
+    list.key_high.push_back(key.high);
     if (!key.exact) list.walk_only = true;
     list.ordered = false;
 }
@@ -339,7 +334,8 @@ void free_display_list() {
         return;
     }
     list.items.clear();
-    list.keys.clear();
+    list.key_low.clear();
+    list.key_high.clear();
     list.order.clear();
     list.ordered = false;
     list.walk_only = false;

@@ -36,19 +36,12 @@ struct ListedItem {
     std::uint8_t kind = ItemQuad;
 };
 
-// An item's depth as whole numbers ordered as the depths are
-// (real_order_key), and the item's number.
-struct DepthKey {
-    std::uint64_t low = 0;
-    std::uint16_t high = 0;
-    std::int32_t item = 0;
-};
-
 struct DisplayListState {
     // Every item since the list was last emptied, in the order inserted,
-    // and a key for each; display_order sorts the keys.
+    // and its depth's key (real_order_key) in two parts.
     std::vector<ListedItem> items;
-    std::vector<DepthKey> keys;
+    std::vector<std::uint64_t> key_low;
+    std::vector<std::uint16_t> key_high;
     // The painting order, item numbers from the farthest on: worked out when
     // it is asked for and kept until the next insertion.
     std::vector<std::int32_t> order;
@@ -69,8 +62,8 @@ extern DisplayListState display_list;
 void display_insert(const DisplayItem& item);
 
 // The listed items' numbers in display_list.items from the farthest on, in
-// O(n log n) steps (a radix sort of the keys and a pass over the ties)
-// whatever the view, or by the walk itself when walk_only.
+// O(n log n) steps (a radix sort of the numbers by their keys and a pass
+// over the ties) whatever the view, or by the walk itself when walk_only.
 const std::vector<std::int32_t>& display_order();
 
 // The listed items from the farthest on, with their depths.
