@@ -130,6 +130,15 @@ void divide_down(Int n, Int d, std::int32_t& q, std::int32_t& r) {
     r = static_cast<std::int32_t>(rest);
 }
 
+// The upper end lo and the lower end hi of the edge from a to b; false for
+// a level edge, which no row counts.
+bool edge_ends(const PointType& a, const PointType& b, const PointType*& lo, const PointType*& hi) {
+    if (a.y == b.y) return false;
+    lo = a.y < b.y ? &a : &b;
+    hi = a.y < b.y ? &b : &a;
+    return true;
+}
+
 // The edges that meet rows y1..y2, each at its crossing with its first row
 // from y1 on, written to edges (room for as many as there are corners);
 // returns how many.
@@ -138,18 +147,15 @@ std::size_t fill_edges(std::span<const PointType> pts, long long y1, long long y
     std::size_t count = 0;
     const std::size_t n = pts.size();
     for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-        const PointType& a = pts[j];
-        const PointType& b = pts[i];
-        if (a.y == b.y) continue;
-        const PointType& lo = a.y < b.y ? a : b;
-        const PointType& hi = a.y < b.y ? b : a;
-        if (hi.y <= y1 || lo.y > y2) continue;
-        const std::int32_t run = hi.x - lo.x, rise = hi.y - lo.y;
-        FillEdge e{lo.y, hi.y, rise, lo.x, 0, 0, 0};
+        const PointType *lo = nullptr, *hi = nullptr;
+        if (!edge_ends(pts[j], pts[i], lo, hi)) continue;
+        if (hi->y <= y1 || lo->y > y2) continue;
+        const std::int32_t run = hi->x - lo->x, rise = hi->y - lo->y;
+        FillEdge e{lo->y, hi->y, rise, lo->x, 0, 0, 0};
         divide_down(run, rise, e.step_whole, e.step_rest);
-        if (y1 > lo.y) {
+        if (y1 > lo->y) {
             std::int32_t whole = 0;
-            divide_down((y1 - lo.y) * static_cast<long long>(run), static_cast<long long>(rise), whole, e.rest);
+            divide_down((y1 - lo->y) * static_cast<long long>(run), static_cast<long long>(rise), whole, e.rest);
             e.whole += whole;
         }
         edges[count++] = e;
@@ -207,18 +213,15 @@ void fill_small_polygon(std::span<const PointType> pts, const ClipRect& clip, in
     int counts[SMALL_ROWS] = {};
     const std::size_t n = pts.size();
     for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-        const PointType& a = pts[j];
-        const PointType& b = pts[i];
-        if (a.y == b.y) continue;
-        const PointType& lo = a.y < b.y ? a : b;
-        const PointType& hi = a.y < b.y ? b : a;
-        const int from = std::max(lo.y, y1), to = std::min(hi.y - 1, y2);
+        const PointType *lo = nullptr, *hi = nullptr;
+        if (!edge_ends(pts[j], pts[i], lo, hi)) continue;
+        const int from = std::max(lo->y, y1), to = std::min(hi->y - 1, y2);
         if (from > to) continue;
-        const std::int32_t run = hi.x - lo.x, rise = hi.y - lo.y;
-        std::int32_t whole = lo.x, rest = 0, step_whole = 0, step_rest = 0;
-        if (from > lo.y) {
+        const std::int32_t run = hi->x - lo->x, rise = hi->y - lo->y;
+        std::int32_t whole = lo->x, rest = 0, step_whole = 0, step_rest = 0;
+        if (from > lo->y) {
             std::int32_t part = 0;
-            divide_down((from - lo.y) * static_cast<long long>(run), static_cast<long long>(rise), part, rest);
+            divide_down((from - lo->y) * static_cast<long long>(run), static_cast<long long>(rise), part, rest);
             whole += part;
         }
         if (to > from) divide_down(run, rise, step_whole, step_rest);
@@ -253,13 +256,10 @@ void row_crossings(std::span<const PointType> pts, long long y, std::vector<doub
     xs.clear();
     std::size_t n = pts.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const PointType& a = pts[i];
-        const PointType& b = pts[(i + 1) % n];
-        if (a.y == b.y) continue;
-        const PointType& lo = a.y < b.y ? a : b;
-        const PointType& hi = a.y < b.y ? b : a;
-        if (y < lo.y || y >= hi.y) continue;
-        xs.push_back(lo.x + static_cast<double>(y - lo.y) * (hi.x - lo.x) / (hi.y - lo.y));
+        const PointType *lo = nullptr, *hi = nullptr;
+        if (!edge_ends(pts[i], pts[(i + 1) % n], lo, hi)) continue;
+        if (y < lo->y || y >= hi->y) continue;
+        xs.push_back(lo->x + static_cast<double>(y - lo->y) * (hi->x - lo->x) / (hi->y - lo->y));
     }
     std::sort(xs.begin(), xs.end());
 }
