@@ -110,10 +110,11 @@ void link_before(std::int32_t at, std::int32_t k, std::int32_t& head) {
 }
 
 // Items of one depth, in insertion order, placed among themselves as the
-// walk places each against the item inserted just before it: a shallower
-// one walks back past them all, a deeper one stops before them all, an
-// equal one goes right before that item, which is then the tie before it.
-// The links are by place among the ties, which are rewritten in place.
+// walk from the item r inserted just before each places it: from a deeper r
+// the walk comes down to them and stops after the last, from a shallower r
+// it comes up to them and stops before the first, and when r is one of them
+// (the tie before) the item goes right before r. The links are by place
+// among the ties, which are rewritten in place.
 void order_ties(std::span<std::int32_t> ties) {
     link_links(ties.size());
     std::vector<std::int32_t>&next = scratch.next, &prev = scratch.prev;
