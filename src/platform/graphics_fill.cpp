@@ -139,10 +139,55 @@ bool edge_ends(const PointType& a, const PointType& b, const PointType*& lo, con
     return true;
 }
 
+// The edge from lo to hi at its crossing with row from (lo.y <= from <
+// hi.y); with steps, also what a row further down adds. Within the exact
+// bound a run and a rise fit 32 bits.
+[[gnu::always_inline]] inline FillEdge edge_from(const PointType& lo, const PointType& hi, int from, bool steps) {
+    const std::int32_t run = hi.x - lo.x, rise = hi.y - lo.y;
+    FillEdge e{lo.y, hi.y, rise, lo.x, 0, 0, 0};
+    if (steps) divide_down(run, rise, e.step_whole, e.step_rest);
+    if (from > lo.y) {
+        std::int32_t whole = 0;
+        divide_down((from - lo.y) * static_cast<long long>(run), static_cast<long long>(rise), whole, e.rest);
+        e.whole += whole;
+    }
+    return e;
+}
+
+// The crossing as twice its floor plus 1 when it is not a whole pixel: so
+// the key halved (rounding down) is the crossing's floor, and that plus the
+// low bit its ceiling.
+std::int32_t crossing_key(const FillEdge& e) { return 2 * e.whole + (e.rest != 0); }
+
+// The edge on to its crossing with the next row.
+void step_down(FillEdge& e) {
+    e.whole += e.step_whole;
+    e.rest += e.step_rest;
+    if (e.rest >= e.rise) {
+        e.rest -= e.rise;
+        ++e.whole;
+    }
+}
+
+void sort_keys(std::int32_t* keys, std::size_t count) {
+    for (std::size_t i = 1; i < count; ++i)
+        for (std::size_t j = i; j > 0 && keys[j] < keys[j - 1]; --j) std::swap(keys[j], keys[j - 1]);
+}
+
+// Row y between each pair of sorted crossing keys, from the ceiling of the
+// first to the floor of the second, clipped.
+[[gnu::always_inline]] inline void fill_between_keys(const FillInk& ink, const ClipRect& clip, int y,
+                                                     const std::int32_t* keys, std::size_t count) {
+    for (std::size_t i = 0; i + 1 < count; i += 2) {
+        const int from = std::max((keys[i] >> 1) + (keys[i] & 1), clip.left);
+        const int to = std::min(keys[i + 1] >> 1, clip.right);
+        if (from <= to) fill_span(ink, y, from, to);
+    }
+}
+
 // The edges that meet rows y1..y2, each at its crossing with its first row
 // from y1 on, written to edges (room for as many as there are corners);
 // returns how many.
-// Within the exact bound a run and a rise fit 32 bits.
 std::size_t fill_edges(std::span<const PointType> pts, long long y1, long long y2, FillEdge* edges) {
     std::size_t count = 0;
     const std::size_t n = pts.size();
@@ -150,37 +195,21 @@ std::size_t fill_edges(std::span<const PointType> pts, long long y1, long long y
         const PointType *lo = nullptr, *hi = nullptr;
         if (!edge_ends(pts[j], pts[i], lo, hi)) continue;
         if (hi->y <= y1 || lo->y > y2) continue;
-        const std::int32_t run = hi->x - lo->x, rise = hi->y - lo->y;
-        FillEdge e{lo->y, hi->y, rise, lo->x, 0, 0, 0};
-        divide_down(run, rise, e.step_whole, e.step_rest);
-        if (y1 > lo->y) {
-            std::int32_t whole = 0;
-            divide_down((y1 - lo->y) * static_cast<long long>(run), static_cast<long long>(rise), whole, e.rest);
-            e.whole += whole;
-        }
-        edges[count++] = e;
+        edges[count++] = edge_from(*lo, *hi, static_cast<int>(std::max<long long>(lo->y, y1)), true);
     }
     return count;
 }
 
-// The crossings of the edges with row y, sorted, each as twice its floor
-// plus 1 when it is not a whole pixel: so the key halved (rounding down) is
-// the crossing's floor, and that plus the low bit its ceiling. The edges
-// crossed step on to row y + 1. Returns how many keys were written.
+// The crossings of the edges with row y, sorted; the edges crossed step on
+// to row y + 1. Returns how many keys were written.
 std::size_t row_keys(std::span<FillEdge> edges, long long y, std::int32_t* keys) {
     std::size_t count = 0;
     for (FillEdge& e : edges) {
         if (y < e.top || y >= e.bottom) continue;
-        keys[count++] = 2 * e.whole + (e.rest != 0);
-        e.whole += e.step_whole;
-        e.rest += e.step_rest;
-        if (e.rest >= e.rise) {
-            e.rest -= e.rise;
-            ++e.whole;
-        }
+        keys[count++] = crossing_key(e);
+        step_down(e);
     }
-    for (std::size_t i = 1; i < count; ++i)
-        for (std::size_t j = i; j > 0 && keys[j] < keys[j - 1]; --j) std::swap(keys[j], keys[j - 1]);
+    sort_keys(keys, count);
     return count;
 }
 
@@ -191,14 +220,7 @@ void fill_polygon_exact(std::span<const PointType> pts, const ClipRect& clip, lo
                         FillEdge* edges, std::int32_t* keys) {
     const FillInk ink = current_ink();
     const std::span<FillEdge> crossing(edges, fill_edges(pts, y1, y2, edges));
-    for (long long y = y1; y <= y2; ++y) {
-        const std::size_t count = row_keys(crossing, y, keys);
-        for (std::size_t i = 0; i + 1 < count; i += 2) {
-            const long long from = std::max<long long>((keys[i] >> 1) + (keys[i] & 1), clip.left);
-            const long long to = std::min<long long>(keys[i + 1] >> 1, clip.right);
-            if (from <= to) fill_span(ink, int(y), int(from), int(to));
-        }
-    }
+    for (long long y = y1; y <= y2; ++y) fill_between_keys(ink, clip, int(y), keys, row_keys(crossing, y, keys));
 }
 
 // Polygons of at most this many rows, as well as SMALL_POLYGON corners, are
@@ -207,7 +229,7 @@ constexpr int SMALL_ROWS = 16;
 
 // The same crossings and spans as fill_polygon_exact, gathered edge by
 // edge into a table of rows: no edge is looked at in a row it does not
-// cross, and an edge of one row needs no step.
+// cross, and an edge of one row needs no step worked out.
 void fill_small_polygon(std::span<const PointType> pts, const ClipRect& clip, int y1, int y2) {
     std::int32_t keys[SMALL_ROWS][SMALL_POLYGON];
     int counts[SMALL_ROWS] = {};
@@ -217,36 +239,17 @@ void fill_small_polygon(std::span<const PointType> pts, const ClipRect& clip, in
         if (!edge_ends(pts[j], pts[i], lo, hi)) continue;
         const int from = std::max(lo->y, y1), to = std::min(hi->y - 1, y2);
         if (from > to) continue;
-        const std::int32_t run = hi->x - lo->x, rise = hi->y - lo->y;
-        std::int32_t whole = lo->x, rest = 0, step_whole = 0, step_rest = 0;
-        if (from > lo->y) {
-            std::int32_t part = 0;
-            divide_down((from - lo->y) * static_cast<long long>(run), static_cast<long long>(rise), part, rest);
-            whole += part;
-        }
-        if (to > from) divide_down(run, rise, step_whole, step_rest);
-        for (int y = from; y <= to; ++y) {
-            const int row = y - y1;
-            keys[row][counts[row]++] = 2 * whole + (rest != 0);
-            whole += step_whole;
-            rest += step_rest;
-            if (rest >= rise) {
-                rest -= rise;
-                ++whole;
-            }
+        FillEdge e = edge_from(*lo, *hi, from, to > from);
+        for (int row = from - y1; row <= to - y1; ++row) {
+            keys[row][counts[row]++] = crossing_key(e);
+            step_down(e);
         }
     }
     const FillInk ink = current_ink();
     for (int row = 0; row <= y2 - y1; ++row) {
-        std::int32_t* k = keys[row];
-        const int count = counts[row];
-        for (int p = 1; p < count; ++p)
-            for (int q = p; q > 0 && k[q] < k[q - 1]; --q) std::swap(k[q], k[q - 1]);
-        for (int p = 0; p + 1 < count; p += 2) {
-            const int from = std::max((k[p] >> 1) + (k[p] & 1), clip.left);
-            const int to = std::min(k[p + 1] >> 1, clip.right);
-            if (from <= to) fill_span(ink, y1 + row, from, to);
-        }
+        const auto count = static_cast<std::size_t>(counts[row]);
+        sort_keys(keys[row], count);
+        fill_between_keys(ink, clip, y1 + row, keys[row], count);
     }
 }
 

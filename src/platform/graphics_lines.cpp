@@ -166,21 +166,28 @@ void styled_line(int x1, int y1, int x2, int y2) {
     }
 }
 
+// Lines drawn solid, thin and copied take a plain walk where both ends are
+// on the screen.
+bool plain_lines() {
+    const GraphicsState& g = graphics;
+    return g.line_pattern == 0xFFFF && g.line.thickness == NORM_WIDTH && g.write_mode == COPY_PUT && g.open;
+}
+
+// The screen pixel of the viewport-relative point p into at; false when it
+// is outside the clip rectangle.
+[[gnu::always_inline]] inline bool clipped_in(const PointType& p, PointType& at) {
+    const GraphicsState& g = graphics;
+    const long long x = static_cast<long long>(p.x) + g.view.left, y = static_cast<long long>(p.y) + g.view.top;
+    at = {static_cast<int>(x), static_cast<int>(y)};
+    return x >= g.clip.left && x <= g.clip.right && y >= g.clip.top && y <= g.clip.bottom;
+}
+
 // Most lines a picture is made of are solid, thin, copied and on the
 // screen: they take a plain walk with no clipping at all.
 void plain_or_styled_line(int x1, int y1, int x2, int y2) {
-    const GraphicsState& g = graphics;
-    const ClipRect& c = g.clip;
-    if (g.line_pattern == 0xFFFF && g.line.thickness == NORM_WIDTH && g.write_mode == COPY_PUT && g.open) {
-        long long ax = static_cast<long long>(x1) + g.view.left, ay = static_cast<long long>(y1) + g.view.top;
-        long long bx = static_cast<long long>(x2) + g.view.left, by = static_cast<long long>(y2) + g.view.top;
-        if (ax >= c.left && ax <= c.right && bx >= c.left && bx <= c.right && ay >= c.top && ay <= c.bottom &&
-            by >= c.top && by <= c.bottom) {
-            solid_walk(static_cast<int>(ax), static_cast<int>(ay), static_cast<int>(bx), static_cast<int>(by),
-                       mode_colour(g.colour));
-            return;
-        }
-    }
+    PointType a, b;
+    if (plain_lines() && clipped_in({x1, y1}, a) && clipped_in({x2, y2}, b))
+        return solid_walk(a.x, a.y, b.x, b.y, mode_colour(graphics.colour));
     styled_line(x1, y1, x2, y2);
 }
 
@@ -189,18 +196,16 @@ void plain_or_styled_line(int x1, int y1, int x2, int y2) {
 // plain_or_styled_line walks each alone; false, with nothing drawn, when
 // it is not plain.
 bool plain_polyline(int n, const PointType* points) {
-    const GraphicsState& g = graphics;
-    const ClipRect& c = g.clip;
-    if (g.line_pattern != 0xFFFF || g.line.thickness != NORM_WIDTH || g.write_mode != COPY_PUT || !g.open) return false;
-    for (int i = 0; i < n; ++i) {
-        const long long x = static_cast<long long>(points[i].x) + g.view.left;
-        const long long y = static_cast<long long>(points[i].y) + g.view.top;
-        if (x < c.left || x > c.right || y < c.top || y > c.bottom) return false;
+    PointType a, b;
+    if (!plain_lines()) return false;
+    for (int i = 0; i < n; ++i)
+        if (!clipped_in(points[i], a)) return false;
+    const std::uint8_t colour = mode_colour(graphics.colour);
+    for (int i = 1; i < n; ++i) {
+        clipped_in(points[i - 1], a);
+        clipped_in(points[i], b);
+        solid_walk(a.x, a.y, b.x, b.y, colour);
     }
-    const std::uint8_t colour = mode_colour(g.colour);
-    for (int i = 1; i < n; ++i)
-        solid_walk(points[i - 1].x + g.view.left, points[i - 1].y + g.view.top, points[i].x + g.view.left,
-                   points[i].y + g.view.top, colour);
     return true;
 }
 

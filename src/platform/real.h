@@ -79,7 +79,8 @@ inline void real_from_order_key(RealOrderKey key, Real48& out) {
     using namespace real48_detail;
     const auto k = static_cast<std::int64_t>(key.low ^ (std::uint64_t{1} << 63));
     const std::uint64_t m = k < 0 ? 0 - static_cast<std::uint64_t>(k) : static_cast<std::uint64_t>(k);
-    out = k == 0 ? from_word(0) : from_word((m >> 40) | ((m & FRAC_MASK) << 8) | (static_cast<std::uint64_t>(k < 0) << 47));
+    const std::uint64_t sign = static_cast<std::uint64_t>(k < 0) << 47;
+    out = from_word(k == 0 ? 0 : (m >> 40) | ((m & FRAC_MASK) << 8) | sign);
 }
 
 // The 80-bit format as it is stored: 64 bits of significand, then sign and

@@ -33,20 +33,23 @@ constexpr std::size_t DIGIT_VALUES = std::size_t{1} << DIGIT_BITS;
 
 // Working space of the ordering, kept from frame to frame: the sort's
 // second buffer and each digit's counts; next and prev, which link the ties
-// or the walk's items; the depths the walk compares.
+// or the walk's items, and the ties as placed; the depths the walk compares.
 struct OrderScratch {
     std::vector<std::int32_t> spare;
     std::array<std::array<std::uint32_t, DIGIT_VALUES>, KEY_DIGITS> counts{};
-    std::vector<std::int32_t> next, prev, depth_ties;
+    std::vector<std::int32_t> next, prev, placed;
     std::vector<Real> depths;
 };
 OrderScratch scratch;
 
 // ---- The order --------------------------------------------------------------
 
-unsigned key_digit(std::int32_t k, int d) {
-    const unsigned __int128 key =
-        (static_cast<unsigned __int128>(display_list.key_high[k]) << 64) | display_list.key_low[k];
+// Item k's key as one whole number.
+unsigned __int128 key_of(std::int32_t k) {
+    return (static_cast<unsigned __int128>(display_list.key_high[k]) << 64) | display_list.key_low[k];
+}
+
+unsigned key_digit(unsigned __int128 key, int d) {
     return static_cast<unsigned>(key >> (DIGIT_BITS * d)) & (DIGIT_VALUES - 1);
 }
 
@@ -54,36 +57,25 @@ unsigned key_digit(std::int32_t k, int d) {
 // lowest; each pass keeps the order of equal digits, so that equal keys
 // stay in insertion order. A digit that every key shares takes no pass.
 void radix_sort(std::vector<std::int32_t>& order) {
-    const std::size_t count = display_list.key_low.size();
+    const auto count = static_cast<std::int32_t>(display_list.key_low.size());
     for (auto& at : scratch.counts) at.fill(0);
-    for (std::size_t k = 0; k < count; ++k) {
-        const unsigned __int128 key =
-            (static_cast<unsigned __int128>(display_list.key_high[k]) << 64) | display_list.key_low[k];
+    for (std::int32_t k = 0; k < count; ++k) {
+        const unsigned __int128 key = key_of(k);
 #pragma GCC unroll 8
-        for (int d = 0; d < KEY_DIGITS; ++d)
-            ++scratch.counts[d][static_cast<unsigned>(key >> (DIGIT_BITS * d)) & (DIGIT_VALUES - 1)];
+        for (int d = 0; d < KEY_DIGITS; ++d) ++scratch.counts[d][key_digit(key, d)];
     }
-    order.resize(count);
-    for (std::size_t k = 0; k < count; ++k) order[k] = static_cast<std::int32_t>(k);
+    order.resize(static_cast<std::size_t>(count));
+    for (std::int32_t k = 0; k < count; ++k) order[k] = k;
     std::vector<std::int32_t>& spare = scratch.spare;
-    spare.resize(count);
+    spare.resize(order.size());
     for (int d = 0; d < KEY_DIGITS; ++d) {
         std::array<std::uint32_t, DIGIT_VALUES>& at = scratch.counts[d];
-        if (at[key_digit(0, d)] == count) continue;
+        if (at[key_digit(key_of(0), d)] == order.size()) continue;
         std::uint32_t sum = 0;
         for (std::uint32_t& n : at) sum += std::exchange(n, sum);
-        for (const std::int32_t k : order) spare[at[key_digit(k, d)]++] = k;
+        for (const std::int32_t k : order) spare[at[key_digit(key_of(k), d)]++] = k;
         order.swap(spare);
     }
-}
-
-bool same_key(std::int32_t a, std::int32_t b) {
-    return display_list.key_low[a] == display_list.key_low[b] && display_list.key_high[a] == display_list.key_high[b];
-}
-
-bool key_below(std::int32_t a, std::int32_t b) {
-    const auto& high = display_list.key_high;
-    return high[a] != high[b] ? high[a] < high[b] : display_list.key_low[a] < display_list.key_low[b];
 }
 
 void link_links(std::size_t count) {
@@ -122,16 +114,16 @@ void order_ties(std::span<std::int32_t> ties) {
     next[0] = prev[0] = NONE;
     for (std::int32_t m = 1; m < static_cast<std::int32_t>(ties.size()); ++m) {
         const std::int32_t k = ties[m];
-        if (key_below(k, k - 1)) {
+        if (key_of(k) < key_of(k - 1)) {
             link_after(tail, m);
             tail = m;
-        } else if (key_below(k - 1, k)) {
+        } else if (key_of(k - 1) < key_of(k)) {
             link_before(head, m, head);
         } else {
             link_before(m - 1, m, head);
         }
     }
-    std::vector<std::int32_t>& placed = scratch.depth_ties;
+    std::vector<std::int32_t>& placed = scratch.placed;
     placed.clear();
     for (std::int32_t m = head; m != NONE; m = next[m]) placed.push_back(ties[m]);
     std::copy(placed.begin(), placed.end(), ties.begin());
@@ -141,7 +133,8 @@ void order_by_sort() {
     std::vector<std::int32_t>& order = display_list.order;
     radix_sort(order);
     for (std::size_t i = 0, j = 0; i < order.size(); i = j) {
-        for (j = i + 1; j < order.size() && same_key(order[j], order[i]);) ++j;
+        const unsigned __int128 key = key_of(order[i]);
+        for (j = i + 1; j < order.size() && key_of(order[j]) == key;) ++j;
         if (j - i > 1) order_ties(std::span<std::int32_t>(order).subspan(i, j - i));
     }
 }
@@ -297,15 +290,7 @@ std::vector<DisplayItem> listed_items() {
     std::vector<DisplayItem> out;
     for (const std::int32_t k : order) {
         const ListedItem& n = display_list.items[k];
-        DisplayItem item;
-        item.p1 = n.p1;
-        item.p2 = n.p2;
-        item.p3 = n.p3;
-        item.p4 = n.p4;
-        item.colour = n.colour;
-        item.kind = n.kind;
-        item.depth = depth[k];
-        out.push_back(item);
+        out.push_back(DisplayItem{n.p1, n.p2, n.p3, n.p4, n.colour, n.kind, depth[k]});
     }
     return out;
 }
