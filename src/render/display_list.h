@@ -27,7 +27,6 @@ struct DisplayItem {
 // What one item takes from the heap budget while listed, the same in both
 // programs.
 inline constexpr std::int64_t DISPLAY_NODE_BYTES = 104;
-static_assert(sizeof(DisplayItem) <= DISPLAY_NODE_BYTES);
 
 // An item as listed: its depth is kept in its key alone.
 struct ListedItem {
@@ -35,6 +34,9 @@ struct ListedItem {
     std::int16_t colour = 0;
     std::uint8_t kind = ItemQuad;
 };
+
+// What a listed item holds: its ListedItem and its key's two parts.
+static_assert(sizeof(ListedItem) + sizeof(std::uint64_t) + sizeof(std::uint16_t) <= DISPLAY_NODE_BYTES);
 
 struct DisplayListState {
     // Every item since the list was last emptied, in the order inserted,
