@@ -1,6 +1,7 @@
 // Any bytes given to the graph-file decoder: it refuses them or gives a
 // document drawing can rely on (layer count, operator codes, operands that
-// name earlier layers, steps that walk, counts and styles in their tables).
+// name earlier layers, steps that walk, counts and styles in their tables,
+// settings the block names in their range).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +32,7 @@ void check_sound(const document::GraphDocument& g) {
             require(g.domain_min[d][k] + g.domain_step[d][k] != g.domain_min[d][k]);
         }
     require(g.frame_count >= 0 && g.axes_mode <= 3 && g.arrow_style <= 3);
+    require(g.flow_integrator == document::Euler || g.flow_integrator == document::RungeKutta);
 }
 
 }  // namespace
@@ -44,8 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_sound(*doc);
         // What was loaded saves and loads back into a sound document again.
         auto again = std::make_unique<document::GraphDocument>();
-        require(files::decode_graph(files::encode_graph(*doc), *again, 639, 479));
+        files::GraphReadNotes notes;
+        require(files::decode_graph(files::encode_graph(*doc), *again, 639, 479, &notes));
         check_sound(*again);
+        // The settings block it writes is always sound and gives the same settings.
+        require(!notes.settings_ignored);
+        require(again->flow_integrator == doc->flow_integrator && again->colour_by_value == doc->colour_by_value);
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/graph_document.h"
+#include "document/setting_table.h"
 #include "expr/compiler.h"
 #include "layers/operators.h"
 #include "render/view.h"
@@ -46,8 +47,11 @@ inline void set_axis(int d, int axis, double lo, double hi, int n) {
 }
 
 // The program as it starts: a reset graph and the start-up's own settings.
+// The examples are files the original reads as well, save those that show a
+// newer setting on purpose.
 inline void start(const char* title) {
     document::reset_graph();
+    document::original_settings(graph);
     graph.title = title;
     graph.arrow_style = 0;
     graph.vector_scale = 1;

@@ -2,6 +2,7 @@
 // insert or delete layers (moving the layers' own domains with them).
 #include "document/graph_document.h"
 
+#include "document/setting_table.h"
 #include "expr/compiler.h"
 #include "ui/message_box.h"
 #include "ui/screen_metrics.h"
@@ -112,6 +113,7 @@ void reset_graph() {
     graph.save_frames_to_disk = false;
     graph.pause_between_frames = false;
     graph.show_time_status = true;
+    new_graph_settings(graph);
 }
 
 void insert_layer() {

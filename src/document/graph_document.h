@@ -18,6 +18,10 @@ inline constexpr int DOMAIN_COUNT = 7;  // 0 the common domain, d = 1..6 layer d
 
 enum LayerOp : std::uint8_t { Func = 0, Dot = 1, Cros = 2, Grad = 3, Divr = 4, Curl = 5, Lapl = 6, Dt = 7, D2t = 8, Flow = 9 };
 
+// How flow lines are traced: forward Euler or the classical fourth-order
+// Runge-Kutta method, both with the layer's step and count.
+enum FlowIntegrator : std::uint8_t { Euler = 0, RungeKutta = 1 };
+
 struct Layer {
     bool own_domain = false;
     std::string name;
@@ -59,6 +63,12 @@ struct GraphDocument {
     bool normalize_vectors = true;
     std::uint8_t arrow_style = 0;
     Real vector_scale = 1;
+
+    // Settings the record layout has no field for (see setting_table.h). A
+    // document that is not reset keeps the behaviour of a file without them;
+    // reset_graph gives a new graph its own.
+    FlowIntegrator flow_integrator = Euler;
+    bool colour_by_value = false;  // surfaces by z, fields by length, flow lines by speed
 
     Matrix3 view_matrix;
     Real view_zoom = 1;

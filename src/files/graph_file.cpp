@@ -6,8 +6,10 @@
 #include <array>
 #include <memory>
 
+#include "document/setting_table.h"
 #include "expr/compiler.h"
 #include "files/file_chooser.h"
+#include "files/settings_block.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/math_fault.h"
@@ -359,6 +361,7 @@ Bytes encode_graph(const GraphDocument& doc) {
     append(out, r);
     r.fill(0);
     fill_animation(r, doc);
+    put_settings_block(r.data() + SETTINGS_BLOCK_AT, doc);
     append(out, r);
     for (int i = 1; i <= doc.layer_count; ++i) {
         r.fill(0);
@@ -370,7 +373,7 @@ Bytes encode_graph(const GraphDocument& doc) {
     return out;
 }
 
-bool decode_graph(const Bytes& bytes, GraphDocument& doc, int max_x, int max_y) {
+bool decode_graph(const Bytes& bytes, GraphDocument& doc, int max_x, int max_y, GraphReadNotes* notes) {
     const std::size_t records = bytes.size() / GRAPH_RECORD_SIZE;
     if (records < 1) return false;
     const RecordView settings{bytes.data()};
@@ -380,7 +383,12 @@ bool decode_graph(const Bytes& bytes, GraphDocument& doc, int max_x, int max_y) 
 
     read_settings(settings, doc);
     correct_domains(doc);
-    if (has_animation) read_animation(RecordView{bytes.data() + GRAPH_RECORD_SIZE}, doc, max_x, max_y);
+    document::original_settings(doc);
+    if (has_animation) {
+        read_animation(RecordView{bytes.data() + GRAPH_RECORD_SIZE}, doc, max_x, max_y);
+        const BlockRead block = read_settings_block(bytes.data() + GRAPH_RECORD_SIZE + SETTINGS_BLOCK_AT, doc);
+        if (notes) notes->settings_ignored = block == BlockRead::damaged;
+    }
     correct_settings(doc);
     correct_time(doc);
     const std::size_t entries = std::min<std::size_t>(records - first_layer, document::MAX_LAYERS);
@@ -427,7 +435,7 @@ bool write_graph_file(const std::string& file_name, const GraphDocument& doc) {
     return false;
 }
 
-bool read_graph_file(const std::string& file_name, GraphDocument& doc, int max_x, int max_y) {
+bool read_graph_file(const std::string& file_name, GraphDocument& doc, int max_x, int max_y, GraphReadNotes* notes) {
     platform::DosFile file;
     if (!platform::file_open(file, file_name, platform::FileMode::read, GRAPH_RECORD_SIZE)) return false;
     Bytes bytes(RECORDS_READ * GRAPH_RECORD_SIZE);
@@ -436,7 +444,7 @@ bool read_graph_file(const std::string& file_name, GraphDocument& doc, int max_x
         ++records;
     platform::file_close(file);
     bytes.resize(records * GRAPH_RECORD_SIZE);
-    return decode_graph(bytes, doc, max_x, max_y);
+    return decode_graph(bytes, doc, max_x, max_y, notes);
 }
 
 void save_graph() {
@@ -448,9 +456,11 @@ void save_graph() {
 // The live document changes only once the whole file has been read and checked.
 bool load_graph_file(const std::string& file_name) {
     auto staging = std::make_unique<GraphDocument>(document::graph);
-    if (!read_graph_file(file_name, *staging, platform::getmaxx(), platform::getmaxy())) return false;
+    GraphReadNotes notes;
+    if (!read_graph_file(file_name, *staging, platform::getmaxx(), platform::getmaxy(), &notes)) return false;
     document::graph = *staging;
     render::refresh_view_working();
+    if (notes.settings_ignored) ui::error_box("Error:", "Unknown settings ignored");
     return true;
 }
 

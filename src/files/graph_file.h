@@ -21,13 +21,22 @@ using Bytes = std::vector<std::uint8_t>;
 // one entry per layer, 2 + layer_count records. Unused bytes are zero.
 Bytes encode_graph(const document::GraphDocument& doc);
 
+// What a load that succeeded tells beside the document: a settings block
+// that was damaged and so ignored, the graph then tracing and colouring as
+// a file without it does.
+struct GraphReadNotes {
+    bool settings_ignored = false;
+};
+
 // Reads a whole file image into doc and compiles the layers' expressions.
 // Returns false, with doc untouched, when the image holds no whole settings
 // record or no whole layer entry. Layer entries beyond the sixth and a partial
 // record at the end are ignored; values that would make drawing loop forever
 // or read outside a table are corrected. The frame area becomes the screen
-// 0..max_x, 0..max_y.
-bool decode_graph(const Bytes& bytes, document::GraphDocument& doc, int max_x, int max_y);
+// 0..max_x, 0..max_y. The settings the record layout has no field for come
+// from the settings block when there is a sound one, else are the original's.
+bool decode_graph(const Bytes& bytes, document::GraphDocument& doc, int max_x, int max_y,
+                  GraphReadNotes* notes = nullptr);
 
 // The file name for a bare name as the prompts give it: the name and ".VXF".
 std::string graph_file_name(const std::string& name);
@@ -39,10 +48,12 @@ bool write_graph_file(const std::string& file_name, const document::GraphDocumen
 
 // Reads file_name into doc as decode_graph does. False when the file cannot
 // be read or is refused; doc is then untouched.
-bool read_graph_file(const std::string& file_name, document::GraphDocument& doc, int max_x, int max_y);
+bool read_graph_file(const std::string& file_name, document::GraphDocument& doc, int max_x, int max_y,
+                     GraphReadNotes* notes = nullptr);
 
 // Reads file_name into the live document when the whole file is sound, and
-// turns the view to the loaded graph; false with the document untouched.
+// turns the view to the loaded graph; false with the document untouched. A
+// damaged settings block is told with "Unknown settings ignored".
 bool load_graph_file(const std::string& file_name);
 
 // "Save..": asks for a name and writes the graph document under it.

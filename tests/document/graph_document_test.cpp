@@ -46,6 +46,8 @@ void scramble_document() {
     graph.normalize_vectors = false;
     graph.fixed_word = 7;
     graph.arrow_style = 3;
+    graph.flow_integrator = document::Euler;
+    graph.colour_by_value = true;
     graph.vector_scale = 2.5;
     graph.t_current = 0.75;
 }
@@ -106,6 +108,9 @@ TEST(ResetGraph, GivesTheDefaultDocument) {
     EXPECT_EQ(graph.fixed_word, 2);
     EXPECT_EQ(real_to_ld(graph.singularity_f_limit), 100.0L);
     EXPECT_EQ(real_to_ld(graph.singularity_pixel_limit), 200.0L);
+    // A new graph traces by Runge-Kutta in one colour per layer.
+    EXPECT_EQ(graph.flow_integrator, document::RungeKutta);
+    EXPECT_FALSE(graph.colour_by_value);
 
     // Left alone by the reset.
     EXPECT_EQ(graph.arrow_style, 3);

@@ -190,6 +190,8 @@ inline void expect_same_document(const document::GraphDocument& a, const documen
     EXPECT_EQ(a.arrow_style, b.arrow_style);
     EXPECT_STORED_NEAR(a.vector_scale, b.vector_scale);
     EXPECT_EQ(a.solid, b.solid);
+    EXPECT_EQ(a.flow_integrator, b.flow_integrator);
+    EXPECT_EQ(a.colour_by_value, b.colour_by_value);
     ASSERT_EQ(a.layer_count, b.layer_count);
     for (int i = 1; i <= a.layer_count; ++i) {
         SCOPED_TRACE("layer " + std::to_string(i));
