@@ -36,7 +36,6 @@ void set_graph(std::initializer_list<LayerText> layers) {
         layer.opr2 = t.opr2;
     }
     document::graph.layer_count = static_cast<std::int16_t>(i);
-    document::graph.t_current = 0.5;
     platform::clear_math_fault();
 }
 
@@ -51,7 +50,7 @@ void run_grid(benchmark::State& state, int n) {
                 Vec3 point{Real(grid_value(i)), Real(grid_value(j)), Real(0)};
                 Vec3 result;
                 bool failed = false;
-                layers::evaluate_layers(n, point, result, failed);
+                layers::evaluate_layers(n, point, Real(0.5), result, failed);
                 failures += failed;
                 benchmark::DoNotOptimize(result);
             }

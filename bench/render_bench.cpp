@@ -104,7 +104,7 @@ Turned turned_value(int layer, const Vec3& p) {
     Turned t;
     Vec3 v;
     bool failed = true;
-    layers::evaluate_layers(layer, p, v, failed);
+    layers::evaluate_layers(layer, p, Real(0), v, failed);
     Real depth = 0;
     if (!failed) render::turn_and_project(v, t.at, depth);
     t.valid = !failed;
@@ -180,7 +180,7 @@ void arrow_floor() {
                                g.domain_min[0][3] + Real(k) * g.domain_step[0][3]};
                 Vec3 v;
                 bool failed = true;
-                layers::evaluate_layers(1, p, v, failed);
+                layers::evaluate_layers(1, p, Real(0), v, failed);
                 Turned tail, head;
                 Real depth = 0;
                 render::turn_and_project(p, tail.at, depth);

@@ -10,8 +10,8 @@
 #include "expr/algebra.h"
 #include "expr/compiler.h"
 #include "expr/evaluator.h"
+#include "expr/faults.h"
 #include "expr/read_back.h"
-#include "ui/message_policy.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ void evaluate_at_points(const expr::CompiledExpr& code) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ui::set_message_policy(ui::MessagePolicy::Batch);
+    // The model counts the faults it met; nobody shows them here.
+    expr::reset_expr_faults();
     if (size > 300) return 0;  // the line editor holds no more
     const std::string text(reinterpret_cast<const char*>(data), size);
     expr::CompiledExpr code;

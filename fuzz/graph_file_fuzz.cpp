@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "document/graph_document.h"
+#include "expr/faults.h"
 #include "files/graph_file.h"
-#include "ui/message_policy.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ void check_sound(const document::GraphDocument& g) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Loading may tell of a text too complicated; nobody is there to answer.
-    ui::set_message_policy(ui::MessagePolicy::Batch);
+    // Compiling the texts counts the faults met; nobody shows them here.
+    expr::reset_expr_faults();
     const files::Bytes bytes(data, data + size);
     auto doc = std::make_unique<document::GraphDocument>();
     if (files::decode_graph(bytes, *doc, 639, 479)) {

@@ -8,14 +8,14 @@ src="${1:?usage: check_includes.sh SRC_DIR}"
 # Folders from the bottom up, and what each may include.
 declare -A allowed=(
   [platform]="platform"
-  [ui]="platform ui"
-  [expr]="platform ui expr"
-  [document]="platform ui expr document"
-  [layers]="platform ui expr document layers"
-  [render]="platform ui expr document layers render"
-  [files]="platform ui expr document layers render files"
-  [commands]="platform ui expr document layers render files commands"
-  [shell]="platform ui expr document layers render files commands shell"
+  [expr]="platform expr"
+  [document]="platform expr document"
+  [layers]="platform expr document layers"
+  [ui]="platform expr document layers ui"
+  [render]="platform expr document layers ui render"
+  [files]="platform expr document layers ui render files"
+  [commands]="platform expr document layers ui render files commands"
+  [shell]="platform expr document layers ui render files commands shell"
 )
 
 status=0

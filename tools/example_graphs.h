@@ -59,10 +59,10 @@ inline void start(const char* title) {
 }
 
 // A new layer after the last one, as "Insert" in the layer editor makes it,
-// then shown and made a plain function layer.
+// then shown, made a plain function layer and its label placed.
 inline int add_layer(const char* name, int label_x, int label_y) {
     document::layer_selection.current_layer = graph.layer_count;
-    document::insert_layer();
+    document::insert_layer(0);
     const int i = graph.layer_count;
     auto& layer = graph.layers[i];
     layer.name = name;

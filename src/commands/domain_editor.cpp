@@ -8,9 +8,9 @@
 #include "document/graph_document.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/number_text.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
-#include "ui/number_text.h"
 #include "ui/pointer.h"
 #include "ui/screen_metrics.h"
 
@@ -40,8 +40,8 @@ int d() { return st.edited_domain; }
 
 void compute_bounds() {
     for (int k = 1; k <= 3; ++k) {
-        st.low[k] = ui::real_min(Real(0), graph.domain_min[d()][k]);
-        st.high[k] = ui::real_max(Real(0), graph.domain_max[d()][k]);
+        st.low[k] = platform::real_min(Real(0), graph.domain_min[d()][k]);
+        st.high[k] = platform::real_max(Real(0), graph.domain_max[d()][k]);
     }
 }
 
@@ -52,7 +52,7 @@ void compute_scale() {
     const Real across_y = mx[2] - mn[2] + hz, across_x = mx[1] - mn[1] + hz;
     // A domain loaded flat in both directions has no size to fit; it is drawn at scale 1.
     if (across_y > Real(0) && across_x > Real(0))
-        st.s = Real(1.5) * ui::real_min(st.cy / across_y, st.cx / across_x);
+        st.s = Real(1.5) * platform::real_min(st.cy / across_y, st.cx / across_x);
     else
         st.s = 1;
     st.ox = -(mx[1] + mn[1] + mz) / Real(2) * st.s;
@@ -156,11 +156,11 @@ void fill_field_records() {
     const int P = list_left();
     for (int k = 1; k <= 3; ++k) {
         const int top = (k + 2) * 2 * ch() + ch() / 2 + 12, bottom = top + 3 * ch() / 2;
-        st.domain_fields[2 * k - 1] = {P, P + 9 * cw(), top, bottom, ui::real_to_text(graph.domain_min[d()][k])};
-        st.domain_fields[2 * k] = {P + 11 * cw(), P + 20 * cw(), top, bottom, ui::real_to_text(graph.domain_max[d()][k])};
+        st.domain_fields[2 * k - 1] = {P, P + 9 * cw(), top, bottom, platform::real_to_text(graph.domain_min[d()][k])};
+        st.domain_fields[2 * k] = {P + 11 * cw(), P + 20 * cw(), top, bottom, platform::real_to_text(graph.domain_max[d()][k])};
         const int sub_top = (k + 7) * 2 * ch();
         st.domain_fields[6 + k] = {P, P + 20 * cw(), sub_top, sub_top + 3 * ch() / 2,
-                                   ui::int_to_text(graph.domain_subdivisions[d()][k])};
+                                   platform::int_to_text(graph.domain_subdivisions[d()][k])};
     }
 }
 
@@ -233,7 +233,7 @@ void draw_domain_row() {
     platform::setcolor(1);
     platform::outtextxy(P - platform::textwidth("Domain for layer >"), y, "Domain for layer\x1A");
     std::string entries = "Co ";
-    for (int i = 1; i <= graph.layer_count; ++i) entries += ui::int_to_text(i) + "  ";
+    for (int i = 1; i <= graph.layer_count; ++i) entries += platform::int_to_text(i) + "  ";
     platform::outtextxy(P, y, entries);
 }
 
@@ -334,7 +334,7 @@ void apply_bound(int f, std::string& text) {
     const int k = (f + 1) / 2;
     Real& bound = f % 2 == 1 ? graph.domain_min[d()][k] : graph.domain_max[d()][k];
     const Real old = bound;
-    bound = ui::text_to_real(text);
+    bound = platform::text_to_real(text);
     if (graph.domain_min[d()][k] < graph.domain_max[d()][k]) return;
     bound = old;
     ui::error_box("Max must be greater than Min", "No change made.");

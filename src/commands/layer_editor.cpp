@@ -3,14 +3,15 @@
 // and the list switches, adds and deletes layers.
 #include "commands/layer_editor.h"
 
+#include "commands/fault_messages.h"
 #include "commands/layer_panel.h"
 #include "document/graph_document.h"
 #include "expr/compiler.h"
 #include "layers/operators.h"
 #include "platform/graphics.h"
+#include "platform/number_text.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
-#include "ui/number_text.h"
 #include "ui/pointer.h"
 #include "ui/screen_metrics.h"
 
@@ -45,7 +46,7 @@ void load_choices() {
     st.operator_button = static_cast<std::int16_t>(layer.op + BUTTON_FUNC);
     st.kind_button = layer.is_surface ? BUTTON_SURFACE : BUTTON_VECTOR;
     st.shown_button = static_cast<std::int16_t>(BUTTON_HIDE + (layer.shown ? 1 : 0));
-    st.flow_texts = {ui::real_to_text(layer.flow_increment), ui::int_to_text(layer.flow_iterations)};
+    st.flow_texts = {platform::real_to_text(layer.flow_increment), platform::int_to_text(layer.flow_iterations)};
 }
 
 void store_choices() {
@@ -103,7 +104,7 @@ bool wait_for_input() {
 
 // A flow value must be above 0; false after the error box.
 bool accept_flow(int field, std::string& text) {
-    const Real value = ui::text_to_real(text);
+    const Real value = platform::text_to_real(text);
     if (!(value > Real(0))) {
         ui::error_box("Error:", "Ilegal value.");
         return false;
@@ -124,6 +125,7 @@ bool accept_flow(int field, std::string& text) {
 bool accept_expression(int field, const std::string& text) {
     const int k = field - FIELD_EXPR1 + 1;
     const int fault = expr::set_expression(shown_layer().expr[k], text);
+    tell_expr_faults();
     if (fault <= 0) return true;
     ui::error_box("Error:", k == 1 ? "Syntax error in function" : "   Syntax error in function");
     st.cursor_column = static_cast<std::int16_t>(fault);
@@ -210,6 +212,22 @@ void after_table_change() {
     redraw_all();
 }
 
+// F9: a copy of the current layer after it, its label two text lines lower.
+void insert_layer_key() {
+    if (!document::insert_layer(2 * ui::screen.line_height)) ui::error_box("Error:", " Cannot Copy");
+}
+
+// F10: the current layer goes once the user has said yes; the only layer stays.
+void delete_layer_key() {
+    if (graph.layer_count <= 1) {
+        ui::error_box("Error:", " Cannot Delete ");
+        return;
+    }
+    std::string answer;
+    ui::ask_box(false, answer, "Delete this layer?", "(y/n)", true);
+    if (answer == "y" || answer == "Y") document::delete_layer();
+}
+
 void scan_key(std::uint16_t scan) {
     if (scan == ui::SCAN_TAB || scan == ui::SCAN_DOWN) move_focus(1);
     else if (scan == ui::SCAN_UP) move_focus(-1);
@@ -219,14 +237,15 @@ void scan_key(std::uint16_t scan) {
     else if (scan == SCAN_F8) {
         store_choices();
         layers::rebuild_operator_layers();
+        tell_expr_faults();
         load_choices();
     } else if (scan == SCAN_F9) {
         store_choices();
-        document::insert_layer();
+        insert_layer_key();
         after_table_change();
     } else if (scan == ui::SCAN_F10) {
         store_choices();
-        document::delete_layer();
+        delete_layer_key();
         after_table_change();
     }
 }
@@ -247,6 +266,7 @@ void character_key(std::uint8_t character) {
         if (st.current_field == FIELD_OPERATOR) {
             store_choices();
             layers::build_operator_layer(current());
+            tell_expr_faults();
         }
     }
 }
@@ -346,6 +366,7 @@ Entry enter(ReopenGraphics reopen) {
 void leave(const Entry& entry, ReopenGraphics reopen) {
     store_choices();
     layers::build_operator_layer(current());
+    tell_expr_faults();
     refresh();
     ui::screen.edit_colour = static_cast<std::int16_t>(entry.edit_colour);
     if (entry.substituted) {

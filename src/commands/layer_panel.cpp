@@ -8,9 +8,9 @@
 #include "commands/layer_editor.h"
 #include "document/graph_document.h"
 #include "platform/graphics.h"
+#include "platform/number_text.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
-#include "ui/number_text.h"
 #include "ui/pointer.h"
 #include "ui/screen_metrics.h"
 
@@ -150,9 +150,9 @@ void draw_kind_and_numbers() {
     top_label(16, "Base", label_colour(lit.base_bright));
     top_label(17, "Opr1", st.colours.bright);
     top_label(18, "Opr2", label_colour(lit.opr2_bright));
-    value_label(16, ui::int_to_text(layer.base));
-    value_label(17, ui::int_to_text(layer.opr1));
-    value_label(18, ui::int_to_text(layer.opr2));
+    value_label(16, platform::int_to_text(layer.base));
+    value_label(17, platform::int_to_text(layer.opr1));
+    value_label(18, platform::int_to_text(layer.opr2));
 }
 
 // A text field's value written where its strip lies, without a cursor.
@@ -172,7 +172,7 @@ void draw_texts() {
     const document::Layer& layer = shown_layer();
     platform::setcolor(st.colours.bright);
     const Button panel = panel_rect();
-    platform::outtextxy(panel.left + 4, panel.top + 4, "#" + ui::int_to_text(current()));
+    platform::outtextxy(panel.left + 4, panel.top + 4, "#" + platform::int_to_text(current()));
     field_text(FIELD_NAME, layer.name, layer.color);
     field_text(FIELD_FLOW_INC, st.flow_texts[0], st.colours.bright);
     field_text(FIELD_FLOW_ITRS, st.flow_texts[1], st.colours.bright);
@@ -258,7 +258,7 @@ int list_row_count() { return row_count_layers() + 5; }
 void draw_list_row(int layer) {
     ui::fill_row(layer);
     const document::Layer& l = graph.layers[layer];
-    ui::list_row_text("F" + ui::int_to_text(layer) + "]  " + l.name.substr(0, 9), layer, l.color);
+    ui::list_row_text("F" + platform::int_to_text(layer) + "]  " + l.name.substr(0, 9), layer, l.color);
 }
 
 void draw_layer_list() {

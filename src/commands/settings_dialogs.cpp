@@ -6,10 +6,10 @@
 #include "commands/view_control.h"
 #include "document/graph_document.h"
 #include "files/animation_file.h"
+#include "platform/number_text.h"
 #include "platform/printer.h"
 #include "render/view.h"
 #include "ui/form.h"
-#include "ui/number_text.h"
 #include "ui/screen_metrics.h"
 
 namespace commands {
@@ -160,7 +160,7 @@ void time_dialog() {
     ui::form.push_button_action = nullptr;
     g.t_start = row(1).number;
     g.t_stop = row(2).number;
-    if (g.t_start > g.t_stop) ui::real_swap(g.t_start, g.t_stop);
+    if (g.t_start > g.t_stop) platform::real_swap(g.t_start, g.t_stop);
     g.frame_count = frames_from(row(3).number);
     g.pause_between_frames = row(5).value;
     g.show_time_status = row(6).value;

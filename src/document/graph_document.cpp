@@ -4,8 +4,6 @@
 
 #include "document/setting_table.h"
 #include "expr/compiler.h"
-#include "ui/message_box.h"
-#include "ui/screen_metrics.h"
 
 namespace document {
 
@@ -88,7 +86,6 @@ void reset_graph() {
     graph.shift_y = 0;
     if (view_reset_hook) view_reset_hook();
     reset_domains();
-    graph.current_domain = 0;
     default_first_layer();
     graph.axes_mode = 1;
     graph.spare_byte_a = 0;
@@ -104,7 +101,7 @@ void reset_graph() {
     graph.t_start = 0;
     graph.t_stop = 1;
     graph.frame_count = 10;
-    graph.animating = false;
+    graph.animate_next_draw = false;
     mat_identity(graph.start_view);
     mat_identity(graph.final_view);
     graph.start_zoom = graph.view_zoom;
@@ -116,13 +113,10 @@ void reset_graph() {
     new_graph_settings(graph);
 }
 
-void insert_layer() {
+bool insert_layer(int label_offset) {
     const int c = layer_selection.current_layer;
     const int n = graph.layer_count;
-    if (n >= MAX_LAYERS) {
-        ui::error_box("Error:", " Cannot Copy");
-        return;
-    }
+    if (n >= MAX_LAYERS) return false;
     for (int k = n; k >= c + 1; --k) move_layer_up(k, c);
     graph.layers[c + 1] = graph.layers[c];
     copy_domain(c + 1, c);
@@ -131,21 +125,16 @@ void insert_layer() {
 
     Layer& copy = graph.layers[c + 1];
     copy.name = "New Layer";
-    copy.label_x = static_cast<std::int16_t>(copy.label_x + 2 * ui::screen.line_height);
-    copy.label_y = static_cast<std::int16_t>(copy.label_y + 2 * ui::screen.line_height);
+    copy.label_x = static_cast<std::int16_t>(copy.label_x + label_offset);
+    copy.label_y = static_cast<std::int16_t>(copy.label_y + label_offset);
     copy.opr1 = 1;
+    return true;
 }
 
-void delete_layer() {
+bool delete_layer() {
     const int c = layer_selection.current_layer;
     const int n = graph.layer_count;
-    if (n <= 1) {
-        ui::error_box("Error:", " Cannot Delete ");
-        return;
-    }
-    std::string answer;
-    ui::ask_box(false, answer, "Delete this layer?", "(y/n)", true);
-    if (answer != "y" && answer != "Y") return;
+    if (n <= 1) return false;
     for (int k = c; k <= n - 1; ++k) {
         copy_domain(k, k + 1);
         graph.layers[k] = graph.layers[k + 1];
@@ -153,6 +142,7 @@ void delete_layer() {
     }
     graph.layer_count = static_cast<std::int16_t>(n - 1);
     if (c > 1) layer_selection.current_layer = static_cast<std::int16_t>(c - 1);
+    return true;
 }
 
 }  // namespace document

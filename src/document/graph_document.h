@@ -49,7 +49,6 @@ struct GraphDocument {
     Real domain_max[DOMAIN_COUNT][4]{};
     Real domain_step[DOMAIN_COUNT][4]{};
     std::int16_t domain_subdivisions[DOMAIN_COUNT][4]{};
-    std::int16_t current_domain = 0;
 
     std::string title;
     std::uint8_t axes_mode = 1;  // 0 none, 1 planes and axes, 2 axes only, 3 box
@@ -82,8 +81,9 @@ struct GraphDocument {
     bool show_time_status = true;
     bool pause_between_frames = false;
     bool save_frames_to_disk = false;
-    bool animating = false;
-    Real t_current = 0;
+    // The graph file's animating flag: set in a graph saved while an
+    // animation ran, so that its next Draw animates; the main loop clears it.
+    bool animate_next_draw = false;
     std::uint8_t spare_byte_a = 0, spare_byte_b = 0;
     std::int16_t fixed_word = 2;
     std::array<std::int16_t, 4> frame_area{};  // left, top, right, bottom
@@ -110,17 +110,18 @@ void reset_domains();
 void set_view_reset_hook(void (*hook)());
 
 // The whole document back to its reset values. Leaves arrow_style,
-// vector_scale, t_current and frame_area alone; layers 2..6 are just no
+// vector_scale and frame_area alone; layers 2..6 are just no
 // longer counted.
 void reset_graph();
 
 // Inserts a copy of the current layer after it and makes the copy current,
-// renumbering the operands of the layers moved up. Refused with an error box
-// when the table is full.
-void insert_layer();
+// renumbering the operands of the layers moved up; the copy's label stands
+// label_offset pixels right of and below its original's. False, with nothing
+// changed, when the table is full.
+bool insert_layer(int label_offset);
 
-// Asks, then removes the current layer, renumbering the operands of the
-// layers moved down. Refused with an error box for the only layer.
-void delete_layer();
+// Removes the current layer, renumbering the operands of the layers moved
+// down. False, with nothing changed, for the only layer.
+bool delete_layer();
 
 }  // namespace document

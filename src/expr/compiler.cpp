@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "expr/messages.h"
-#include "ui/number_text.h"
+#include "expr/faults.h"
+#include "platform/number_text.h"
 
 namespace expr {
 namespace {
@@ -74,7 +74,7 @@ void append(Compilation& c, const Token& t) {
 
 void push(Compilation& c, std::uint8_t op) {
     if (c.stack_size >= MAX_TOKENS) {
-        tell_too_complicated();
+        note_too_complicated();
         c.dropped = true;
         return;
     }
@@ -116,7 +116,7 @@ Token read_numeral(Compilation& c) {
     std::size_t start = c.pos;
     while (c.pos < c.text.size() && (is_digit(c.text[c.pos]) || c.text[c.pos] == '.')) ++c.pos;
     std::string numeral = "0" + c.text.substr(start, c.pos - start);
-    return constant_token(ui::text_to_real(numeral));
+    return constant_token(platform::text_to_real(numeral));
 }
 
 void place_operand(Compilation& c, const Token& t) {
@@ -245,7 +245,7 @@ void compile_expression(const std::string& text, CompiledExpr& code, int& error_
     c.stack_size = 1;
     while (c.pos < c.text.size() && c.error == 0) token_step(c);
     for (std::uint8_t op = pop(c); op != OpEnd; op = pop(c)) append(c, operator_token(op));
-    if (code.count >= MAX_TOKENS) tell_too_complicated();
+    if (code.count >= MAX_TOKENS) note_too_complicated();
     int length = static_cast<int>(c.text.size());
     if (c.error == 0 && c.allowed != Allowed::AfterOperand) c.error = length + 1;
     if (c.depth != 0) c.error = length;

@@ -12,8 +12,8 @@
 #include <array>
 #include <cstdint>
 
-#include "expr/messages.h"
-#include "ui/number_text.h"
+#include "expr/faults.h"
+#include "platform/number_text.h"
 
 namespace expr {
 namespace {
@@ -70,7 +70,7 @@ Piece atom(const Token& t) {
         p.text = "pi";
         return p;
     }
-    p.text = ui::real_to_text(t.value);
+    p.text = platform::real_to_text(t.value);
     if (p.text[0] == '-') {
         // Read back as the magnitude negated, so it is placed like that negation.
         p.precedence = UNARY;
@@ -183,7 +183,7 @@ bool expr_to_text(const CompiledExpr& code, std::string& text, TextFault& fault)
     }
     if (write_text(code, Style::Usual, text, fault)) return true;
     if (fault == TextFault::TooComplicated) {
-        tell_too_complicated_77();
+        note_too_complicated_77();
         return false;
     }
     if (fault == TextFault::NoText) return false;

@@ -2,7 +2,7 @@
 // code has all its operands.
 #include "expr/expression.h"
 
-#include "expr/messages.h"
+#include "expr/faults.h"
 
 namespace expr {
 
@@ -15,7 +15,7 @@ Token pi_token() {
 
 bool append_token(CompiledExpr& code, const Token& t) {
     if (code.count >= MAX_TOKENS) {
-        tell_too_complicated();
+        note_too_complicated();
         code.usable = false;
         return false;
     }

@@ -3,7 +3,7 @@
 #include "expr/read_back.h"
 
 #include "expr/compiler.h"
-#include "ui/number_text.h"
+#include "platform/number_text.h"
 
 namespace expr {
 namespace {
@@ -18,7 +18,7 @@ bool same_token(const Token& a, const Token& b) {
 bool reads_as_numeral(const CompiledExpr& back, int& at, const Token& c) {
     CompiledExpr numeral;
     int error_position = 0;
-    compile_expression(ui::real_to_text(c.value), numeral, error_position);
+    compile_expression(platform::real_to_text(c.value), numeral, error_position);
     if (error_position != 0) return false;
     for (int i = 1; i <= numeral.count; ++i, ++at)
         if (at > back.count || !same_token(back.tokens[at], numeral.tokens[i])) return false;

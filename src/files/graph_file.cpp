@@ -1,22 +1,17 @@
-// The graph file: record layout, writing through a temporary file, and
-// loading that checks the whole file before the live document changes.
+// The graph file: record layout, decoding that checks and corrects the whole
+// image before anything is handed back, and writing through a temporary file.
 #include "files/graph_file.h"
 
 #include <algorithm>
 #include <array>
-#include <memory>
 
 #include "document/setting_table.h"
 #include "expr/compiler.h"
-#include "files/file_chooser.h"
 #include "files/settings_block.h"
 #include "platform/dos.h"
-#include "platform/graphics.h"
 #include "platform/math_fault.h"
+#include "platform/number_text.h"
 #include "render/frame_loop.h"
-#include "render/view.h"
-#include "ui/message_box.h"
-#include "ui/number_text.h"
 
 namespace files {
 
@@ -119,7 +114,7 @@ void put_text(Record& r, int at, const std::string& s, int max_len) {
     std::copy_n(s.begin(), n, r.begin() + at + 1);
 }
 
-void put_number(Record& r, int at, Real x) { put_text(r, at, ui::real_to_text(x), NUMBER_TEXT_MAX); }
+void put_number(Record& r, int at, Real x) { put_text(r, at, platform::real_to_text(x), NUMBER_TEXT_MAX); }
 
 void put_matrix(Record& r, int at, const Matrix3& m) {
     for (int row = 1; row <= 3; ++row)
@@ -161,7 +156,7 @@ void fill_animation(Record& r, const GraphDocument& g) {
     put_number(r, at::T_STOP, g.t_stop);
     put_int(r, at::FRAMES, g.frame_count);
     put_byte(r, at::TIME_STATUS, g.show_time_status);
-    put_byte(r, at::ANIMATING, g.animating);
+    put_byte(r, at::ANIMATING, g.animate_next_draw);
     put_byte(r, at::SAVE_FRAMES, g.save_frames_to_disk);
     put_byte(r, at::PAUSE, g.pause_between_frames);
     put_int(r, at::AREA_TOP, g.frame_area[1]);
@@ -215,7 +210,7 @@ struct RecordView {
     }
     Real number(int at) const {
         std::string t = text(at, NUMBER_TEXT_MAX);
-        return ui::text_to_real(t);
+        return platform::text_to_real(t);
     }
     Matrix3 matrix(int at) const {
         Matrix3 m;
@@ -260,7 +255,7 @@ void read_animation(const RecordView& r, GraphDocument& g, int max_x, int max_y)
     g.t_stop = r.number(at::T_STOP);
     g.frame_count = r.integer(at::FRAMES);
     g.show_time_status = r.flag(at::TIME_STATUS);
-    g.animating = r.flag(at::ANIMATING);
+    g.animate_next_draw = r.flag(at::ANIMATING);
     g.save_frames_to_disk = r.flag(at::SAVE_FRAMES);
     g.pause_between_frames = r.flag(at::PAUSE);
     g.start_view = r.matrix(at::START_VIEW);
@@ -445,36 +440,6 @@ bool read_graph_file(const std::string& file_name, GraphDocument& doc, int max_x
     platform::file_close(file);
     bytes.resize(records * GRAPH_RECORD_SIZE);
     return decode_graph(bytes, doc, max_x, max_y, notes);
-}
-
-void save_graph() {
-    const std::string name = ask_file_name();
-    if (name.empty()) return;
-    if (!write_graph_file(graph_file_name(name), document::graph)) ui::error_box("Error:", "Cannot save");
-}
-
-// The live document changes only once the whole file has been read and checked.
-bool load_graph_file(const std::string& file_name) {
-    auto staging = std::make_unique<GraphDocument>(document::graph);
-    GraphReadNotes notes;
-    if (!read_graph_file(file_name, *staging, platform::getmaxx(), platform::getmaxy(), &notes)) return false;
-    document::graph = *staging;
-    render::refresh_view_working();
-    if (notes.settings_ignored) ui::error_box("Error:", "Unknown settings ignored");
-    return true;
-}
-
-void load_graph(bool& opened) {
-    opened = false;
-    std::string name;
-    bool chosen = false;
-    choose_file("VXF", name, chosen);
-    if (!chosen || name.empty()) return;
-    if (!load_graph_file(graph_file_name(name))) {
-        ui::error_box("Error:", "Cannot Load File.");
-        return;
-    }
-    opened = true;
 }
 
 }  // namespace files

@@ -1,6 +1,5 @@
 // The graph file: one whole graph document as fixed records of 1161 bytes
-// with numbers as decimal text, so both programs read each other's files;
-// the Save.. and Load.. commands that write and read it.
+// with numbers as decimal text, so both programs read each other's files.
 #pragma once
 
 #include <cstdint>
@@ -50,17 +49,5 @@ bool write_graph_file(const std::string& file_name, const document::GraphDocumen
 // be read or is refused; doc is then untouched.
 bool read_graph_file(const std::string& file_name, document::GraphDocument& doc, int max_x, int max_y,
                      GraphReadNotes* notes = nullptr);
-
-// Reads file_name into the live document when the whole file is sound, and
-// turns the view to the loaded graph; false with the document untouched. A
-// damaged settings block is told with "Unknown settings ignored".
-bool load_graph_file(const std::string& file_name);
-
-// "Save..": asks for a name and writes the graph document under it.
-void save_graph();
-
-// "Load..": lets the user choose a graph file and loads it. opened is true
-// when a file was chosen and read into the document.
-void load_graph(bool& opened);
 
 }  // namespace files

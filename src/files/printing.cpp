@@ -9,9 +9,9 @@
 
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "platform/number_text.h"
 #include "platform/printer.h"
 #include "ui/message_box.h"
-#include "ui/number_text.h"
 #include "ui/pointer.h"
 #include "ui/screen_metrics.h"
 
@@ -53,7 +53,7 @@ PrinterStrings laser_strings(int row_bytes) {
             escape(low_resolution ? "*t75R" : "*t100R"),
             escape("&a40C"),
             escape("*r0A"),
-            escape("*b") + ui::int_to_text(row_bytes) + "W",
+            escape("*b") + platform::int_to_text(row_bytes) + "W",
             ""};
 }
 

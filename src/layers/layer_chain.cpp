@@ -79,7 +79,7 @@ bool evaluate_layer(int i, const Vec3& point, const Real& t) {
 
 void layer_chain_reset() { layer_chain = LayerChainState{}; }
 
-void evaluate_layers(int n, const Vec3& point, Vec3& result, bool& failed) {
+void evaluate_layers(int n, const Vec3& point, Real t, Vec3& result, bool& failed) {
     failed = false;
     if (n <= 0) {
         result = point;
@@ -89,7 +89,6 @@ void evaluate_layers(int n, const Vec3& point, Vec3& result, bool& failed) {
         failed = true;
         return;
     }
-    const Real& t = document::graph.t_current;
     for (int i = 1; i <= n; ++i) {
         if (!evaluate_layer(i, point, t)) {
             failed = true;

@@ -19,9 +19,9 @@ extern LayerChainState layer_chain;
 
 void layer_chain_reset();
 
-// Evaluates layers 1..n at point with the document's t_current and gives
-// layer n's value; n = 0 gives the point. Fails when a layer fails or when a
+// Evaluates layers 1..n at point and time t and gives layer n's value;
+// n = 0 gives the point. Fails when a layer fails or when a
 // component of layer n's value lies beyond singularity_f_limit.
-void evaluate_layers(int n, const Vec3& point, Vec3& result, bool& failed);
+void evaluate_layers(int n, const Vec3& point, Real t, Vec3& result, bool& failed);
 
 }  // namespace layers

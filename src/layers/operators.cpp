@@ -7,7 +7,7 @@
 #include "expr/algebra.h"
 #include "expr/compiler.h"
 #include "expr/expr_text.h"
-#include "expr/messages.h"
+#include "expr/faults.h"
 #include "expr/read_back.h"
 #include "platform/math_fault.h"
 
@@ -30,11 +30,11 @@ void correct_operands(Layer& layer, int l) {
 void supply_missing_operands(Layer& layer, int l) {
     if (l <= 1) return;
     if (layer.opr1 == 0 && layer.op != document::Func) {
-        tell_operand_pointer();
+        note_operand_pointer();
         layer.opr1 = 1;
     }
     if (layer.opr2 == 0 && (layer.op == document::Dot || layer.op == document::Cros)) {
-        tell_operand_pointer();
+        note_operand_pointer();
         layer.opr2 = 1;
     }
 }
@@ -57,7 +57,7 @@ void store_code(expr::ExprSlot& slot, CompiledExpr code) {
         return;
     }
     if (fault == TextFault::TooLong) text_too_long = true;
-    if (fault == TextFault::TooDeep) tell_too_complicated();
+    if (fault == TextFault::TooDeep) note_too_complicated();
     slot.code = CompiledExpr{};
     slot.code.usable = false;
     slot.text.clear();
@@ -180,8 +180,8 @@ void start_pass() {
 // Folding constants may have raised a fault; it belongs to no point.
 void finish_pass() {
     platform::consult_math_fault();
-    if (algebra_state.variable_exponent) tell_no_derivative();
-    if (text_too_long) tell_derived_too_long();
+    if (algebra_state.variable_exponent) note_no_derivative();
+    if (text_too_long) note_derived_too_long();
     start_pass();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/heap.h"
 #include "platform/host.h"
 #include "render/display_list.h"
+#include "render/frame_loop.h"
 #include "render/surface_drawer.h"
 #include "render/view.h"
 #include "render/walk.h"
@@ -56,7 +57,7 @@ Axis axis_of(int d, int a) {
 // z, y, x order; stops early, keeping what it has, when the heap is full or
 // a key or a click comes (which also stops the picture).
 void seed_grid(int base, SeedNode* head, bool& stop) {
-    const int d = document::graph.current_domain;
+    const int d = frame_loop.current_domain;
     const Axis ax = axis_of(d, 1), ay = axis_of(d, 2), az = axis_of(d, 3);
     SeedNode* tail = head;
     bool z_ended = false;
@@ -67,7 +68,7 @@ void seed_grid(int base, SeedNode* head, bool& stop) {
             for (Real x = ax.first(); ax.within(x) && !stop && !x_ended; x = walk_next(x, ax.step, x_ended)) {
                 Vec3 start;
                 bool failed = true;
-                layers::evaluate_layers(base, Vec3{x, y, z}, start, failed);
+                layers::evaluate_layers(base, Vec3{x, y, z}, frame_loop.t_current, start, failed);
                 if (!failed) {
                     tail->next = new_seed(start);
                     if (!tail->next) return;
@@ -90,7 +91,7 @@ void trace_pass(int L, SeedNode* head, Real lift, bool& stop) {
         const Vec3 p = n->point;
         Vec3 v;
         bool failed = true;
-        layers::evaluate_layers(layer.opr1, p, v, failed);
+        layers::evaluate_layers(layer.opr1, p, frame_loop.t_current, v, failed);
         if (!failed) {
             const Vec3 next{p.x + h * v.x, p.y + h * v.y, p.z + h * v.z};
             draw_segment3({next.x, next.y, next.z + lift}, {p.x, p.y, p.z + lift}, true);

@@ -58,7 +58,7 @@ void compute_stagger_step() {
 
 void draw_surface_layer(int L, bool& stop) {
     const auto& g = document::graph;
-    const int d = g.current_domain;
+    const int d = frame_loop.current_domain;
     const Real zmin = g.domain_min[d][document::AXIS_Z], zmax = g.domain_max[d][document::AXIS_Z];
     const bool single = g.domain_subdivisions[d][document::AXIS_Z] == 1;
     Real z = single ? (zmin + zmax) / 2 : zmin;
@@ -71,10 +71,9 @@ void draw_surface_layer(int L, bool& stop) {
 }
 
 void draw_layer(int L, bool& stop) {
-    auto& g = document::graph;
-    const auto& layer = g.layers[L];
+    const auto& layer = document::graph.layers[L];
     platform::setcolor(layer.color);
-    g.current_domain = static_cast<std::int16_t>(layer.own_domain ? L : 0);
+    frame_loop.current_domain = static_cast<std::int16_t>(layer.own_domain ? L : 0);
     if (layer.op == document::Flow) draw_flow_layer(L, stop);
     else if (layer.is_surface) draw_surface_layer(L, stop);
     else draw_vector_layer(L, stop);
@@ -124,12 +123,13 @@ void frame_loop_reset() {
 }
 
 void draw_frames(bool animating) {
-    auto& g = document::graph;
-    g.animating = animating;
+    const auto& g = document::graph;
+    Real& t = frame_loop.t_current;
+    frame_loop.animating = animating;
     compute_stagger_step();
     const FramePlan plan = plan_frames(animating);
     if (animating) view_step_setup(g.frame_count);
-    g.t_current = g.t_start;
+    t = g.t_start;
     save_views();
     refresh_view_working();
     bool stop = false;
@@ -142,15 +142,15 @@ void draw_frames(bool animating) {
     // Counted frames take t from the frame number, so the last one is
     // exactly t_stop and no frame is lost to rounding.
     bool t_ended = false;
-    for (int k = 0; !stop && !t_ended && g.t_current <= g.t_stop && (!plan.counted || k < plan.frames); ++k) {
+    for (int k = 0; !stop && !t_ended && t <= g.t_stop && (!plan.counted || k < plan.frames); ++k) {
         platform::host_busy(true);
         draw_one_frame(animating, stop);
         platform::host_busy(false);
         ++frame_loop.frames_drawn;
         if (!stop && frame_hook.after_frame && !frame_hook.after_frame(animating)) stop = true;
-        if (animating && g.pause_between_frames && g.t_current < g.t_stop && !stop) pause_for_user();
-        g.t_current = plan.counted ? g.t_start + Real(k + 1) * plan.dt : walk_next(g.t_current, plan.dt, t_ended);
-        if (plan.counted && k + 1 == plan.frames - 1) g.t_current = g.t_stop;
+        if (animating && g.pause_between_frames && t < g.t_stop && !stop) pause_for_user();
+        t = plan.counted ? g.t_start + Real(k + 1) * plan.dt : walk_next(t, plan.dt, t_ended);
+        if (plan.counted && k + 1 == plan.frames - 1) t = g.t_stop;
         if (animating) {
             view_step_apply();
             refresh_view_working();
@@ -162,7 +162,7 @@ void draw_frames(bool animating) {
     platform::host_hold_pictures(false);
     restore_views();
     if (frame_hook.end) frame_hook.end(animating);
-    g.animating = false;
+    frame_loop.animating = false;
 }
 
 }  // namespace render

@@ -3,6 +3,8 @@
 // layers, the display list, title and labels.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/real.h"
 
 namespace render {
@@ -12,11 +14,15 @@ namespace render {
 // the time range is huge.
 inline constexpr double PICTURE_TIME_STEP = 10000;
 
+// The frame's own state: what exists only while pictures are drawn.
 struct FrameLoopState {
     // z distance between staggered layers: the common z range over
     // max(1, layer_count - 1); set at the start of every draw_frames.
     Real stagger_step = 0;
     int frames_drawn = 0;  // by the last draw_frames, the stopped one included
+    Real t_current = 0;    // t of the picture being drawn; the layers are evaluated at it
+    std::int16_t current_domain = 0;  // the drawn layer's own number when it has its own domain, else 0
+    bool animating = false;  // true while an animation's frames are drawn
 };
 
 extern FrameLoopState frame_loop;

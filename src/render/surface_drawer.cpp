@@ -103,11 +103,11 @@ void mesh_cell(const MeshPoint& prev, const MeshPoint& cur, const MeshPoint& bel
 Real stagger_lift(int L) {
     const auto& g = document::graph;
     if (!g.stagger_layers || g.layer_count <= 1) return 0;
-    return g.domain_max[g.current_domain][document::AXIS_Z] - Real(L - 1) * frame_loop.stagger_step;
+    return g.domain_max[frame_loop.current_domain][document::AXIS_Z] - Real(L - 1) * frame_loop.stagger_step;
 }
 
 void evaluate_for_drawing(int L, const Vec3& p, Vec3& value, bool& failed) {
-    layers::evaluate_layers(L, p, value, failed);
+    layers::evaluate_layers(L, p, frame_loop.t_current, value, failed);
     if (!failed) value.z = value.z + stagger_lift(L);
 }
 
@@ -117,7 +117,7 @@ std::int16_t screen_distance(ScreenPoint a, ScreenPoint b) {
 }
 
 void draw_surface_level(Real z, int L, bool& stop) {
-    const Grid grid = grid_of(document::graph.current_domain);
+    const Grid grid = grid_of(frame_loop.current_domain);
     const int colour = document::graph.layers[L].color;
     const int limit_px = distance_limit_px();
     RowBuffer row;

@@ -4,8 +4,9 @@
 #include "document/graph_document.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/number_text.h"
+#include "render/frame_loop.h"
 #include "ui/message_box.h"
-#include "ui/number_text.h"
 
 namespace render {
 
@@ -23,8 +24,8 @@ std::int32_t free_disk_bytes() {
 }  // namespace
 
 std::string time_status_text() {
-    const std::string t = ui::real_to_text(document::graph.t_current);
-    if (document::graph.save_frames_to_disk) return ui::int_to_text(free_disk_bytes()) + " Bytes on disk.  t = " + t;
+    const std::string t = platform::real_to_text(frame_loop.t_current);
+    if (document::graph.save_frames_to_disk) return platform::int_to_text(free_disk_bytes()) + " Bytes on disk.  t = " + t;
     return " t = " + t;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/sound.h"
 #include "render/display_list.h"
+#include "render/frame_loop.h"
 #include "render/surface_drawer.h"
 #include "render/view.h"
 #include "render/walk.h"
@@ -85,7 +86,7 @@ void draw_point(int L, const Vec3& grid_point, Real f, Real zmax_lift) {
     const auto& layer = g.layers[L];
     Vec3 v;
     bool failed = true;
-    layers::evaluate_layers(L, grid_point, v, failed);
+    layers::evaluate_layers(L, grid_point, frame_loop.t_current, v, failed);
     Real s = 0;
     if (!failed) {
         s = norm3(v) * f / g.vector_scale;
@@ -118,7 +119,7 @@ Real norm3(const Vec3& v) { return real_sqrt(dot3(v, v)); }
 void draw_vector_layer(int L, bool& stop) {
     auto& g = document::graph;
     if (g.vector_scale <= Real(0)) g.vector_scale = 0.5;
-    const int d = g.current_domain;
+    const int d = frame_loop.current_domain;
     const Axis ax = axis_of(d, 1), ay = axis_of(d, 2), az = axis_of(d, 3);
     const Real f = Real(2) / smallest(ax.step, ay.step, az.step);
     const Real lift = g.stagger_layers && g.layer_count >= 2 ? stagger_lift(L) : Real(0);

@@ -2,8 +2,9 @@
 // turned into a line on standard error so that nothing waits for a user.
 #include "shell/batch.h"
 
+#include "commands/fault_messages.h"
+#include "commands/graph_commands.h"
 #include "document/graph_document.h"
-#include "files/graph_file.h"
 #include "platform/graphics.h"
 #include "render/frame_loop.h"
 #include "shell/startup.h"
@@ -23,7 +24,9 @@ bool start_batch(int display_class, std::string& error) {
 namespace {
 
 bool load_for_batch(const std::string& file_name, std::string& error) {
-    if (files::load_graph_file(file_name)) return true;
+    const bool loaded = commands::load_graph_file(file_name);
+    commands::tell_expr_faults();
+    if (loaded) return true;
     error = file_name + ": cannot load the graph (missing, unreadable or damaged)";
     return false;
 }

@@ -4,6 +4,7 @@
 #include "shell/commands.h"
 
 #include "commands/domain_editor.h"
+#include "commands/graph_commands.h"
 #include "commands/label_mover.h"
 #include "commands/layer_editor.h"
 #include "commands/picture_shift.h"
@@ -31,15 +32,12 @@
 namespace shell {
 namespace {
 
-// "Load..": a graph that was read is drawn at once. Its animating flag is
-// kept, so that a graph saved during an animation animates on the next Draw.
+// "Load..": a graph that was read is drawn at once.
 void load_command() {
     bool opened = false;
-    files::load_graph(opened);
+    commands::load_graph(opened);
     if (!opened) return;
-    const bool animating = document::graph.animating;
     run_frame_loop(false);
-    document::graph.animating = animating;
     ui::screen.menu_redraw_needed = true;
 }
 
@@ -73,7 +71,7 @@ const Command COMMAND_TABLE[] = {
     {8, Framing::Plain, commands::options_dialog},
     {9, Framing::Redraw, commands::time_dialog},
     {10, Framing::Redraw, commands::vectors_dialog},
-    {11, Framing::Redraw, files::save_graph},
+    {11, Framing::Redraw, commands::save_graph},
     {12, Framing::Redraw, load_command},
     {13, Framing::HideAround, playback_command},
     {14, Framing::Reset, nullptr},

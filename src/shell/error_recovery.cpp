@@ -7,9 +7,11 @@
 #include <new>
 #include <string>
 
-#include "files/graph_file.h"
+#include "commands/graph_commands.h"
+#include "document/graph_document.h"
 #include "platform/graphics.h"
 #include "platform/run_error.h"
+#include "render/frame_loop.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
 
@@ -65,7 +67,10 @@ void non_recoverable_screen(int code) {
     std::uint8_t character = 0;
     std::uint16_t scan = 0;
     ui::read_key(character, scan);
-    if (character == 'y' || character == 'Y') files::save_graph();
+    if (character != 'y' && character != 'Y') return;
+    // A graph saved in the middle of an animation animates on its next Draw.
+    if (render::frame_loop.animating) document::graph.animate_next_draw = true;
+    commands::save_graph();
 }
 
 }  // namespace shell

@@ -64,6 +64,7 @@ void mark_current(bool on) {
 struct Cycle {
     bool leave = false;
     bool draw = false;
+    bool animate = false;  // the drawing after the cycle is an animation
     bool* quit_requested = nullptr;
 };
 
@@ -138,12 +139,12 @@ void editor_command(const Command& command) {
 
 void animate_command(const Command& command, Cycle& cycle) {
     if (document::graph.save_frames_to_disk && command.action != nullptr) hide_menu_around(command.action);
-    document::graph.animating = true;
+    cycle.animate = true;
     cycle.leave = true;
     cycle.draw = true;
 }
 
-// Runs a command; one whose unit is not wired yet does nothing.
+// Runs a command; a number without a command does nothing.
 void run_command(int number, Cycle& cycle) {
     const Command* command = find_command(number);
     if (command == nullptr) return;
@@ -279,8 +280,9 @@ void after_cycle(const Cycle& cycle) {
         setup_projection();
         ui::clear_screen();
     }
-    if (cycle.draw) run_frame_loop(document::graph.animating);
-    document::graph.animating = false;
+    // A graph saved while it was animated animates on its next Draw.
+    if (cycle.draw) run_frame_loop(cycle.animate || document::graph.animate_next_draw);
+    document::graph.animate_next_draw = false;
     if (menu.printing) {
         menu.printing = false;
         print_picture();

@@ -9,7 +9,7 @@
 #include "commands/view_control.h"
 #include "document/graph_document.h"
 #include "expr/algebra.h"
-#include "expr/messages.h"
+#include "expr/faults.h"
 #include "files/animation_file.h"
 #include "files/file_chooser.h"
 #include "files/image_export.h"
@@ -70,7 +70,7 @@ void reset_ui_units() {
 
 void reset_model_units() {
     expr::reset_algebra_state();
-    expr::reset_expr_messages();
+    expr::reset_expr_faults();
     document::graph = document::GraphDocument{};
     document::layer_selection = document::LayerSelection{};
     layers::layer_chain_reset();

@@ -4,9 +4,9 @@
 #include "ui/form.h"
 
 #include "platform/graphics.h"
+#include "platform/number_text.h"
 #include "ui/line_editor.h"
 #include "ui/message_box.h"
-#include "ui/number_text.h"
 #include "ui/pointer.h"
 #include "ui/screen_metrics.h"
 
@@ -57,8 +57,8 @@ std::int32_t whole_part(Real number) {
 }
 
 std::string shown_text(const FormField& f) {
-    if (f.kind == FORM_NUMBER) return real_to_text(f.number);
-    if (f.kind == FORM_WHOLE) return int_to_text(whole_part(f.number));
+    if (f.kind == FORM_NUMBER) return platform::real_to_text(f.number);
+    if (f.kind == FORM_WHOLE) return platform::int_to_text(whole_part(f.number));
     return f.text;
 }
 
@@ -266,7 +266,7 @@ void act_on_current(std::uint8_t& key, bool& changed) {
 // Reads a whole number's text as a number; 0 when it is none.
 Real whole_from_text(const std::string& text) {
     std::string copy = text;
-    return text_to_real(copy);
+    return platform::text_to_real(copy);
 }
 
 // The line editor on the current entry, starting with key; key and scan
@@ -280,7 +280,7 @@ void edit_current(std::uint8_t& key, std::uint16_t& scan) {
     std::string text = shown_text(f);
     bool clicked = false;
     edit_line(text, scan, key, clicked, 1);
-    if (f.kind == FORM_NUMBER) f.number = text_to_real(text);
+    if (f.kind == FORM_NUMBER) f.number = platform::text_to_real(text);
     else if (f.kind == FORM_WHOLE) f.number = whole_from_text(text);
     else f.text = text;
     full_viewport();

@@ -217,6 +217,22 @@ TEST(LayerEditor, ListRowsActLikeTheirKeys) {
     EXPECT_EQ(layer(1).color, 3);
 }
 
+// F10 asks before it deletes: y or Y deletes the current layer, any other
+// answer keeps the table.
+TEST(LayerEditor, DeletingALayerAsksFirst) {
+    struct Case {
+        const char* answer;
+        int layers_after;
+    };
+    for (const Case& c : {Case{"y", 1}, Case{"Y", 1}, Case{"n", 2}, Case{"Space", 2}}) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_TRUE(run("key y\nkey F9\nkey F10\n"));
+        EXPECT_TRUE(test_support::screen_shows("Delete this layer?"));
+        ASSERT_TRUE(run("key y\nkey F9\nkey F10\nkey " + std::string(c.answer) + "\n"));
+        EXPECT_EQ(graph.layer_count, c.layers_after);
+    }
+}
+
 TEST(LayerEditor, TheNarrowClassRunsInTheTwoColourClassWithColourNames) {
     ASSERT_TRUE(run("key y\n", {"CGALOW"}));
     EXPECT_EQ(ui::screen.display_class, ui::CLASS_CGA_HIGH);

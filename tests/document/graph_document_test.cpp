@@ -6,9 +6,6 @@
 
 #include <vector>
 
-#include "support/headless_run.h"
-#include "support/open_screen.h"
-#include "ui/screen_metrics.h"
 
 using document::graph;
 using document::layer_selection;
@@ -36,7 +33,6 @@ void scramble_document() {
     graph.view_matrix.at(1, 2) = 7;
     graph.domain_min[3][2] = 9;
     graph.domain_subdivisions[6][3] = 4;
-    graph.current_domain = 2;
     graph.axes_mode = 3;
     graph.title = "a title";
     graph.solid = true;
@@ -49,7 +45,6 @@ void scramble_document() {
     graph.flow_integrator = document::Euler;
     graph.colour_by_value = true;
     graph.vector_scale = 2.5;
-    graph.t_current = 0.75;
 }
 
 TEST(ResetGraph, GivesTheDefaultDocument) {
@@ -88,7 +83,6 @@ TEST(ResetGraph, GivesTheDefaultDocument) {
         EXPECT_EQ(real_to_ld(graph.domain_step[d][3]), 1.0L);
     }
 
-    EXPECT_EQ(graph.current_domain, 0);
     EXPECT_EQ(graph.shift_x, 0);
     EXPECT_EQ(real_to_ld(graph.view_zoom), 1.0L);
     expect_identity(graph.view_matrix);
@@ -115,7 +109,6 @@ TEST(ResetGraph, GivesTheDefaultDocument) {
     // Left alone by the reset.
     EXPECT_EQ(graph.arrow_style, 3);
     EXPECT_EQ(real_to_ld(graph.vector_scale), 2.5L);
-    EXPECT_EQ(real_to_ld(graph.t_current), 0.75L);
 }
 
 // A layer's shape as the operations see it.
@@ -132,22 +125,19 @@ struct TableCase {
     int current;
     std::vector<LayerShape> after;
     int current_after;
-    const char* answer = "";  // keys for the box the operation shows, if any
+    bool done = true;  // what the operation returns
 };
 
 void load_layers(const std::vector<LayerShape>& shapes);
 void expect_layers(const std::vector<LayerShape>& shapes);
 
-// Runs the operation on the case's layers with the answer as the user's keys.
-void run_case(const TableCase& test, void (*operation)()) {
+// Runs the operation on the case's layers; no screen is open.
+template <typename Operation>
+void run_case(const TableCase& test, Operation operation) {
     SCOPED_TRACE(test.what);
     load_layers(test.before);
     layer_selection.current_layer = static_cast<std::int16_t>(test.current);
-    const bool ran_out = test_support::run_headless(test.answer, [&] {
-        test_support::open_screen();
-        operation();
-    });
-    EXPECT_FALSE(ran_out) << "a box was still waiting";
+    EXPECT_EQ(operation(), test.done);
     expect_layers(test.after);
     EXPECT_EQ(layer_selection.current_layer, test.current_after);
 }
@@ -230,58 +220,47 @@ TEST(InsertLayer, CopiesTheCurrentLayerAndRenumbers) {
          {{"A", Func, 0, 0, 0, 1}, {"B", Func, 0, 0, 0, 2}, {"C", Func, 0, 0, 0, 3}, {"D", Func, 0, 0, 0, 4},
           {"E", Func, 0, 0, 0, 5}, {"F", Func, 0, 0, 0, 6}},
          3,
-         "key Space"},
+         false},
     };
-    for (const TableCase& test : cases) run_case(test, document::insert_layer);
+    for (const TableCase& test : cases) run_case(test, [] { return document::insert_layer(16); });
 }
 
-TEST(DeleteLayer, RemovesTheCurrentLayerAfterAskingAndRenumbers) {
+TEST(DeleteLayer, RemovesTheCurrentLayerAndRenumbers) {
     const TableCase cases[] = {
         {"layer 2 of 3: references to it go to the layer before",
          {{"A", Func, 0, 0, 0, 11}, {"B", Func, 1, 0, 0, 12}, {"C", Dot, 2, 1, 0, 13}},
          2,
          {{"A", Func, 0, 0, 0, 11}, {"C", Dot, 1, 1, 0, 13}},
-         1,
-         "key y"},
-        {"capital Y confirms too",
+         1},
+        {"a flow layer's operand and base follow",
          {{"A", Func, 0, 0, 0, 11}, {"B", Func, 1, 0, 0, 12}, {"C", Flow, 2, 0, 1, 13}},
          2,
          {{"A", Func, 0, 0, 0, 11}, {"C", Flow, 1, 0, 1, 13}},
-         1,
-         "key Y"},
+         1},
         {"layer 1 of 2 stays current; its references become none",
          {{"A", Func, 0, 0, 0, 11}, {"B", Grad, 1, 0, 0, 12}},
          1,
          {{"B", Grad, 0, 0, 0, 12}},
-         1,
-         "key y"},
+         1},
         {"the last of 3 makes the one before current",
          {{"A", Func, 0, 0, 0, 11}, {"B", Func, 0, 0, 0, 12}, {"C", Cros, 1, 2, 0, 13}},
          3,
          {{"A", Func, 0, 0, 0, 11}, {"B", Func, 0, 0, 0, 12}},
-         2,
-         "key y"},
-        {"any other answer keeps the table",
-         {{"A", Func, 0, 0, 0, 11}, {"B", Func, 1, 0, 0, 12}},
-         2,
-         {{"A", Func, 0, 0, 0, 11}, {"B", Func, 1, 0, 0, 12}},
-         2,
-         "key n"},
+         2},
         {"the only layer is refused",
          {{"A", Func, 0, 0, 0, 11}},
          1,
          {{"A", Func, 0, 0, 0, 11}},
          1,
-         "key Space"},
+         false},
     };
     for (const TableCase& test : cases) run_case(test, document::delete_layer);
 }
 
-TEST(InsertLayer, MovesTheCopysLabelByTwoTextLines) {
+TEST(InsertLayer, MovesTheCopysLabelByTheOffsetGiven) {
     load_layers({{"A", Func, 0, 0, 0, 1}, {"B", Func, 0, 0, 0, 2}});
-    ui::screen.line_height = 8;
     layer_selection.current_layer = 2;  // label of layer 2 is at (20, 60)
-    document::insert_layer();  // no box: nothing waits
+    EXPECT_TRUE(document::insert_layer(16));
     EXPECT_EQ(graph.layers[3].label_x, 36);
     EXPECT_EQ(graph.layers[3].label_y, 76);
     EXPECT_EQ(graph.layers[2].label_x, 20);

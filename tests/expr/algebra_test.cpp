@@ -13,12 +13,12 @@
 #include <random>
 #include <string>
 
+#include "expr/codes.h"
 #include "expr/evaluator.h"
 #include "expr/expr_text.h"
 #include "expr/read_back.h"
-#include "expr/codes.h"
 #include "platform/math_fault.h"
-#include "ui/number_text.h"
+#include "platform/number_text.h"
 
 using expr_test::compiled;
 using expr_test::postfix;
@@ -247,8 +247,8 @@ expr::CompiledExpr rounded_constants(const expr::CompiledExpr& code) {
     for (int i = 1; i <= out.count; ++i) {
         expr::Token& t = out.tokens[i];
         if (t.kind != expr::TokenKind::Constant || expr::is_named_constant(t)) continue;
-        std::string text = ui::real_to_text(t.value);
-        t = expr::constant_token(ui::text_to_real(text));
+        std::string text = platform::real_to_text(t.value);
+        t = expr::constant_token(platform::text_to_real(text));
     }
     return out;
 }
@@ -310,19 +310,16 @@ TEST(AlgebraOracle, DerivativesMatchCentralDifferencesAndTextsCompileBack) {
     ExpressionMaker maker;
     OracleCounts counts;
     platform::clear_math_fault();
-    bool finished = expr_test::run_answering_boxes(
-        [&] {
-            for (int n = 0; n < 400; ++n) {
-                std::string text = maker.make(4);
-                expr::CompiledExpr code = compiled(text);
-                if (!code.usable) continue;
-                ++counts.expressions;
-                check_text_round_trip(code, maker, counts);
-                for (int var = 0; var < 4; ++var) check_derivative(code, text, var, maker, counts);
-            }
-        },
-        1000);
-    EXPECT_TRUE(finished);
+    expr_test::run_counting_faults([&] {
+        for (int n = 0; n < 400; ++n) {
+            std::string text = maker.make(4);
+            expr::CompiledExpr code = compiled(text);
+            if (!code.usable) continue;
+            ++counts.expressions;
+            check_text_round_trip(code, maker, counts);
+            for (int var = 0; var < 4; ++var) check_derivative(code, text, var, maker, counts);
+        }
+    });
     // The oracle must have had something to compare: most expressions and
     // derivatives are usable and most points lie where both are defined.
     EXPECT_GT(counts.expressions, 300);
@@ -331,7 +328,7 @@ TEST(AlgebraOracle, DerivativesMatchCentralDifferencesAndTextsCompileBack) {
     EXPECT_GT(counts.texts_read_back, 1000);
     std::cout << counts.expressions << " expressions, " << counts.derivatives << " derivatives, "
               << counts.slopes_compared << " slopes and " << counts.texts_compared << " texts compared, "
-              << counts.texts_read_back << " texts read back, " << expr::expr_messages.too_complicated
+              << counts.texts_read_back << " texts read back, " << expr::expr_faults.too_complicated
               << " too complicated\n";
 }
 
@@ -340,25 +337,22 @@ TEST(AlgebraOracle, DerivativesMatchCentralDifferencesAndTextsCompileBack) {
 TEST(AlgebraOracle, FuzzerSeedsReadBackAsThemselves) {
     namespace fs = std::filesystem;
     int codes = 0;
-    bool finished = expr_test::run_answering_boxes(
-        [&] {
-            for (const auto& entry : fs::directory_iterator(fs::path(LAYERPLOT_SOURCE_DIR) / "fuzz" / "corpus" / "expression")) {
-                std::ifstream in(entry.path(), std::ios::binary);
-                const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-                expr::CompiledExpr code = compiled(text);
-                if (!code.usable) continue;
-                EXPECT_TRUE(expr::reads_back_as_itself(code)) << text;
-                ++codes;
-                for (std::uint8_t var = expr::VarX; var <= expr::VarT; ++var) {
-                    expr::CompiledExpr d;
-                    expr::derive(code, var, d);
-                    EXPECT_TRUE(expr::reads_back_as_itself(d)) << "d/d" << "xyzt"[var] << " of " << text;
-                    codes += d.usable ? 1 : 0;
-                }
+    expr_test::run_counting_faults([&] {
+        for (const auto& entry : fs::directory_iterator(fs::path(LAYERPLOT_SOURCE_DIR) / "fuzz" / "corpus" / "expression")) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            expr::CompiledExpr code = compiled(text);
+            if (!code.usable) continue;
+            EXPECT_TRUE(expr::reads_back_as_itself(code)) << text;
+            ++codes;
+            for (std::uint8_t var = expr::VarX; var <= expr::VarT; ++var) {
+                expr::CompiledExpr d;
+                expr::derive(code, var, d);
+                EXPECT_TRUE(expr::reads_back_as_itself(d)) << "d/d" << "xyzt"[var] << " of " << text;
+                codes += d.usable ? 1 : 0;
             }
-        },
-        1000);
-    EXPECT_TRUE(finished);
+        }
+    });
     EXPECT_GT(codes, 40);
 }
 

@@ -12,9 +12,7 @@
 #include "document/graph_document.h"
 #include "expr/compiler.h"
 #include "expr/expression.h"
-#include "expr/messages.h"
-#include "support/headless_run.h"
-#include "support/open_screen.h"
+#include "expr/faults.h"
 
 namespace expr_test {
 
@@ -67,17 +65,11 @@ inline void set_layers(std::initializer_list<LayerSpec> specs) {
     document::graph.layer_count = static_cast<std::int16_t>(i);
 }
 
-// Runs code on the test screen with a user who answers up to `answers`
-// message boxes with Space; true when code ended with no box left waiting.
-// The counts of the boxes shown are in expr::expr_messages afterwards.
-inline bool run_answering_boxes(const std::function<void()>& code, int answers = 50) {
-    expr::reset_expr_messages();
-    std::string script;
-    for (int i = 0; i < answers; ++i) script += "key Space\n";
-    return !test_support::run_headless(script, [&] {
-        test_support::open_screen();
-        code();
-    });
+// Runs code of the model with no screen open and no message policy set: the
+// model shows nothing, and what it met is counted in expr::expr_faults.
+inline void run_counting_faults(const std::function<void()>& code) {
+    expr::reset_expr_faults();
+    code();
 }
 
 }  // namespace expr_test

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "expr/codes.h"
-#include "expr/messages.h"
+#include "expr/faults.h"
 
 using expr_test::postfix;
 
@@ -132,10 +132,10 @@ std::string text_of_tokens(int tokens) {
     return text;
 }
 
-TEST(Compiler, TokenLimitAndItsMessages) {
+TEST(Compiler, TokenLimitAndItsFaults) {
     struct LimitCase {
         int tokens;
-        int messages;
+        int faults;
         bool usable;
     };
     for (LimitCase c : {LimitCase{99, 0, true}, LimitCase{100, 1, true}, LimitCase{101, 2, false},
@@ -143,13 +143,9 @@ TEST(Compiler, TokenLimitAndItsMessages) {
         expr::CompiledExpr code;
         int error_position = -1;
         auto compile = [&] { expr::compile_expression(text_of_tokens(c.tokens), code, error_position); };
-        // Each message is a box the user has to answer: one answer fewer leaves one waiting.
-        if (c.messages > 0) {
-            EXPECT_FALSE(expr_test::run_answering_boxes(compile, c.messages - 1)) << c.tokens;
-        }
-        EXPECT_TRUE(expr_test::run_answering_boxes(compile, c.messages)) << c.tokens;
+        expr_test::run_counting_faults(compile);
         EXPECT_EQ(error_position, 0) << c.tokens;
-        EXPECT_EQ(expr::expr_messages.too_complicated, c.messages) << c.tokens;
+        EXPECT_EQ(expr::expr_faults.too_complicated, c.faults) << c.tokens;
         EXPECT_EQ(code.count, c.tokens < 100 ? c.tokens : 100) << c.tokens;
         EXPECT_EQ(code.usable, c.usable) << c.tokens;
     }
@@ -159,9 +155,9 @@ TEST(Compiler, FullOperatorStackDropsTheEntryAndTellsOnce) {
     std::string text = std::string(100, '(') + "x" + std::string(100, ')');
     expr::CompiledExpr code;
     int error_position = -1;
-    EXPECT_TRUE(expr_test::run_answering_boxes([&] { expr::compile_expression(text, code, error_position); }));
+    expr_test::run_counting_faults([&] { expr::compile_expression(text, code, error_position); });
     EXPECT_EQ(error_position, 0);
-    EXPECT_EQ(expr::expr_messages.too_complicated, 1);
+    EXPECT_EQ(expr::expr_faults.too_complicated, 1);
     EXPECT_FALSE(code.usable);
 }
 

@@ -95,14 +95,14 @@ std::string right_nested(int n) {
 TEST(ExprText, MoreThanTenPendingPiecesAreToldAndGiveNoText) {
     std::string text = "unchanged";
     bool written = false;
-    EXPECT_TRUE(expr_test::run_answering_boxes([&] { written = expr::expr_to_text(compiled(right_nested(10)), text); }));
+    expr_test::run_counting_faults([&] { written = expr::expr_to_text(compiled(right_nested(10)), text); });
     EXPECT_TRUE(written);
-    EXPECT_EQ(expr::expr_messages.too_complicated_77, 0);
+    EXPECT_EQ(expr::expr_faults.too_complicated_77, 0);
     EXPECT_EQ(text.substr(0, 8), "x+(x+(x+");
 
-    EXPECT_TRUE(expr_test::run_answering_boxes([&] { written = expr::expr_to_text(compiled(right_nested(11)), text); }));
+    expr_test::run_counting_faults([&] { written = expr::expr_to_text(compiled(right_nested(11)), text); });
     EXPECT_FALSE(written);
-    EXPECT_EQ(expr::expr_messages.too_complicated_77, 1);
+    EXPECT_EQ(expr::expr_faults.too_complicated_77, 1);
     EXPECT_EQ(text, "");
 }
 
@@ -147,14 +147,14 @@ TEST(ExprText, TextsReadBackAsTheSameCode) {
                                      std::string("-sqrt(abs(-x)*arctan(y^2))^3")}) {
         expr::CompiledExpr code;
         std::string text;
-        ASSERT_TRUE(expr_test::run_answering_boxes([&] {
+        expr_test::run_counting_faults([&] {
             code = compiled(typed);
             expr::expr_to_text(code, text);
-        }));
+        });
         ASSERT_TRUE(code.usable) << typed;
         expr::CompiledExpr back;
-        EXPECT_TRUE(expr_test::run_answering_boxes([&] { back = compiled(text); }));
-        EXPECT_EQ(expr::expr_messages.too_complicated, 0) << text;
+        expr_test::run_counting_faults([&] { back = compiled(text); });
+        EXPECT_EQ(expr::expr_faults.too_complicated, 0) << text;
         EXPECT_TRUE(back.usable) << text;
         EXPECT_EQ(postfix(back), postfix(code)) << text;
         EXPECT_TRUE(expr::reads_back_as_itself(code)) << text;

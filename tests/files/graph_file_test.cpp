@@ -7,20 +7,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
 
 #include "expr/compiler.h"
 #include "expr/evaluator.h"
-#include "files/file_chooser.h"
 #include "files/graph_samples.h"
 #include "layers/layer_chain.h"
 #include "platform/dos.h"
-#include "render/view.h"
-#include "support/headless_run.h"
-#include "support/open_screen.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -219,7 +214,7 @@ TEST(GraphFileLoad, SettingsThatLoadingReplaces) {
     EXPECT_EQ(back->shift_y, 0);
     const std::array<std::int16_t, 4> screen{0, 0, 319, 199};
     EXPECT_EQ(back->frame_area, screen);
-    EXPECT_TRUE(back->animating);  // a save made during an animation loads as one
+    EXPECT_TRUE(back->animate_next_draw);  // a save made during an animation animates when drawn
 
     set_int(b, 0, 1143, 99);
     ASSERT_TRUE(files::decode_graph(b, *back, MAX_X, MAX_Y));
@@ -274,12 +269,12 @@ TEST(GraphFileLoad, ExpressionsAreCompiledAndABadOneNeverEvaluates) {
     document::graph = *back;
     Vec3 value;
     bool failed = false;
-    layers::evaluate_layers(1, Vec3{Real(1), Real(2), Real(0)}, value, failed);
+    layers::evaluate_layers(1, Vec3{Real(1), Real(2), Real(0)}, Real(0), value, failed);
     EXPECT_TRUE(failed);
     document::graph.layers[1].expr[3].text = "x*y";
     int error_position = 0;
     expr::compile_expression("x*y", document::graph.layers[1].expr[3].code, error_position);
-    layers::evaluate_layers(1, Vec3{Real(1), Real(2), Real(0)}, value, failed);
+    layers::evaluate_layers(1, Vec3{Real(1), Real(2), Real(0)}, Real(0), value, failed);
     EXPECT_FALSE(failed);
     EXPECT_EQ(graph_samples::ld(value.z), 2.0L);
     graph_samples::plain(document::graph);
@@ -641,85 +636,6 @@ TEST_F(GraphFileOnDisk, MissingAndRefusedFilesLeaveTheDocument) {
         EXPECT_FALSE(files::read_graph_file(path(name), *g, MAX_X, MAX_Y));
         graph_samples::expect_same_document(*make(graph_samples::distinct), *g);
     }
-}
-
-}  // namespace
-
-// ---- Save.. and Load.. through their dialogs ----
-
-namespace {
-
-class GraphFileCommands : public GraphFileOnDisk {
-protected:
-    std::string start_dir;
-    void SetUp() override {
-        GraphFileOnDisk::SetUp();
-        start_dir = platform::current_directory();
-        ASSERT_TRUE(platform::change_directory(dir.string()));
-        files::reset_file_chooser();
-        graph_samples::distinct(document::graph);
-    }
-    void TearDown() override {
-        platform::change_directory(start_dir);
-        graph_samples::plain(document::graph);
-        GraphFileOnDisk::TearDown();
-    }
-    // Runs a command from a script on a fresh screen; true when it came back by itself.
-    bool run(const std::string& script, const std::function<void()>& command) {
-        return !test_support::run_headless(script, [&] {
-            test_support::open_screen();
-            command();
-        });
-    }
-};
-
-TEST_F(GraphFileCommands, SaveWritesTheTypedNameWithTheGraphExtension) {
-    EXPECT_TRUE(run("text PLOT.DAT\nkey Enter\n", files::save_graph));
-    EXPECT_EQ(names(), std::vector<std::string>{"PLOT.VXF"});
-    EXPECT_EQ(read_all(dir / "PLOT.VXF"), files::encode_graph(document::graph));
-    EXPECT_TRUE(run("key Esc\n", files::save_graph));  // no name: nothing written
-    EXPECT_EQ(names(), std::vector<std::string>{"PLOT.VXF"});
-}
-
-TEST_F(GraphFileCommands, AFailedSaveSaysSoAndKeepsTheOldFile) {
-    auto old_doc = make(graph_samples::plain);
-    ASSERT_TRUE(files::write_graph_file(path("KEEP.VXF"), *old_doc));
-    const Bytes old_bytes = read_all(dir / "KEEP.VXF");
-    // The script ends while the message waits for a key.
-    EXPECT_FALSE(run("text KEEP\nkey Enter\n", [&] {
-        platform::dos_fail_writes_after(3000);
-        files::save_graph();
-    }));
-    platform::dos_fail_writes_after(-1);
-    EXPECT_EQ(read_all(dir / "KEEP.VXF"), old_bytes);
-    EXPECT_FALSE(fs::exists(dir / "KEEP.VXF.tmp"));
-    EXPECT_TRUE(test_support::screen_shows("Cannot save"));
-}
-
-TEST_F(GraphFileCommands, LoadReplacesTheDocumentOnlyWithAGoodFile) {
-    auto other = make(graph_samples::plain);
-    other->title = "loaded";
-    other->view_matrix = graph_samples::matrix({0, 1, 0, -1, 0, 0, 0, 0, 1});
-    ASSERT_TRUE(files::write_graph_file(path("GOOD.VXF"), *other));
-    Bytes bad = files::encode_graph(*other);
-    bad.resize(REC + 10);
-    std::ofstream(dir / "BAD.VXF", std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), bad.size());
-
-    bool opened = true;
-    // The list: [PATH...], BAD, GOOD.
-    EXPECT_TRUE(run("key Down\nkey Enter\nkey Space\n", [&] { files::load_graph(opened); }));
-    EXPECT_FALSE(opened);
-    graph_samples::expect_same_document(*make(graph_samples::distinct), document::graph);
-
-    EXPECT_TRUE(run("key Esc\n", [&] { files::load_graph(opened); }));
-    EXPECT_FALSE(opened);
-    EXPECT_EQ(document::graph.title, "Saddle test");
-
-    EXPECT_TRUE(run("key Down\nkey Down\nkey Enter\n", [&] { files::load_graph(opened); }));
-    EXPECT_TRUE(opened);
-    graph_samples::expect_same_document(*other, document::graph);
-    graph_samples::expect_same_matrix(render::view.view_working, other->view_matrix);
-    EXPECT_EQ(files::file_chooser.last_file_name, "GOOD");
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ inline void distinct(document::GraphDocument& g) {
     g.t_stop = 2.25;
     g.frame_count = 25;
     g.show_time_status = false;
-    g.animating = true;
+    g.animate_next_draw = true;
     g.save_frames_to_disk = true;
     g.pause_between_frames = true;
     g.frame_area = {3, 5, 630, 470};
@@ -180,7 +180,7 @@ inline void expect_same_document(const document::GraphDocument& a, const documen
     EXPECT_STORED_NEAR(a.t_stop, b.t_stop);
     EXPECT_EQ(a.frame_count, b.frame_count);
     EXPECT_EQ(a.show_time_status, b.show_time_status);
-    EXPECT_EQ(a.animating, b.animating);
+    EXPECT_EQ(a.animate_next_draw, b.animate_next_draw);
     EXPECT_EQ(a.save_frames_to_disk, b.save_frames_to_disk);
     EXPECT_EQ(a.pause_between_frames, b.pause_between_frames);
     expect_same_matrix(a.start_view, b.start_view);

@@ -23,7 +23,7 @@ TEST(EvaluateLayers, LayerZeroIsThePointWithoutAnyTest) {
     set_layers({LayerSpec{}});
     Vec3 result;
     bool failed = true;
-    layers::evaluate_layers(0, point(1000, -2000, 3), result, failed);
+    layers::evaluate_layers(0, point(1000, -2000, 3), Real(0), result, failed);
     EXPECT_FALSE(failed);
     expect_vec(result, 1000, -2000, 3);
 }
@@ -32,12 +32,12 @@ TEST(EvaluateLayers, DotAndCrossAreComputedFromTheOperandsValues) {
     set_layers({LayerSpec{}, LayerSpec{{"x", "y", "0"}, document::Dot, 1, 1}});
     Vec3 result;
     bool failed = true;
-    layers::evaluate_layers(2, point(1.5, -2), result, failed);
+    layers::evaluate_layers(2, point(1.5, -2), Real(0), result, failed);
     ASSERT_FALSE(failed);
     expect_vec(result, 1.5, -2, 1.5 * 1.5 + 4);
 
     set_layers({LayerSpec{{"1", "0", "0"}}, LayerSpec{{"0", "1", "0"}}, LayerSpec{{"x", "y", "z"}, document::Cros, 1, 2}});
-    layers::evaluate_layers(3, point(7, 8, 9), result, failed);
+    layers::evaluate_layers(3, point(7, 8, 9), Real(0), result, failed);
     ASSERT_FALSE(failed);
     expect_vec(result, 0, 0, 1);
 }
@@ -46,12 +46,12 @@ TEST(EvaluateLayers, SingularityLimitOnTheLastLayerOnly) {
     set_layers({LayerSpec{{"x", "y", "1/x"}}, LayerSpec{{"0", "0", "x"}}});
     Vec3 result;
     bool failed = false;
-    layers::evaluate_layers(1, point(0.005, 0), result, failed);
+    layers::evaluate_layers(1, point(0.005, 0), Real(0), result, failed);
     EXPECT_TRUE(failed);  // 200 > 100
-    layers::evaluate_layers(1, point(0.02, 0), result, failed);
+    layers::evaluate_layers(1, point(0.02, 0), Real(0), result, failed);
     EXPECT_FALSE(failed);
     expect_vec(result, 0.02, 0, 50);
-    layers::evaluate_layers(2, point(0.005, 0), result, failed);
+    layers::evaluate_layers(2, point(0.005, 0), Real(0), result, failed);
     EXPECT_FALSE(failed);  // layer 1 is beyond the limit, but only layer 2 is tested
     expect_vec(result, 0, 0, 0.005);
 }
@@ -60,10 +60,10 @@ TEST(EvaluateLayers, ExpOfAHundred) {
     set_layers({LayerSpec{{"x", "y", "exp(100)"}}});
     Vec3 result;
     bool failed = false;
-    layers::evaluate_layers(1, point(0, 0), result, failed);
+    layers::evaluate_layers(1, point(0, 0), Real(0), result, failed);
     EXPECT_TRUE(failed);  // a fault in layerplot, the singularity limit in layerplot87
     document::graph.singularity_f_limit = Real(1e30) * Real(1e30);
-    layers::evaluate_layers(1, point(0, 0), result, failed);
+    layers::evaluate_layers(1, point(0, 0), Real(0), result, failed);
     EXPECT_EQ(failed, REAL_IS_48);
 }
 
@@ -75,10 +75,10 @@ TEST(EvaluateLayers, OperandValuesAreTheEvaluationPoint) {
     layers::layer_chain.value[5] = {0, 7, 8, 9};
     Vec3 result;
     bool failed = true;
-    layers::evaluate_layers(3, point(1, 2), result, failed);
+    layers::evaluate_layers(3, point(1, 2), Real(0), result, failed);
     ASSERT_FALSE(failed);
     expect_vec(result, 2, 2, 2);
-    layers::evaluate_layers(5, point(1, 3), result, failed);
+    layers::evaluate_layers(5, point(1, 3), Real(0), result, failed);
     ASSERT_FALSE(failed);
     expect_vec(result, 7, 8, 9);
     EXPECT_EQ(real_to_ld(layers::layer_chain.value[4][3]), 30);
@@ -90,7 +90,7 @@ TEST(EvaluateLayers, FailureStopsTheChainAndLeavesLaterLayersAlone) {
     layers::layer_chain.value[2] = {0, 5, 5, 5};
     Vec3 result;
     bool failed = false;
-    layers::evaluate_layers(2, point(-1, 0), result, failed);
+    layers::evaluate_layers(2, point(-1, 0), Real(0), result, failed);
     EXPECT_TRUE(failed);
     EXPECT_EQ(real_to_ld(layers::layer_chain.value[2][1]), 5);
 }
@@ -99,7 +99,7 @@ TEST(EvaluateLayers, OperandNamingNoEarlierLayerFails) {
     set_layers({LayerSpec{}, LayerSpec{{"x", "y", "z"}, document::Func, 2}});
     Vec3 result;
     bool failed = false;
-    layers::evaluate_layers(2, point(1, 1), result, failed);
+    layers::evaluate_layers(2, point(1, 1), Real(0), result, failed);
     EXPECT_TRUE(failed);
 }
 

@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "commands/editor_run.h"
-#include "expr/evaluator.h"
 #include "expr/codes.h"
-#include "expr/messages.h"
+#include "expr/evaluator.h"
+#include "expr/faults.h"
 #include "files/graph_file.h"
 #include "layers/layer_chain.h"
 #include "platform/dos.h"
@@ -56,8 +56,8 @@ TEST(OperatorLayers, TextsWrittenByEachOperator) {
     for (const OperatorCase& c : OPERATOR_CASES) {
         set_layers(c.layers);
         int l = document::graph.layer_count;
-        EXPECT_TRUE(expr_test::run_answering_boxes([l] { layers::build_operator_layer(l); }));
-        EXPECT_EQ(expr::expr_messages.operand_pointer + expr::expr_messages.no_derivative, 0) << c.what;
+        expr_test::run_counting_faults([l] { layers::build_operator_layer(l); });
+        EXPECT_EQ(expr::expr_faults.operand_pointer + expr::expr_faults.no_derivative, 0) << c.what;
         const document::Layer& layer = document::graph.layers[l];
         for (int k = 1; k <= 3; ++k) EXPECT_EQ(layer.expr[k].text, c.texts[k - 1]) << c.what << ", text " << k;
         EXPECT_EQ(layer.is_surface, c.is_surface) << c.what;
@@ -66,7 +66,7 @@ TEST(OperatorLayers, TextsWrittenByEachOperator) {
 
 TEST(OperatorLayers, DerivedTextsCompileToTheCodesStored) {
     set_layers({PLANE, {{"x*y", "sin(x)*y", "x^3/y"}}, {{"", "", ""}, document::Curl, 2}});
-    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::build_operator_layer(3); }));
+    expr_test::run_counting_faults([] { layers::build_operator_layer(3); });
     for (int k = 1; k <= 3; ++k) {
         const expr::ExprSlot& slot = document::graph.layers[3].expr[k];
         EXPECT_EQ(expr_test::postfix(expr_test::compiled(slot.text)), expr_test::postfix(slot.code)) << slot.text;
@@ -75,10 +75,10 @@ TEST(OperatorLayers, DerivedTextsCompileToTheCodesStored) {
 
 TEST(OperatorLayers, CurlOfARotationEvaluatesToTwoAlongZ) {
     set_layers({PLANE, {{"-y", "x", "0"}}, {{"", "", ""}, document::Curl, 2}});
-    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::build_operator_layer(3); }));
+    expr_test::run_counting_faults([] { layers::build_operator_layer(3); });
     Vec3 result;
     bool failed = true;
-    layers::evaluate_layers(3, Vec3{Real(0.5), Real(-1), Real(0)}, result, failed);
+    layers::evaluate_layers(3, Vec3{Real(0.5), Real(-1), Real(0)}, Real(0), result, failed);
     ASSERT_FALSE(failed);
     EXPECT_EQ(real_to_ld(result.x), 0);
     EXPECT_EQ(real_to_ld(result.y), 0);
@@ -95,8 +95,8 @@ TEST(OperatorLayers, MissingOperandBecomesLayerOneWithAMessage) {
                           MissingCase{document::Cros, 1, 0, 1}, MissingCase{document::Flow, 0, 0, 1},
                           MissingCase{document::Func, 0, 0, 0}}) {
         set_layers({PLANE, {{"x", "y", "x*y"}, c.op, c.opr1, c.opr2}});
-        EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::build_operator_layer(2); }));
-        EXPECT_EQ(expr::expr_messages.operand_pointer, c.messages) << int(c.op);
+        expr_test::run_counting_faults([] { layers::build_operator_layer(2); });
+        EXPECT_EQ(expr::expr_faults.operand_pointer, c.messages) << int(c.op);
         const document::Layer& layer = document::graph.layers[2];
         EXPECT_EQ(layer.opr1, c.op == document::Func ? 0 : 1);
         if (c.op == document::Dot || c.op == document::Cros) {
@@ -107,7 +107,7 @@ TEST(OperatorLayers, MissingOperandBecomesLayerOneWithAMessage) {
 
 TEST(OperatorLayers, OperandsNamingNoEarlierLayerAreCorrected) {
     set_layers({{{"x", "y", "x+y"}, document::Grad, 3, 2, 1}, {{"x", "y", "x*y"}}, {{"", "", ""}, document::Grad, 5, 0, -2}});
-    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::rebuild_operator_layers(); }));
+    expr_test::run_counting_faults([] { layers::rebuild_operator_layers(); });
     const document::Layer& first = document::graph.layers[1];
     EXPECT_EQ(first.op, document::Func);
     EXPECT_EQ(first.opr1, 0);
@@ -119,32 +119,32 @@ TEST(OperatorLayers, OperandsNamingNoEarlierLayerAreCorrected) {
     EXPECT_EQ(third.base, 0);
     EXPECT_EQ(third.expr[1].text, "y");
     EXPECT_EQ(third.expr[2].text, "x");
-    EXPECT_EQ(expr::expr_messages.operand_pointer, 0);
+    EXPECT_EQ(expr::expr_faults.operand_pointer, 0);
 }
 
 TEST(OperatorLayers, OperandTextsAreCompiledAfresh) {
     set_layers({PLANE, {{"x", "y", "x*y"}}, {{"", "", ""}, document::Grad, 2}});
     document::graph.layers[2].expr[3].text = "x^3";  // changed without compiling
-    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::build_operator_layer(3); }));
+    expr_test::run_counting_faults([] { layers::build_operator_layer(3); });
     EXPECT_EQ(document::graph.layers[3].expr[1].text, "3*x^2");
     EXPECT_EQ(expr_test::postfix(document::graph.layers[2].expr[3].code), "x 3 ^");
 }
 
 TEST(OperatorLayers, VariableExponentLeavesAnEmptySlotThatFailsAndIsToldOnce) {
     set_layers({PLANE, {{"x^-y", "x", "x^-z"}}, {{"", "", ""}, document::Dt, 2}, {{"", "", ""}, document::Curl, 2}});
-    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::rebuild_operator_layers(); }));
-    EXPECT_EQ(expr::expr_messages.no_derivative, 1);
+    expr_test::run_counting_faults([] { layers::rebuild_operator_layers(); });
+    EXPECT_EQ(expr::expr_faults.no_derivative, 1);
     const document::Layer& dt = document::graph.layers[3];
     EXPECT_EQ(dt.expr[1].text, "");
     EXPECT_FALSE(dt.expr[1].code.usable);
     EXPECT_EQ(dt.expr[2].text, "0");
     Vec3 result;
     bool failed = false;
-    layers::evaluate_layers(3, Vec3{Real(2), Real(1), Real(1)}, result, failed);
+    layers::evaluate_layers(3, Vec3{Real(2), Real(1), Real(1)}, Real(0), result, failed);
     EXPECT_TRUE(failed);
 
-    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::build_operator_layer(4); }));
-    EXPECT_EQ(expr::expr_messages.no_derivative, 1);
+    expr_test::run_counting_faults([] { layers::build_operator_layer(4); });
+    EXPECT_EQ(expr::expr_faults.no_derivative, 1);
     const document::Layer& curl = document::graph.layers[4];
     EXPECT_EQ(curl.expr[1].text, "");  // D_y of x^-z - D_z of x
     EXPECT_EQ(curl.expr[3].text, "");  // D_x of x - D_y of x^-y
@@ -161,12 +161,12 @@ constexpr long double SAMPLES[] = {-1.7L, -1.1L, -0.4L, 0.3L, 0.9L, 1.6L};
 
 TEST(OperatorLayers, GradientOfAConeIsThePositionOverItsLength) {
     set_layers({PLANE, {{"x", "y", "sqrt(x^2+y^2)"}}, {{"", "", ""}, document::Grad, 2}});
-    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::build_operator_layer(3); }));
+    expr_test::run_counting_faults([] { layers::build_operator_layer(3); });
     for (long double x : SAMPLES) {
         for (long double y : SAMPLES) {
             Vec3 g;
             bool failed = true;
-            layers::evaluate_layers(3, point_of(x, y), g, failed);
+            layers::evaluate_layers(3, point_of(x, y), Real(0), g, failed);
             ASSERT_FALSE(failed) << x << ", " << y;
             long double r = std::sqrt(x * x + y * y);
             EXPECT_NEAR(static_cast<double>(real_to_ld(g.x)), static_cast<double>(x / r), 1e-9);
@@ -176,7 +176,7 @@ TEST(OperatorLayers, GradientOfAConeIsThePositionOverItsLength) {
     }
     Vec3 tip;
     bool failed = false;
-    layers::evaluate_layers(3, point_of(0, 0), tip, failed);
+    layers::evaluate_layers(3, point_of(0, 0), Real(0), tip, failed);
     EXPECT_TRUE(failed);
 }
 
@@ -201,7 +201,7 @@ std::vector<Sample> samples_of(int layer) {
     for (long double x : SAMPLES) {
         for (long double y : SAMPLES) {
             Sample s{true, {}};
-            layers::evaluate_layers(layer, point_of(x, y), s.value, s.failed);
+            layers::evaluate_layers(layer, point_of(x, y), Real(0), s.value, s.failed);
             out.push_back(s);
         }
     }
@@ -245,8 +245,8 @@ const SaveCase SAVE_CASES[] = {
 TEST(OperatorLayers, DerivedLayersComputeTheSameAfterSaveAndLoad) {
     for (const SaveCase& c : SAVE_CASES) {
         set_layers({PLANE, {{"x", "y", c.formula}}, {{"", "", ""}, c.op, 2}});
-        EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::build_operator_layer(3); }));
-        EXPECT_EQ(expr::expr_messages.derived_too_long, 0) << c.name;
+        expr_test::run_counting_faults([] { layers::build_operator_layer(3); });
+        EXPECT_EQ(expr::expr_faults.derived_too_long, 0) << c.name;
         std::vector<Sample> before = samples_of(3);
         std::array<std::string, 4> texts;
         for (int k = 1; k <= 3; ++k) texts[k] = document::graph.layers[3].expr[k].text;
@@ -277,8 +277,8 @@ TEST(OperatorLayers, DerivedLayersComputeTheSameAfterSaveAndLoad) {
 TEST(OperatorLayers, TooLongDerivedTextIsToldOnceAndTheLayerFailsBeforeAndAfterSaving) {
     const char* nested = "arctan(arctan(arctan(arctan(arctan(arctan(arctan(arctan(x*y))))))))";
     set_layers({PLANE, {{"x", "y", nested}}, {{"", "", ""}, document::Grad, 2}, {{"", "", ""}, document::Grad, 2}});
-    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::rebuild_operator_layers(); }));
-    EXPECT_EQ(expr::expr_messages.derived_too_long, 1);
+    expr_test::run_counting_faults([] { layers::rebuild_operator_layers(); });
+    EXPECT_EQ(expr::expr_faults.derived_too_long, 1);
     for (int round = 0; round < 2; ++round) {
         const document::Layer& grad = document::graph.layers[3];
         EXPECT_EQ(grad.expr[1].text, "");
@@ -296,8 +296,8 @@ TEST(OperatorLayers, TooLongDerivedTextIsToldOnceAndTheLayerFailsBeforeAndAfterS
 TEST(OperatorLayers, GraphWithTheNewNamesIsTheSameFileFromBothPrograms) {
     set_layers({PLANE, {{"x", "y", "sqrt(x^2+y^2)*abs(y)+arctan(pi*x)"}}, {{"", "", ""}, document::Grad, 2},
                 {{"x", "y", "arctan(pi*x)+sqrt(abs(y))"}}, {{"", "", ""}, document::Lapl, 4}});
-    EXPECT_TRUE(expr_test::run_answering_boxes([] { layers::rebuild_operator_layers(); }));
-    EXPECT_EQ(expr::expr_messages.too_complicated + expr::expr_messages.derived_too_long, 0);
+    expr_test::run_counting_faults([] { layers::rebuild_operator_layers(); });
+    EXPECT_EQ(expr::expr_faults.too_complicated + expr::expr_faults.derived_too_long, 0);
     EXPECT_NE(document::graph.layers[5].expr[3].text, "");
     const files::Bytes written = files::encode_graph(document::graph);
     namespace fs = std::filesystem;

@@ -46,7 +46,7 @@ TEST_F(FrameLoop, DrawsTheFramesTheTimeSettingsAskFor) {
         g.t_stop = Real(c.t_stop);
         render::draw_frames(c.animating);
         EXPECT_EQ(render::frame_loop.frames_drawn, c.frames) << c.what;
-        EXPECT_FALSE(g.animating) << c.what;
+        EXPECT_FALSE(render::frame_loop.animating) << c.what;
     }
 }
 
@@ -122,7 +122,7 @@ TEST(FrameLoopUnderScript, APictureIsNoIdleMomentEvenWhereItDrawsNothing) {
 namespace {
 
 TEST(TimeStatus, ShowsTAndTheFreeBytesWhileSaving) {
-    document::graph.t_current = 0.5;
+    render::frame_loop.t_current = 0.5;
     document::graph.save_frames_to_disk = false;
     EXPECT_EQ(render::time_status_text(), " t = 0.5");
     document::graph.save_frames_to_disk = true;

@@ -123,7 +123,7 @@ TEST_F(Surface, SolidCellsAreListedOnlyWithinThePixelLimit) {
     set_axis(1, -2, 2, 5);  // 60 pixels apart: 4 x 4 cells
     set_axis(2, -2, 2, 5);
     document::graph.solid = true;
-    document::graph.current_domain = 0;
+    render::frame_loop.current_domain = 0;
     for (auto [limit, cells] : {std::pair{200.0, 16u}, {60.0, 0u}, {61.0, 16u}}) {
         render::free_display_list();
         document::graph.singularity_pixel_limit = Real(limit);

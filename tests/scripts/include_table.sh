@@ -16,6 +16,17 @@ case "$out" in
   *) echo "the upward include was not named: $out"; exit 1 ;;
 esac
 
+# The model lies below the screen: expr, document and layers reach no ui.
+for model in expr/compiler.cpp document/graph_document.cpp layers/layer_chain.cpp; do
+  rm -rf "$scratch/src" && cp -r "$root/src" "$scratch/src"
+  printf '#include "ui/message_box.h"\n' >> "$scratch/src/$model"
+  out=$(bash "$check" "$scratch/src") && { echo "ui included from $model passed the check"; exit 1; }
+  case "$out" in
+    *"$model:"*"includes ui/message_box.h"*) ;;
+    *) echo "the include of ui from $model was not named: $out"; exit 1 ;;
+  esac
+done
+
 rm -rf "$scratch/src" && cp -r "$root/src" "$scratch/src"
 printf '#include <unistd.h>\n' >> "$scratch/src/ui/pointer.cpp"
 out=$(bash "$check" "$scratch/src") && { echo "a POSIX header outside the platform passed the check"; exit 1; }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 
+#include "commands/graph_commands.h"
 #include "document/graph_document.h"
 #include "files/animation_file.h"
 #include "files/graph_file.h"
@@ -104,7 +105,7 @@ TEST(CommandForms, AnimateHoldsEveryFrameThatAnimateShows) {
     test_support::run_headless("key a\n", [] {
         shell::start_units();
         shell::open_graphics(ui::CLASS_VGA);
-        ASSERT_TRUE(files::load_graph_file(example("WAVE").string()));
+        ASSERT_TRUE(commands::load_graph_file(example("WAVE").string()));
         render::set_frame_hook({nullptr, take_shown_frame, nullptr});
         for (;;) {
             bool quit = false;
@@ -203,7 +204,7 @@ TEST(CommandForms, PlayGivesTheRecordedFramesExactly) {
     test_support::run_headless("", [&] {
         shell::start_units();
         shell::open_graphics(ui::CLASS_VGA);
-        ASSERT_TRUE(files::load_graph_file(example("WAVE").string()));
+        ASSERT_TRUE(commands::load_graph_file(example("WAVE").string()));
         document::graph.save_frames_to_disk = true;
         files::animation_file.animation_name = (folder / "WAVE").string();
         platform::set_image_limit(65536);

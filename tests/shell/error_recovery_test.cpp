@@ -157,9 +157,9 @@ TEST_F(ErrorRecovery, ASurfaceThroughADivisionByZeroLeavesThePointOut) {
     expr::set_expression(document::graph.layers[1].expr[3], "1/x");
     Vec3 value;
     bool failed = false;
-    layers::evaluate_layers(1, Vec3{Real(0), Real(1), Real(0)}, value, failed);
+    layers::evaluate_layers(1, Vec3{Real(0), Real(1), Real(0)}, Real(0), value, failed);
     EXPECT_TRUE(failed);
-    layers::evaluate_layers(1, Vec3{Real(0.5), Real(1), Real(0)}, value, failed);
+    layers::evaluate_layers(1, Vec3{Real(0.5), Real(1), Real(0)}, Real(0), value, failed);
     EXPECT_FALSE(failed);
     EXPECT_EQ(platform::consult_math_fault(), 0);
 }

@@ -1,10 +1,10 @@
 // Number text: the three-decimal format shared by the dialogs, the derived
 // expression texts and the graph file, written once for both Reals.
-#include "ui/number_text.h"
+#include "platform/number_text.h"
 
 #include "platform/math_fault.h"
 
-namespace ui {
+namespace platform {
 namespace {
 
 // The largest count of thousandths real_to_text can write.
@@ -15,7 +15,7 @@ constexpr std::int32_t MAX_THOUSANDTHS = 2147483647;
 std::int32_t thousandths_of(Real magnitude) {
     Real scaled = (magnitude + Real(0.0005L)) * Real(1000);
     if (!(scaled < Real(2147483648.0))) {
-        platform::record_math_fault(207);
+        record_math_fault(207);
         return MAX_THOUSANDTHS;
     }
     return real_trunc(scaled);
@@ -74,4 +74,4 @@ void real_swap(Real& a, Real& b) {
     b = t;
 }
 
-}  // namespace ui
+}  // namespace platform

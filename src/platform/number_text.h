@@ -8,7 +8,7 @@
 
 #include "platform/real.h"
 
-namespace ui {
+namespace platform {
 
 // The decimal text of x rounded to three decimals, halves away from zero,
 // without trailing zeros ("2", "-0.25", "1234.568"; "0" for anything that
@@ -30,4 +30,4 @@ Real real_max(Real a, Real b);  // b when a <= b, else a
 Real real_min(Real a, Real b);  // a when a < b, else b
 void real_swap(Real& a, Real& b);
 
-}  // namespace ui
+}  // namespace platform

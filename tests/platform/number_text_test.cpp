@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/math_fault.h"
-#include "ui/number_text.h"
+#include "platform/number_text.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST_F(NumberTextTest, RealToText) {
         {-0.0006L, "-0.001"}, {1e-30L, "0"},      {2147483.647L, "2147483.647"},
         {-2147483.647L, "-2147483.647"},          {99.9999L, "100"},   {0.0125L, "0.013"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ui::real_to_text(Real(c.value)), c.text) << static_cast<double>(c.value);
+    for (const auto& c : cases) EXPECT_EQ(platform::real_to_text(Real(c.value)), c.text) << static_cast<double>(c.value);
     EXPECT_EQ(platform::consult_math_fault(), 0);
 }
 
@@ -45,7 +45,7 @@ TEST_F(NumberTextTest, RealToTextOutOfRangeRecords207AndSaturates) {
         {-1e30L, "-2147483.647"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ui::real_to_text(Real(c.value)), c.text) << static_cast<double>(c.value);
+        EXPECT_EQ(platform::real_to_text(Real(c.value)), c.text) << static_cast<double>(c.value);
         EXPECT_EQ(platform::consult_math_fault(), 207) << static_cast<double>(c.value);
     }
 }
@@ -58,7 +58,7 @@ TEST_F(NumberTextTest, IntToText) {
     const Case cases[] = {
         {0, "0"}, {7, "7"}, {-7, "-7"}, {1000, "1000"}, {2147483647, "2147483647"}, {-2147483647 - 1, "-2147483648"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ui::int_to_text(c.value), c.text);
+    for (const auto& c : cases) EXPECT_EQ(platform::int_to_text(c.value), c.text);
 }
 
 TEST_F(NumberTextTest, TextToReal) {
@@ -87,7 +87,7 @@ TEST_F(NumberTextTest, TextToReal) {
     };
     for (const auto& c : cases) {
         std::string text = c.text;
-        Real v = ui::text_to_real(text);
+        Real v = platform::text_to_real(text);
         EXPECT_EQ(real_to_ld(v), real_to_ld(Real(c.value))) << c.text;
         EXPECT_EQ(text, c.text_after);
     }
@@ -98,11 +98,11 @@ TEST_F(NumberTextTest, TextToReal) {
 TEST_F(NumberTextTest, TextToRealKeepsToTheRangeOfReal) {
     std::string text = "1e39";
     long double expected = REAL_IS_48 ? 0 : 1e39L;
-    EXPECT_EQ(real_to_ld(ui::text_to_real(text)), expected);
+    EXPECT_EQ(real_to_ld(platform::text_to_real(text)), expected);
     text = "1.7e38";
-    EXPECT_NE(real_to_ld(ui::text_to_real(text)), 0);
+    EXPECT_NE(real_to_ld(platform::text_to_real(text)), 0);
     text = "1e99999";
-    EXPECT_EQ(real_to_ld(ui::text_to_real(text)), 0);
+    EXPECT_EQ(real_to_ld(platform::text_to_real(text)), 0);
     EXPECT_EQ(platform::consult_math_fault(), 0);
 }
 
@@ -115,8 +115,8 @@ TEST_F(NumberTextTest, WrittenAndReadBackDiffersByAtMostHalfAThousandth) {
         long double value = std::pow(10.0L, magnitude(rng)) * (rng() % 2 ? 1 : -1);
         if (value > 2147483 || value < -2147483) continue;
         Real x(value);
-        std::string text = ui::real_to_text(x);
-        Real back = ui::text_to_real(text);
+        std::string text = platform::real_to_text(x);
+        Real back = platform::text_to_real(text);
         long double lx = real_to_ld(x), diff = real_to_ld(back) - lx;
         long double slack = (lx < 0 ? -lx : lx) * 4e-12L;
         ASSERT_LE(diff < 0 ? -diff : diff, 0.0005L + slack) << text << " from " << static_cast<double>(lx);
@@ -130,11 +130,11 @@ TEST_F(NumberTextTest, MaxMinSwap) {
     };
     const Case cases[] = {{1, 2, 2, 1}, {2, 1, 2, 1}, {-3, -3, -3, -3}, {-0.5L, 0.25L, 0.25L, -0.5L}};
     for (const auto& c : cases) {
-        EXPECT_EQ(real_to_ld(ui::real_max(Real(c.a), Real(c.b))), real_to_ld(Real(c.max)));
-        EXPECT_EQ(real_to_ld(ui::real_min(Real(c.a), Real(c.b))), real_to_ld(Real(c.min)));
+        EXPECT_EQ(real_to_ld(platform::real_max(Real(c.a), Real(c.b))), real_to_ld(Real(c.max)));
+        EXPECT_EQ(real_to_ld(platform::real_min(Real(c.a), Real(c.b))), real_to_ld(Real(c.min)));
     }
     Real a = 1, b = 2;
-    ui::real_swap(a, b);
+    platform::real_swap(a, b);
     EXPECT_EQ(real_to_ld(a), 2);
     EXPECT_EQ(real_to_ld(b), 1);
 }

@@ -1,0 +1,48 @@
+// Save.. and Load..: the prompts and messages around the graph file, and the
+// loaded graph made live only once the whole file was read and checked.
+#include "commands/graph_commands.h"
+
+#include <memory>
+
+#include "commands/fault_messages.h"
+#include "document/graph_document.h"
+#include "files/file_chooser.h"
+#include "files/graph_file.h"
+#include "platform/graphics.h"
+#include "render/view.h"
+#include "ui/message_box.h"
+
+namespace commands {
+
+bool load_graph_file(const std::string& file_name) {
+    auto staging = std::make_unique<document::GraphDocument>(document::graph);
+    files::GraphReadNotes notes;
+    if (!files::read_graph_file(file_name, *staging, platform::getmaxx(), platform::getmaxy(), &notes)) return false;
+    document::graph = *staging;
+    render::refresh_view_working();
+    if (notes.settings_ignored) ui::error_box("Error:", "Unknown settings ignored");
+    return true;
+}
+
+void save_graph() {
+    const std::string name = files::ask_file_name();
+    if (name.empty()) return;
+    if (!files::write_graph_file(files::graph_file_name(name), document::graph)) ui::error_box("Error:", "Cannot save");
+}
+
+void load_graph(bool& opened) {
+    opened = false;
+    std::string name;
+    bool chosen = false;
+    files::choose_file("VXF", name, chosen);
+    if (!chosen || name.empty()) return;
+    const bool loaded = load_graph_file(files::graph_file_name(name));
+    tell_expr_faults();
+    if (!loaded) {
+        ui::error_box("Error:", "Cannot Load File.");
+        return;
+    }
+    opened = true;
+}
+
+}  // namespace commands
