@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "commands/graph_commands.h"
 #include "document/setting_table.h"
 #include "files/graph_file.h"
 #include "files/graph_samples.h"
@@ -222,7 +223,7 @@ TEST(SettingsBlockLoad, ADamagedBlockIsToldOnceAndTheGraphIsLoaded) {
     bool loaded = false;
     auto load = [&] {
         test_support::open_screen();
-        loaded = files::load_graph_file(file);
+        loaded = commands::load_graph_file(file);
     };
     EXPECT_TRUE(test_support::run_headless("", load));  // the script ends while the box waits
     EXPECT_TRUE(test_support::screen_shows("Unknown settings ignored"));
