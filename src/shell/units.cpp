@@ -43,7 +43,6 @@
 #include "ui/screen_metrics.h"
 
 namespace shell {
-namespace {
 
 // The graphics library is left alone: opening graphics starts it afresh, and
 // a test may have set how detection or opening is to go.
@@ -58,6 +57,8 @@ void reset_platform_units() {
     platform::printer_unit_reset();
     platform::clear_math_fault();
 }
+
+namespace {
 
 void reset_ui_units() {
     ui::reset_screen_metrics();

@@ -10,6 +10,11 @@ namespace shell {
 // which opening graphics starts afresh, are left as they are.
 void reset_all_units();
 
+// The platform's units of reset_all_units alone (the input, sound, heap,
+// files, printer, console and fault units), for a run that starts on the
+// screen and the program's state as they are.
+void reset_platform_units();
+
 // reset_all_units, then the hooks the lower folders call up through (exit
 // handler, heap error, frame hook) and the start-up directory.
 void start_units();

@@ -595,7 +595,8 @@ TEST_F(GraphFileOnDisk, AReadOnlyFolderLeavesTheOldFile) {
     ASSERT_TRUE(files::write_graph_file(path("KEEP.VXF"), *old_doc));
     const Bytes old_bytes = read_all(dir / "KEEP.VXF");
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    if (std::ofstream(dir / "probe")) GTEST_SKIP() << "permissions do not hold for this user";
+    if (std::ofstream(dir / "probe"))
+        GTEST_SKIP() << "permissions do not hold for this user; script.read_only_folder saves as nobody";
     auto g = make(graph_samples::distinct);
     EXPECT_FALSE(files::write_graph_file(path("KEEP.VXF"), *g));
     EXPECT_EQ(read_all(dir / "KEEP.VXF"), old_bytes);

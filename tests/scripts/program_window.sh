@@ -4,7 +4,8 @@
 # without a display the two message lines, a hint how to get a window, and
 # exit code 1; in a real window under Xvfb, titled with the program's name,
 # the menu bar and the banner, a key letter answered, q then y ends with
-# exit code 0.
+# exit code 0. Without Xvfb and xdotool, or when Xvfb does not start, the
+# window part is reported skipped to CTest (exit code 77), never passed.
 set -u
 lp48="$1"; lp87="$2"
 fail() { echo "FAILED: $*"; exit 1; }
@@ -40,12 +41,13 @@ for program in "$lp48" "$lp87"; do
 done
 
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "SKIPPED: no Xvfb or xdotool"; exit 0
+  echo "SKIPPED: no Xvfb or xdotool"; exit 77
 fi
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "SKIPPED: Xvfb could not start"; cat "$work/xvfb.log"; exit 0; }
+# An Xvfb that has ended will never give a display.
+for _ in $(seq 50); do [ -s "$work/display" ] || ! kill -0 $xvfb_pid 2>/dev/null && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "SKIPPED: Xvfb could not start"; cat "$work/xvfb.log"; exit 77; }
 export DISPLAY=":$(cat "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
 grab=""

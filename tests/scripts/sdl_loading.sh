@@ -3,6 +3,7 @@
 # it, and --help, --version and a headless run never load it. With the
 # library hidden, the window backend fails at start with a line that names
 # the library and the way out, then the start-up's graphics error, exit code 1.
+# Where the library cannot be hidden the test reports itself skipped (77).
 set -u
 lp48=$(realpath "$1"); lp87=$(realpath "$2")
 fail() { echo "FAILED: $*"; exit 1; }
@@ -27,8 +28,8 @@ done
 # A mount namespace of its own hides the library behind an empty file.
 library=$(ldconfig -p | sed -n 's/.*libSDL2-2\.0\.so\.0 .*=> //p' | head -1)
 if [ -z "$library" ] || ! unshare -m true 2>/dev/null; then
-  echo "sdl loading passed; SKIPPED the missing library: no library or no mount namespace here"
-  exit 0
+  echo "SKIPPED the missing library: no library or no mount namespace here"
+  exit 77
 fi
 for program in "$lp48" "$lp87"; do
   name=$(basename "$program")

@@ -5,7 +5,8 @@
 # coordinates) and show a 4:3 picture with the cursor drawn from its masks.
 # Once in the 640 x 480 mode and once in the 320 x 200 mode. Then the WAVE
 # example animates in the window: one picture shown for each frame, only
-# when the frame is finished.
+# when the frame is finished. Without a working Xvfb the test reports itself
+# skipped to CTest (exit code 77), never passed.
 set -u
 probe="$(pwd)/window_probe"
 [ -x "$probe" ] || { echo "window_probe not built"; exit 1; }
@@ -15,9 +16,10 @@ trap 'kill $probe_pid $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+# An Xvfb that has ended will never give a display.
+for _ in $(seq 50); do [ -s "$work/display" ] || ! kill -0 $xvfb_pid 2>/dev/null && break; sleep 0.1; done
 if [ ! -s "$work/display" ]; then
-  echo "SKIPPED: Xvfb could not start:"; cat "$work/xvfb.log"; exit 0
+  echo "SKIPPED: Xvfb could not start:"; cat "$work/xvfb.log"; exit 77
 fi
 export DISPLAY=":$(cat "$work/display")"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy

@@ -5,13 +5,8 @@
 
 #include <cstdlib>
 
-#include "platform/dos.h"
-#include "platform/heap.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/printer.h"
-#include "platform/sound.h"
+#include "shell/units.h"
 
 namespace test_support {
 
@@ -51,12 +46,7 @@ void reset_platform() {
     // A quiet end set for one test must not make a later test's stray poll pass.
     platform::set_script_end_handler(end_run);
     (void)end_handler_installed;
-    platform::keyboard_unit_reset();
-    platform::mouse_unit_reset();
-    platform::sound_unit_reset();
-    platform::heap_unit_reset();
-    platform::dos_unit_reset();
-    platform::printer_unit_reset();
+    shell::reset_platform_units();
 }
 
 bool run_headless(const std::string& script, const std::function<void()>& program) {

@@ -18,7 +18,8 @@ bool run_headless(const std::string& script, const std::function<void()>& progra
 // reset_platform afterwards.
 void start_headless_polling();
 
-// Resets keyboard, mouse, sound, heap, files, printer and host to their start.
+// The host and the shell's platform units (shell::reset_platform_units) to
+// their start; the script's end throws again.
 void reset_platform();
 
 }  // namespace test_support
