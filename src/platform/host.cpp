@@ -30,7 +30,13 @@ struct HostState {
     bool holding_pictures = false;
     int exit_code = 0;  // what the process ends with when the script runs out
     void (*poll_hook)() = nullptr;
+    int stop_checks_skipped = 0;  // since the clock was last read for a stop check
+    std::uint64_t last_stop_check_ms = 0;
 };
+
+// A stop check reads the clock only every few calls: a loop that checks at
+// every point of a grid would otherwise spend much of its time on the clock.
+constexpr int STOP_CHECKS_PER_CLOCK_READ = 4;
 HostState host;
 
 std::string read_start_directory() {
@@ -56,6 +62,11 @@ HostBackend& current_backend() {
         }
     }
     return *host.backend;
+}
+
+BackendKind current_backend_kind() {
+    current_backend();
+    return host.kind;
 }
 
 }  // namespace
@@ -113,10 +124,7 @@ bool headless_start(const std::string& script_text, std::string& error) {
     return error.empty();
 }
 
-BackendKind host_backend() {
-    current_backend();
-    return host.kind;
-}
+BackendKind host_backend() { return current_backend_kind(); }
 
 bool host_open_display(int width_px, int height_px, std::string& error) {
     return current_backend().open_display(width_px, height_px, error);
@@ -130,6 +138,16 @@ void host_poll(bool waiting) {
     if (const int sig = take_termination_request()) end_run(128 + sig);
     if (host.poll_hook != nullptr) host.poll_hook();
     current_backend().poll(waiting);
+}
+
+bool stop_check_due() {
+    if (current_backend_kind() == BackendKind::headless) return true;
+    if (++host.stop_checks_skipped < STOP_CHECKS_PER_CLOCK_READ) return false;
+    host.stop_checks_skipped = 0;
+    const std::uint64_t now = clock_ms();
+    if (now == host.last_stop_check_ms) return false;
+    host.last_stop_check_ms = now;
+    return true;
 }
 
 void set_poll_hook(void (*hook)()) { host.poll_hook = hook; }

@@ -45,6 +45,13 @@ void host_close_display();
 // key_waiting and mouse_read; waiting says the program blocks for input.
 void host_poll(bool waiting);
 
+// Whether a loop that only listens for a stop should look at the host now.
+// Headless: always, so a script's key! arrives at the same poll as ever. In
+// the window: at most about once a millisecond, so a drawing that checks at
+// every point does not read the window system's socket each time; a key or
+// a click is still seen within a few milliseconds.
+bool stop_check_due();
+
 // Runs hook at every poll before input is taken in; null for none. Tests
 // raise faults from inside the running program this way.
 void set_poll_hook(void (*hook)());

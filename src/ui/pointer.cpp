@@ -2,6 +2,7 @@
 // pointer is optional: without one every pointer operation does nothing.
 #include "ui/pointer.h"
 
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/sound.h"
@@ -136,11 +137,12 @@ void read_key(std::uint8_t& character, std::uint16_t& scan) {
     scan = key.scan;
 }
 
-// One look at the host per call: the mouse read takes in new input and the
-// keys are then read from the buffer, so a drawing loop that calls this
-// between its steps never looks idle to a script.
+// At most one look at the host per call, and in the window only when one is
+// due: the mouse read takes in new input and the keys are then read from the
+// buffer, so a drawing loop that calls this between its steps never looks
+// idle to a script.
 void key_or_click(bool& flag) {
-    if (batch_messages()) return;
+    if (batch_messages() || !platform::stop_check_due()) return;
     bool key_waiting = false;
     if (pointer.pointer_present) {
         if (pointer_button_down()) flag = true;

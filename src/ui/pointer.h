@@ -58,8 +58,9 @@ bool key_pressed();
 void read_key(std::uint8_t& character, std::uint16_t& scan);
 
 // Sets flag when a button is down or a key is waiting (reading and dropping
-// that key); leaves it alone otherwise. Long loops call it to be interrupted.
-// A batch run is never interrupted.
+// that key); leaves it alone otherwise. Long loops call it to be interrupted;
+// in the window it looks at most about once a millisecond. A batch run is
+// never interrupted.
 void key_or_click(bool& flag);
 
 // 440 Hz for 300 ms.

@@ -78,6 +78,37 @@ TEST(Host, CloseRequestIsReadOnce) {
     EXPECT_FALSE(platform::close_requested());
 }
 
+// A script gives its input at the polls it always did: every stop check looks.
+TEST(Host, EveryStopCheckLooksHeadless) {
+    test_support::run_headless("", [] {
+        for (int i = 0; i < 1000; ++i) ASSERT_TRUE(platform::stop_check_due()) << i;
+    });
+    test_support::reset_platform();
+}
+
+// In the window a burst of stop checks looks at most once a millisecond of
+// the host's clock, and a check soon after a pause looks again.
+TEST(Host, WindowStopChecksLookAtMostOnceAMillisecond) {
+    test_support::reset_platform();
+    test_support::ScopedEnv backend("LAYERPLOT_BACKEND", nullptr);
+    std::string error;
+    ASSERT_TRUE(platform::host_start(error)) << error;
+    ASSERT_EQ(platform::host_backend(), platform::BackendKind::sdl);
+    const std::uint64_t start = platform::clock_ms();
+    int looks = 0;
+    for (int i = 0; i < 200000; ++i) looks += platform::stop_check_due() ? 1 : 0;
+    const std::uint64_t elapsed = platform::clock_ms() - start;
+    EXPECT_LE(looks, static_cast<int>(elapsed) + 1);
+    EXPECT_LT(looks, 200000 / 4 + 1);
+    for (int round = 0; round < 3; ++round) {
+        platform::host_sleep_ms(2);
+        int calls = 0;
+        while (!platform::stop_check_due() && calls < 100) ++calls;
+        EXPECT_LT(calls, 4) << "round " << round;
+    }
+    test_support::reset_platform();
+}
+
 int exits = 0;
 void count_exit() { ++exits; }
 

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The 150 x 150 graph turned and redrawn in a real SDL window under Xvfb
+# beside the same headless, and Animate of its wire frame in the window, in
+# one benchmark run of both programs; prints each window case over its
+# headless twin.
+#   bench/peers/window_redraw.sh BUILD_DIR
+# Installs Xvfb (Debian package) where missing.
+set -euo pipefail
+build=$(cd "${1:?usage: window_redraw.sh BUILD_DIR}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/../../tools/install_packages.sh" xvfb
+work=$(mktemp -d)
+xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb could not start:"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(cat "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+unset LAYERPLOT_BACKEND
+for flavour in 48 87; do
+  "$build/bench$flavour" --benchmark_filter='TurnAndRedraw|AnimateWire' \
+    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_format=json >"$work/bench$flavour.json" 2>/dev/null
+done
+python3 - "$work/bench48.json" "$work/bench87.json" <<'PY'
+import json, sys
+for path, name in zip(sys.argv[1:], ("layerplot", "layerplot87")):
+    runs = {}
+    for b in json.load(open(path))["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            runs[b["run_name"]] = b
+    for solid in (0, 1):
+        head = runs[f"BM_TurnAndRedraw/window:0/solid:{solid}/real_time"]["real_time"]
+        win = runs[f"BM_TurnAndRedraw/window:1/solid:{solid}/real_time"]["real_time"]
+        kind = "solid" if solid else "wire"
+        print(f"{name} turn and redraw {kind}: window {win:.1f} ms, headless {head:.1f} ms, window / headless {win / head:.2f}")
+    fps = runs["BM_AnimateWire/window:1/iterations:3/real_time"]["items_per_second"]
+    print(f"{name} Animate wire in the window: {fps:.1f} frames a second")
+PY
