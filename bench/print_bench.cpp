@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "files/printing.h"
+#include "commands/print_command.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/printer.h"
@@ -50,13 +50,13 @@ BENCHMARK(BM_GetpixelOverTheScreen)->Unit(benchmark::kMillisecond);
 
 void BM_PrintLaser(benchmark::State& state) {
     open_print_screen();
-    for (auto _ : state) files::print_laser();
+    for (auto _ : state) commands::print_laser();
 }
 BENCHMARK(BM_PrintLaser)->Unit(benchmark::kMillisecond);
 
 void BM_PrintDotMatrix(benchmark::State& state) {
     open_print_screen();
-    for (auto _ : state) files::print_dot_matrix();
+    for (auto _ : state) commands::print_dot_matrix();
 }
 BENCHMARK(BM_PrintDotMatrix)->Unit(benchmark::kMillisecond);
 

@@ -1,19 +1,15 @@
-// The animation file: recording frames as image bands of the frame area,
-// reading them back onto the screen, and the "Playback" command. Every
-// image block lives in the program's heap, so it counts against the free
-// memory like any other screen image.
+// The animation file: frames stored as image bands of the frame area and
+// read back onto the screen. Every image block lives in the program's heap,
+// so it counts against the free memory like any other screen image.
 #include "files/animation_file.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "document/graph_document.h"
-#include "files/file_chooser.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
-#include "platform/host.h"
 #include "ui/message_box.h"
-#include "ui/pointer.h"
 
 namespace files {
 
@@ -153,37 +149,6 @@ bool show_chunk(platform::DosFile& file, const ChunkHeader& h) {
     return ok;
 }
 
-void show_pages(int active, int visual) {
-    platform::setactivepage(active);
-    platform::setvisualpage(visual);
-}
-
-// Shows the next frame of a pass, with page flipping on the hidden page and
-// then that page; a damaged frame is never shown. False when playback ends.
-bool play_frame(bool page_flipping) {
-    auto& a = animation_file;
-    if (page_flipping) {
-        show_pages(1 - a.visual_page, a.visual_page);
-        ui::clear_screen();
-    }
-    ChunkHeader last;
-    const FrameRead read = show_next_frame(a.file, last);
-    if (read == FrameRead::OtherClass) {
-        if (page_flipping) show_pages(0, 0);
-        ui::error_box("Error: ", "Incompatable graphics mode");
-    }
-    if (read != FrameRead::Shown) return false;
-    if (page_flipping) {
-        platform::setvisualpage(1 - a.visual_page);
-        a.visual_page = static_cast<std::uint8_t>(1 - a.visual_page);
-    }
-    document::graph.frame_area = {last.left, last.top, last.right, last.bottom};
-    ++a.frames_shown;
-    platform::host_present();
-    platform::pace_frame();
-    return true;
-}
-
 }  // namespace
 
 ChunkBytes encode_chunk_header(const ChunkHeader& header) {
@@ -239,26 +204,6 @@ void close_animation() {
     a.file_open = false;
 }
 
-bool begin_recording(bool animating) {
-    auto& a = animation_file;
-    a.recording = false;
-    if (!animating || !document::graph.save_frames_to_disk) return true;
-    a.recording = open_animation();
-    return a.recording;
-}
-
-bool record_frame(bool animating) {
-    auto& a = animation_file;
-    if (animating && a.recording && !store_frame()) a.recording = false;
-    return true;
-}
-
-void end_recording(bool) {
-    auto& a = animation_file;
-    if (a.recording) close_animation();
-    a.recording = false;
-}
-
 FrameRead show_next_frame(platform::DosFile& file, ChunkHeader& last) {
     for (bool first = true;; first = false) {
         ChunkBytes bytes{};
@@ -270,43 +215,6 @@ FrameRead show_next_frame(platform::DosFile& file, ChunkHeader& last) {
         if (!show_chunk(file, last)) return FrameRead::Damaged;
         if (last.continued == 0) return FrameRead::Shown;
     }
-}
-
-bool play_pass(bool page_flipping) {
-    auto& a = animation_file;
-    a.visual_page = 0;
-    if (!platform::file_open(a.file, animation_file_name(), platform::FileMode::read, 1)) {
-        ui::error_box("Error: Unable to", "open disk file.");
-        return true;
-    }
-    a.file_open = true;
-    const int shown_before = a.frames_shown;
-    bool stop = false, ok = true;
-    while (!stop && ok && !platform::file_at_end(a.file)) {
-        ok = play_frame(page_flipping);
-        if (ok) ui::key_or_click(stop);
-    }
-    close_animation();
-    if (page_flipping) show_pages(0, 0);
-    return stop || !ok || a.frames_shown == shown_before;
-}
-
-void play_animation(bool page_flipping) {
-    std::string name;
-    bool chosen = false;
-    choose_file("ANM", name, chosen);
-    if (!chosen) return;
-    animation_file.animation_name = name;
-    animation_file.frames_shown = 0;
-    ui::hide_pointer();
-    ui::full_viewport();
-    platform::host_busy(true);
-    platform::host_hold_pictures(true);
-    while (!play_pass(page_flipping)) {
-    }
-    platform::host_hold_pictures(false);
-    platform::host_busy(false);
-    ui::show_pointer();
 }
 
 }  // namespace files

@@ -1,7 +1,6 @@
-// The animation file (.ANM): frames recorded from the screen while an
-// animation runs, and "Playback", which shows them again until a key or a
-// click. A frame is one or more chunks, each a 10-byte header and the image
-// block of one horizontal band of the frame area.
+// The animation file (.ANM): frames stored from the screen's frame area and
+// read back onto it. A frame is one or more chunks, each a 10-byte header and
+// the image block of one horizontal band of the frame area.
 #pragma once
 
 #include <array>
@@ -30,12 +29,9 @@ ChunkHeader decode_chunk_header(const ChunkBytes& bytes);
 struct AnimationFileState {
     std::string animation_name = "ANIMATE1";  // the file's name without ".ANM"
     std::uint8_t animation_drive = 0;         // found when the file is created
-    std::uint8_t visual_page = 0;             // the page shown during playback with page flipping
     platform::DosFile file;                   // open while recording or playing
     bool file_open = false;
-    bool recording = false;                   // the running animation stores its frames
     std::int64_t stored_bytes = 0;            // whole frames in the file being recorded
-    int frames_shown = 0;                     // by the last playback, every pass counted
 };
 
 extern AnimationFileState animation_file;
@@ -59,14 +55,6 @@ bool store_frame();
 // Closes the file if it is open.
 void close_animation();
 
-// The recording attached to the frame loop: begin opens the file when an
-// animation with "Save to disk" starts (false, so the loop stops, when it
-// cannot be created); after_frame stores each whole frame (a failure ends
-// the recording, not the animation); end closes the file.
-bool begin_recording(bool animating);
-bool record_frame(bool animating);
-void end_recording(bool animating);
-
 // What reading one frame of an open animation file came to.
 enum class FrameRead : std::uint8_t {
     Shown,       // every chunk of the frame was put on the active page
@@ -79,16 +67,5 @@ enum class FrameRead : std::uint8_t {
 // last gets the header of the last chunk read. Nothing larger than the
 // screen is ever allocated.
 FrameRead show_next_frame(platform::DosFile& file, ChunkHeader& last);
-
-// One pass of playback over the file animation_name + ".ANM" from its
-// start, each frame paced and followed by a look for a key or a click. True
-// when playback is to end: the user stopped it, the file could not be opened
-// or read to its end, or it held no frame.
-bool play_pass(bool page_flipping);
-
-// "Playback": lets the user choose an .ANM file, then shows it from the
-// start again and again until a key or a click. With page_flipping each
-// frame is drawn on the hidden page and shown when complete.
-void play_animation(bool page_flipping);
 
 }  // namespace files

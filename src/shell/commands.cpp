@@ -8,6 +8,8 @@
 #include "commands/label_mover.h"
 #include "commands/layer_editor.h"
 #include "commands/picture_shift.h"
+#include "commands/playback.h"
+#include "commands/recording.h"
 #include "commands/point_picker.h"
 #include "commands/settings_dialogs.h"
 #include "commands/title_editor.h"
@@ -16,7 +18,7 @@
 #include "files/animation_file.h"
 #include "files/file_chooser.h"
 #include "files/graph_file.h"
-#include "files/printing.h"
+#include "commands/print_command.h"
 #include "files/screen_copy.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -42,9 +44,9 @@ void load_command() {
 }
 
 // "Playback" draws on the hidden page when the command line asked for SWAP.
-void playback_command() { files::play_animation(startup.page_flipping); }
+void playback_command() { commands::play_animation(startup.page_flipping); }
 
-const render::FrameHook RECORDING_HOOK = {files::begin_recording, files::record_frame, files::end_recording};
+const render::FrameHook RECORDING_HOOK = {commands::begin_recording, commands::record_frame, commands::end_recording};
 
 // The layer editor's change of display class: graphics closed and opened
 // again in the class from the start-up directory, where the driver files are.
@@ -94,7 +96,7 @@ void setup_projection() { render::projection_setup(menu.printing, platform::prin
 
 bool ask_print() { return commands::print_menu(); }
 
-void print_picture() { files::print_screen(); }
+void print_picture() { commands::print_screen(); }
 
 int label_under_pointer() { return commands::label_at_pointer(); }
 

@@ -5,7 +5,9 @@
 #include "commands/domain_editor.h"
 #include "commands/label_mover.h"
 #include "commands/layer_editor.h"
+#include "commands/playback.h"
 #include "commands/point_picker.h"
+#include "commands/recording.h"
 #include "commands/view_control.h"
 #include "document/graph_document.h"
 #include "expr/algebra.h"
@@ -91,6 +93,8 @@ void reset_picture_units() {
     commands::label_mover_reset();
     commands::layer_editor_reset();
     commands::domain_editor_reset();
+    commands::reset_recording();
+    commands::reset_playback();
 }
 
 void heap_error() { ui::beep(); }

@@ -10,6 +10,8 @@
 #include <random>
 
 #include "document/graph_document.h"
+#include "commands/playback.h"
+#include "commands/recording.h"
 #include "files/anm_reader.h"
 #include "files/graph_file.h"
 #include "commands/ui_fixture.h"
@@ -34,7 +36,7 @@ constexpr int VGA_BITS = 4;
 std::vector<std::vector<std::uint8_t>> captured;
 
 bool store_and_capture(bool animating) {
-    const bool go_on = files::record_frame(animating);
+    const bool go_on = commands::record_frame(animating);
     captured.push_back(test_support::visual_page());
     return go_on;
 }
@@ -101,7 +103,7 @@ protected:
             g.frame_area = area;
             g.frame_count = static_cast<std::int16_t>(frames);
             g.save_frames_to_disk = true;
-            render::set_frame_hook({files::begin_recording, store_and_capture, files::end_recording});
+            render::set_frame_hook({commands::begin_recording, store_and_capture, commands::end_recording});
             render::draw_frames(true);
         });
     }
@@ -163,7 +165,7 @@ TEST_F(AnimationFile, AFullDiskStopsTheRecordingButNotTheAnimation) {
     record(4, 65536, {0, 0, 639, 479}, "snap " + png + "\nkey Space\n", frame_bytes + 50000);
     EXPECT_EQ(box_pixels(png), expected_box("Error: Unable to store", "frame in disk file.", dir));
     EXPECT_EQ(render::frame_loop.frames_drawn, 4);
-    EXPECT_FALSE(files::animation_file.recording);
+    EXPECT_FALSE(commands::recording_state.recording);
     EXPECT_FALSE(files::animation_file.file_open);
     bool whole = false;
     EXPECT_EQ(frames_in("ANIMATE1.ANM", whole).size(), 1u);
@@ -201,14 +203,14 @@ TEST_F(AnimationFile, ANameThatCannotBeCreatedStopsTheAnimationAtOnce) {
     record(3, 0, {0, 0, 639, 479}, "snap " + png + "\nkey Space\n");
     EXPECT_EQ(box_pixels(png), expected_box("Error: Unable to", "open disk file.", dir));
     EXPECT_EQ(render::frame_loop.frames_drawn, 0);
-    EXPECT_FALSE(files::animation_file.recording);
+    EXPECT_FALSE(commands::recording_state.recording);
     EXPECT_TRUE(captured.empty());
 }
 
 TEST_F(AnimationFile, NothingIsRecordedWithoutSaveToDiskOrWhenDrawing) {
     test_support::run_headless("", [&] {
         render_test::open_graph();
-        render::set_frame_hook({files::begin_recording, files::record_frame, files::end_recording});
+        render::set_frame_hook({commands::begin_recording, commands::record_frame, commands::end_recording});
         document::graph.save_frames_to_disk = false;
         render::draw_frames(true);
         document::graph.save_frames_to_disk = true;
@@ -245,9 +247,9 @@ PlaybackRun play(const std::string& script, bool page_flipping = false) {
     PlaybackRun r;
     r.returned = !test_support::run_headless(script, [&] {
         test_support::open_screen();
-        files::play_animation(page_flipping);
+        commands::play_animation(page_flipping);
     });
-    r.shown = files::animation_file.frames_shown;
+    r.shown = commands::playback_state.frames_shown;
     r.page0 = platform::framebuffer().pages[0];
     r.page1 = platform::framebuffer().pages[1];
     return r;
@@ -268,11 +270,11 @@ TEST_F(AnimationFile, PlaybackStopsOnAKeyOrAClickAndRepeatsUntilThen) {
     // Without a stop the passes go on from the start of the file.
     test_support::start_headless_polling();
     test_support::open_screen();
-    files::animation_file.frames_shown = 0;
+    commands::playback_state.frames_shown = 0;
     const std::uint64_t start_ms = platform::clock_ms();
     for (int pass = 1; pass <= 2; ++pass) {
-        EXPECT_FALSE(files::play_pass(false));
-        EXPECT_EQ(files::animation_file.frames_shown, 3 * pass);
+        EXPECT_FALSE(commands::play_pass(false));
+        EXPECT_EQ(commands::playback_state.frames_shown, 3 * pass);
         EXPECT_EQ(test_support::visual_page(), frames[2]);
     }
     // At most 30 frames a second (virtual time): five gaps of 33 ms at least.
@@ -308,7 +310,7 @@ TEST_F(AnimationFile, AFileOfAnotherDisplayClassIsRefused) {
     EXPECT_EQ(box_pixels(png), expected_box("Error: ", "Incompatable graphics mode", dir));
     // From the menu, the box is answered and the bar is back (its left edge at x 518).
     const auto screen = render_test::run_program("key p\nkey Down\nkey Enter\nkey Space\n");
-    EXPECT_EQ(files::animation_file.frames_shown, 0);
+    EXPECT_EQ(commands::playback_state.frames_shown, 0);
     EXPECT_EQ(screen[70 * 640 + 518], 1);
 }
 
@@ -365,7 +367,7 @@ TEST_F(AnimationFile, DamagedFilesEndPlaybackCleanly) {
             platform::set_heap_budget(platform::heap_in_use() + screen_image + 200);
             platform::set_heap_error_handler(count_refusal);
             const auto held = platform::heap_in_use();
-            files::play_animation(false);
+            commands::play_animation(false);
             EXPECT_EQ(platform::heap_in_use(), held);
         });
         EXPECT_TRUE(r.returned);
@@ -401,7 +403,7 @@ TEST_F(AnimationFile, RecordedWithAAndPlayedBackWithP) {
     EXPECT_TRUE(render_test::same_outside_menu(last, recorded)) << "the last frame stays on the screen";
 
     const auto played = render_test::run_program("key p\nkey Down\nkey Enter\nkey! x\n");
-    EXPECT_EQ(files::animation_file.frames_shown, 1);
+    EXPECT_EQ(commands::playback_state.frames_shown, 1);
     EXPECT_TRUE(render_test::same_outside_menu(anm_test::unpack_screen(frames[0][0].image, 640, 480), played));
     EXPECT_FALSE(render_test::same_outside_menu(last, played));
 }

@@ -13,6 +13,8 @@
 
 #include "commands/graph_commands.h"
 #include "document/graph_document.h"
+#include "commands/playback.h"
+#include "commands/recording.h"
 #include "files/animation_file.h"
 #include "files/graph_file.h"
 #include "platform/dos.h"
@@ -190,7 +192,7 @@ TEST(CommandForms, ScaleGivesTheWindowsPictureOfTheMode) {
 }
 
 bool record_and_take_frame(bool animating) {
-    const bool go_on = files::record_frame(animating);
+    const bool go_on = commands::record_frame(animating);
     shown_frames.push_back(platform::visual_page_rgb());
     return go_on;
 }
@@ -208,7 +210,7 @@ TEST(CommandForms, PlayGivesTheRecordedFramesExactly) {
         document::graph.save_frames_to_disk = true;
         files::animation_file.animation_name = (folder / "WAVE").string();
         platform::set_image_limit(65536);
-        render::set_frame_hook({files::begin_recording, record_and_take_frame, files::end_recording});
+        render::set_frame_hook({commands::begin_recording, record_and_take_frame, commands::end_recording});
         render::draw_frames(true);
         platform::set_image_limit(0);
     });

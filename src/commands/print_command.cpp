@@ -1,68 +1,28 @@
-// Printing: the two printer drivers over the printer device. Each print job
-// sets up its printer strings, sends the reset, then the screen column by
+// The print command: each print job takes its printer strings from the
+// driver of the printer kind, sends the reset, then the screen column by
 // column (laser) or band by band (dot matrix), marking on the screen what was
 // sent with an exclusive-or line that is gone again when the job ends.
-#include "files/printing.h"
+#include "commands/print_command.h"
 
 #include <cstdint>
 #include <string>
 
+#include "files/printer_drivers.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
-#include "platform/number_text.h"
 #include "platform/printer.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
-#include "ui/screen_metrics.h"
 
-namespace files {
+namespace commands {
 
 namespace {
 
-constexpr char ESC = 27;
 constexpr std::uint64_t MARK_SHOW_INTERVAL_MS = 16;
 
 // The printer kind of the run, read in this one place.
 int printer_kind() { return platform::printer_settings.printer_kind; }
 bool dot_matrix_chosen() { return printer_kind() == platform::DOT_MATRIX; }
-
-// What a driver sends around the picture; an empty string is not sent.
-struct PrinterStrings {
-    std::string reset;
-    std::string resolution;
-    std::string margin;
-    std::string start_graphics;
-    std::string row_header;  // before each raster row or bit-image line
-    std::string line_end;
-};
-
-std::string escape(const char* text) { return std::string(1, ESC) + text; }
-
-// Bytes in one raster row: enough for every screen row, in EGA rounded up so
-// that the two rows below the screen are sent as background.
-int laser_row_bytes() {
-    const int maxy = platform::getmaxy();
-    const int m = platform::display_class() == ui::CLASS_EGA ? (maxy + 1) / 8 : maxy / 8;
-    return m + 1;
-}
-
-PrinterStrings laser_strings(int row_bytes) {
-    const int display_class = platform::display_class();
-    const bool low_resolution = display_class == ui::CLASS_CGA_LOW || display_class == ui::CLASS_CGA_HIGH;
-    return {escape("E"),
-            escape(low_resolution ? "*t75R" : "*t100R"),
-            escape("&a40C"),
-            escape("*r0A"),
-            escape("*b") + platform::int_to_text(row_bytes) + "W",
-            ""};
-}
-
-PrinterStrings dot_matrix_strings(int dots) {
-    std::string header = escape("K");
-    header += static_cast<char>(dots % 256);
-    header += static_cast<char>(dots / 256);
-    return {escape("@"), "", "", "", header, "\r\n"};
-}
 
 // One job's sending. The first failed write ends the job: a printer that
 // went off line gets nothing more, and the user is told at the end.
@@ -115,7 +75,7 @@ void begin_job() {
 
 // Sends the reset; false, with the job failed, when the printer cannot be
 // opened or does not take it: then nothing else goes out.
-bool send_first_reset(PrintJob& job, const PrinterStrings& strings) {
+bool send_first_reset(PrintJob& job, const files::PrinterStrings& strings) {
     if (open_printer()) job.send(strings.reset);
     else job.failed = true;
     if (!job.failed && !platform::printer_flush()) job.failed = true;
@@ -123,7 +83,7 @@ bool send_first_reset(PrintJob& job, const PrinterStrings& strings) {
 }
 
 // The reset goes out after the last column or band, and after a cancel.
-void end_job(PrintJob& job, const PrinterStrings& strings) {
+void end_job(PrintJob& job, const files::PrinterStrings& strings) {
     if (!job.failed) job.send(strings.reset);
     if (!job.failed && !platform::printer_flush()) job.failed = true;
     move_mark(job, -1);
@@ -144,35 +104,6 @@ bool user_cancels() {
     return cancel;
 }
 
-// Screen column x as one raster row: eight screen rows a byte, row 0 in the
-// top bit of the first byte. A byte of 26 goes out as 27.
-std::string laser_row(int x, int row_bytes) {
-    std::string row(static_cast<std::size_t>(row_bytes), '\0');
-    for (int i = 0; i < row_bytes; ++i) {
-        int byte = 0;
-        for (int j = 0; j < 8; ++j) byte = byte * 2 + (platform::getpixel(x, 8 * i + j) != 0 ? 1 : 0);
-        if (byte == 26) byte = 27;
-        row[static_cast<std::size_t>(i)] = static_cast<char>(byte);
-    }
-    return row;
-}
-
-// The band of columns x0 .. x0 + 7 as one bit-image line: one byte per screen
-// row, column x0 + 7 on the top pin. Whenever the bits so far make 13 they
-// are taken as 12.
-std::string dot_matrix_line(int x0, int dots) {
-    std::string line(static_cast<std::size_t>(dots), '\0');
-    for (int i = 1; i <= dots; ++i) {
-        int byte = 0;
-        for (int k = 7; k >= 0; --k) {
-            byte = byte * 2 + (platform::getpixel(x0 + k, i - 1) != 0 ? 1 : 0);
-            if (byte == 13) byte = 12;
-        }
-        line[static_cast<std::size_t>(i - 1)] = static_cast<char>(byte);
-    }
-    return line;
-}
-
 }  // namespace
 
 bool open_printer() { return platform::printer_write("", 0); }
@@ -186,8 +117,8 @@ void print_screen() {
 
 void print_laser() {
     begin_job();
-    const int row_bytes = laser_row_bytes();
-    const PrinterStrings strings = laser_strings(row_bytes);
+    const int row_bytes = files::laser_row_bytes();
+    const files::PrinterStrings strings = files::laser_strings(row_bytes);
     PrintJob job;
     if (!send_first_reset(job, strings)) {
         end_job(job, strings);
@@ -198,7 +129,7 @@ void print_laser() {
     job.send(strings.start_graphics);
     for (int x = platform::getmaxx(); x >= 0 && job.going_on(); --x) {
         move_mark(job, -1);
-        job.send(strings.row_header + laser_row(x, row_bytes));
+        job.send(strings.row_header + files::laser_row(x, row_bytes));
         job.cancelled = user_cancels();
         if (!job.cancelled) move_mark(job, x);
     }
@@ -208,7 +139,7 @@ void print_laser() {
 void print_dot_matrix() {
     begin_job();
     const int dots = platform::getmaxy() + 1;
-    const PrinterStrings strings = dot_matrix_strings(dots);
+    const files::PrinterStrings strings = files::dot_matrix_strings(dots);
     PrintJob job;
     if (!send_first_reset(job, strings)) {
         end_job(job, strings);
@@ -217,13 +148,13 @@ void print_dot_matrix() {
     job.send(strings.resolution);
     job.send(strings.margin);
     // Line spacing 8/72 inch: the lines of eight pins follow without a gap.
-    job.send(escape("A") + '\x08');
+    job.send(files::escape("A") + '\x08');
     job.send(strings.line_end);
     job.send(strings.start_graphics);
     for (int x0 = platform::getmaxx() + 1; x0 > 7 && job.going_on();) {
         x0 -= 8;
         move_mark(job, x0 + 8);
-        job.send(strings.row_header + dot_matrix_line(x0, dots) + "\n\r");
+        job.send(strings.row_header + files::dot_matrix_line(x0, dots) + "\n\r");
         move_mark(job, -1);
         job.cancelled = user_cancels();
     }
@@ -239,4 +170,4 @@ bool confirm_cancel_print() {
     return answer == "y" || answer == "Y";
 }
 
-}  // namespace files
+}  // namespace commands

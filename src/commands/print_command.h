@@ -1,10 +1,9 @@
-// Printing: the picture on the screen, dot for dot, to the printer device as
-// PCL raster graphics (laser printer) or ESC/P bit-image graphics (dot-matrix
-// printer). The picture is turned a quarter: the right edge of the screen is
-// the top of the paper, the top edge of the screen its left.
+// The print command: the picture on the screen, dot for dot, to the printer
+// device through the driver of the current printer kind, with the mark of
+// what was sent, "Cancel print?" and "Printer Error".
 #pragma once
 
-namespace files {
+namespace commands {
 
 // Opens the printer device if it is not open yet; it then stays open for the
 // run. False when it cannot be opened (a print job then reports it).
@@ -24,4 +23,4 @@ void print_dot_matrix();
 // "Cancel print?" / "(y/n)" after the pointer button is up; true for y or Y.
 bool confirm_cancel_print();
 
-}  // namespace files
+}  // namespace commands

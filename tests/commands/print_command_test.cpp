@@ -2,7 +2,7 @@
 // substitutions, the decoded printout of example graphs against the screen,
 // cancelling between columns, printers that fail, and priNt through the
 // real main loop.
-#include "files/printing.h"
+#include "commands/print_command.h"
 
 #include <gtest/gtest.h>
 
@@ -50,13 +50,13 @@ void redraw_for_printer_and_print() {
     render::projection_setup(true, platform::printer_settings.printer_kind);
     ui::clear_screen();
     render::draw_frames(false);
-    files::print_screen();
+    commands::print_screen();
     render::projection_setup(false, platform::printer_settings.printer_kind);
 }
 
 void print_with(std::uint8_t kind) {
-    if (kind == LASER) files::print_laser();
-    else files::print_dot_matrix();
+    if (kind == LASER) commands::print_laser();
+    else commands::print_dot_matrix();
 }
 
 struct Mode {
@@ -219,13 +219,13 @@ TEST_F(Printing, EachDisplayClassGetsItsResolutionRowsAndLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode.name);
-        const PrintRun laser = print_run("", c.mode, fill_screen, files::print_laser);
+        const PrintRun laser = print_run("", c.mode, fill_screen, commands::print_laser);
         EXPECT_FALSE(laser.waiting);
         EXPECT_TRUE(laser.stream == laser_stream_of_full_screen(c.dpi, c.mode.width, c.row_bytes, c.last_byte))
             << laser.stream.size() << " bytes";
         EXPECT_TRUE(laser.after == laser.before) << "the marks are gone";
 
-        const PrintRun dots = print_run("", c.mode, fill_screen, files::print_dot_matrix);
+        const PrintRun dots = print_run("", c.mode, fill_screen, commands::print_dot_matrix);
         EXPECT_FALSE(dots.waiting);
         EXPECT_TRUE(dots.stream == dot_matrix_stream_of_full_screen(c.lines, c.mode.height))
             << dots.stream.size() << " bytes";
@@ -234,9 +234,9 @@ TEST_F(Printing, EachDisplayClassGetsItsResolutionRowsAndLines) {
 }
 
 TEST_F(Printing, TheHeadersCarryTheirCounts) {
-    const PrintRun laser = print_run("", VGA_MODE, fill_screen, files::print_laser);
+    const PrintRun laser = print_run("", VGA_MODE, fill_screen, commands::print_laser);
     EXPECT_EQ(laser.stream.substr(20, 6), ESC + "*b60W");
-    const PrintRun dots = print_run("", VGA_MODE, fill_screen, files::print_dot_matrix);
+    const PrintRun dots = print_run("", VGA_MODE, fill_screen, commands::print_dot_matrix);
     EXPECT_EQ(dots.stream.substr(7, 4), ESC + "K\xe0\x01");  // 224 1: 480 dot columns
 }
 
