@@ -10,8 +10,10 @@
 #include "platform/graphics.h"
 #include "platform/number_text.h"
 #include "ui/line_editor.h"
+#include "ui/list_rows.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
+#include "ui/screen_helpers.h"
 #include "ui/screen_metrics.h"
 
 namespace commands {

@@ -7,7 +7,7 @@
 #include "commands/point_picker.h"
 #include "document/graph_document.h"
 #include "platform/graphics.h"
-#include "ui/message_box.h"
+#include "ui/screen_helpers.h"
 
 namespace commands {
 

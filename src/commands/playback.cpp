@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
+#include "ui/screen_helpers.h"
 
 namespace commands {
 

@@ -10,8 +10,8 @@
 
 #include "document/graph_document.h"
 #include "platform/graphics.h"
-#include "ui/message_box.h"
 #include "ui/pointer.h"
+#include "ui/screen_helpers.h"
 
 namespace commands {
 

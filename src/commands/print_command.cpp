@@ -13,6 +13,7 @@
 #include "platform/printer.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
+#include "ui/screen_helpers.h"
 
 namespace commands {
 

@@ -11,9 +11,9 @@
 #include "platform/heap.h"
 #include "render/axes.h"
 #include "render/view.h"
-#include "ui/message_box.h"
 #include "ui/pointer.h"
 #include "ui/saved_area.h"
+#include "ui/screen_helpers.h"
 #include "ui/screen_metrics.h"
 
 namespace commands {

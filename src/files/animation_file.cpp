@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/heap.h"
 #include "ui/message_box.h"
+#include "ui/screen_helpers.h"
 
 namespace files {
 

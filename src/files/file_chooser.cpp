@@ -11,6 +11,7 @@
 #include "platform/sound.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
+#include "ui/screen_helpers.h"
 #include "ui/screen_metrics.h"
 
 namespace files {

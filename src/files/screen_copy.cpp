@@ -3,8 +3,8 @@
 #include "files/screen_copy.h"
 
 #include "platform/graphics.h"
-#include "ui/message_box.h"
 #include "ui/pointer.h"
+#include "ui/screen_helpers.h"
 #include "ui/screen_metrics.h"
 
 namespace files {

@@ -17,8 +17,8 @@
 #include "render/view.h"
 #include "render/view_step.h"
 #include "render/walk.h"
-#include "ui/message_box.h"
 #include "ui/pointer.h"
+#include "ui/screen_helpers.h"
 
 namespace render {
 

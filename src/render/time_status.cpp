@@ -6,7 +6,7 @@
 #include "platform/graphics.h"
 #include "platform/number_text.h"
 #include "render/frame_loop.h"
-#include "ui/message_box.h"
+#include "ui/screen_helpers.h"
 
 namespace render {
 

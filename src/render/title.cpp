@@ -3,7 +3,7 @@
 
 #include "document/graph_document.h"
 #include "platform/graphics.h"
-#include "ui/message_box.h"
+#include "ui/screen_helpers.h"
 
 namespace render {
 

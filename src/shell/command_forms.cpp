@@ -16,7 +16,7 @@
 #include "shell/error_recovery.h"
 #include "shell/program.h"
 #include "shell/startup.h"
-#include "ui/message_box.h"
+#include "ui/screen_helpers.h"
 
 namespace shell {
 

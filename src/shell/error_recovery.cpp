@@ -14,6 +14,7 @@
 #include "render/frame_loop.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
+#include "ui/screen_helpers.h"
 
 namespace shell {
 

@@ -9,8 +9,10 @@
 #include "platform/host.h"
 #include "shell/commands.h"
 #include "shell/startup.h"
+#include "ui/list_rows.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
+#include "ui/screen_helpers.h"
 #include "ui/screen_metrics.h"
 
 namespace shell {

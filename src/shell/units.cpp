@@ -42,6 +42,7 @@
 #include "ui/message_box.h"
 #include "ui/message_policy.h"
 #include "ui/pointer.h"
+#include "ui/screen_helpers.h"
 #include "ui/screen_metrics.h"
 
 namespace shell {

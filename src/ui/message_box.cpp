@@ -1,6 +1,5 @@
-// Message boxes and prompts, and the drawing helpers the other interface
-// units share. A box keeps what it covers in a heap block when memory
-// allows and puts it back when it closes; otherwise its drawing stays.
+// Message boxes and prompts. A box keeps what it covers in a heap block when
+// memory allows and puts it back when it closes; otherwise its drawing stays.
 #include "ui/message_box.h"
 
 #include "platform/console.h"
@@ -10,11 +9,10 @@
 #include "ui/message_policy.h"
 #include "ui/pointer.h"
 #include "ui/saved_area.h"
+#include "ui/screen_helpers.h"
 #include "ui/screen_metrics.h"
 
 namespace ui {
-
-ListBox list_box;
 
 namespace {
 
@@ -178,98 +176,6 @@ void ask_box(bool mode, std::string& answer, const std::string& caption1, const 
     full_viewport();
     restore_area(saved);
     show_pointer();
-}
-
-void bottom_line(const std::string& text, int baseline) {
-    const int x = (platform::getmaxx() - platform::textwidth(text)) / 2;
-    const int y = baseline - screen.line_height;
-    platform::setfillstyle(platform::SOLID_FILL, 0);
-    platform::bar(x - screen.char_width, y - 2, platform::getmaxx() + screen.char_width - x, y + screen.line_height);
-    platform::setcolor(1);
-    platform::outtextxy(x, y, text);
-}
-
-void clear_bottom_line() {
-    hide_pointer();
-    clear_inside(-1, platform::getmaxy() - screen.line_height - 2, platform::getmaxx() + 1, platform::getmaxy() + 1);
-    show_pointer();
-}
-
-void clear_inside(int x1, int y1, int x2, int y2) {
-    platform::FillSettingsType fill;
-    platform::getfillsettings(fill);
-    platform::setfillstyle(platform::SOLID_FILL, 0);
-    platform::bar(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
-    platform::setfillstyle(fill.pattern, fill.color);
-}
-
-void invert_area(int x1, int y1, int x2, int y2) {
-    constexpr std::size_t LIMIT = 500;
-    unsigned char image[LIMIT];
-    const std::size_t size = platform::imagesize(x1, y1, x2, y2);
-    if (size == 0 || size > LIMIT) return;
-    platform::getimage(x1, y1, x2, y2, image);
-    platform::putimage(x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, image, platform::NOT_PUT);
-}
-
-void clear_screen() {
-    hide_pointer();
-    platform::cleardevice();
-    show_pointer();
-}
-
-void full_viewport() { platform::setviewport(0, 0, platform::getmaxx(), platform::getmaxy(), platform::CLIP_OFF); }
-
-void frame_box(int x1, int y1, int x2, int y2, int colour, bool frame_only) {
-    if (frame_only) {
-        platform::setcolor(colour);
-        platform::rectangle(x1, y1, x2, y2);
-        return;
-    }
-    if (colour == 255) {
-        platform::setcolor(1);
-        platform::setfillstyle(platform::CLOSE_DOT_FILL, 1);
-    } else {
-        platform::setcolor(colour);
-        platform::setfillstyle(platform::SOLID_FILL, colour);
-    }
-    platform::bar3d(x1, y1, x2, y2, 0, true);
-    platform::setcolor(1);
-    platform::rectangle(x1, y1, x2, y2);
-}
-
-int row_baseline(int n) { return list_box.top + n * (screen.line_height + 4) + 8; }
-
-void list_row_text(const std::string& text, int n, int colour) {
-    const int previous = platform::getcolor();
-    platform::moveto(list_box.left + 7, list_box.top + n * (screen.line_height + 4) - 1);
-    platform::setcolor(colour);
-    platform::outtext(text);
-    platform::setcolor(previous);
-}
-
-void mark_row(int n, bool on) {
-    hide_pointer();
-    const int previous = platform::getcolor();
-    const int y = row_baseline(n);
-    platform::setcolor(on ? 1 : 0);
-    platform::rectangle(list_box.left + 1, y, list_box.left + list_box.width, y - screen.line_height - 4);
-    platform::setcolor(previous);
-    show_pointer();
-}
-
-void fill_row(int n) {
-    hide_pointer();
-    const int y = row_baseline(n);
-    frame_box(list_box.left + 1, y - screen.line_height - 4, list_box.left + list_box.width, y, 0, false);
-    show_pointer();
-}
-
-bool pointer_on_row(int n) {
-    const int x = pointer.pointer_x, y = pointer.pointer_y;
-    const int baseline = row_baseline(n);
-    return list_box.left + 1 < x && x < list_box.left + 1 + list_box.width &&
-           baseline - screen.line_height - 4 < y && y < baseline;
 }
 
 }  // namespace ui

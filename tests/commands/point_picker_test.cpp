@@ -8,12 +8,12 @@
 #include <array>
 #include <filesystem>
 
+#include "commands/ui_fixture.h"
 #include "document/graph_document.h"
 #include "platform/snapshot.h"
 #include "platform/sound.h"
-#include "commands/ui_fixture.h"
 #include "support/headless_run.h"
-#include "ui/message_box.h"
+#include "ui/screen_helpers.h"
 
 namespace {
 

@@ -21,11 +21,12 @@
 #include "render/view.h"
 #include "shell/program.h"
 #include "support/headless_run.h"
-#include "support/program_run.h"
 #include "support/open_screen.h"
 #include "support/print_decoder.h"
+#include "support/program_run.h"
 #include "support/scoped_env.h"
 #include "ui/message_box.h"
+#include "ui/screen_helpers.h"
 
 namespace {
 

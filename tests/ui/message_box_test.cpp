@@ -1,6 +1,8 @@
 // Message boxes: what they answer, that they put back what they covered,
 // what they do when memory is short, and the list-row helpers.
+#include "ui/list_rows.h"
 #include "ui/message_box.h"
+#include "ui/screen_helpers.h"
 
 #include <gtest/gtest.h>
 
