@@ -21,9 +21,7 @@ bool start_batch(int display_class, std::string& error) {
     return false;
 }
 
-namespace {
-
-bool load_for_batch(const std::string& file_name, std::string& error) {
+bool load_named_graph(const std::string& file_name, std::string& error) {
     const bool loaded = commands::load_graph_file(file_name);
     commands::tell_expr_faults();
     if (loaded) return true;
@@ -31,16 +29,14 @@ bool load_for_batch(const std::string& file_name, std::string& error) {
     return false;
 }
 
-}  // namespace
-
 bool draw_graph_file(const std::string& file_name, std::string& error) {
-    if (!load_for_batch(file_name, error)) return false;
+    if (!load_named_graph(file_name, error)) return false;
     render::draw_frames(false);
     return true;
 }
 
 bool animate_graph_file(const std::string& file_name, std::string& error) {
-    if (!load_for_batch(file_name, error)) return false;
+    if (!load_named_graph(file_name, error)) return false;
     document::graph.pause_between_frames = false;
     document::graph.save_frames_to_disk = false;
     render::draw_frames(true);

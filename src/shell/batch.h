@@ -10,6 +10,10 @@ namespace shell {
 // False with the reason in error when graphics cannot open.
 bool start_batch(int display_class, std::string& error);
 
+// Loads the graph file into the document as Load.. does. False with one
+// line naming the file and the problem in error, the document untouched.
+bool load_named_graph(const std::string& file_name, std::string& error);
+
 // Loads the graph file and draws its picture as "Draw" does (draw_frames with
 // animating false). False with the reason in error when the file cannot be
 // read or is refused; nothing is drawn then.

@@ -1,4 +1,5 @@
-// The command line: the ten words in any case, read into the start-up state.
+// The command line: the ten words in any case and a graph file to open,
+// read into the start-up state.
 #include "shell/startup.h"
 
 #include "platform/printer.h"
@@ -44,7 +45,18 @@ void apply_word(const std::string& word) {
     platform::printer_settings.printer_kind = (word == "LASER") ? platform::LASER_JET : platform::DOT_MATRIX;
 }
 
+// The endings of the files Load.. reads, in upper case.
+const char* const GRAPH_FILE_ENDINGS[] = {".VXF", ".TOML"};
+
 }  // namespace
+
+bool is_graph_file_word(const std::string& word) {
+    const std::string upper = upper_case(word);
+    for (const std::string ending : GRAPH_FILE_ENDINGS)
+        if (upper.size() > ending.size() && upper.compare(upper.size() - ending.size(), ending.size(), ending) == 0)
+            return true;
+    return false;
+}
 
 bool display_word_class(const std::string& word, std::uint8_t& display_class) {
     const std::string upper = upper_case(word);
@@ -67,8 +79,14 @@ void parse_command_line(const std::vector<std::string>& words) {
     startup.swap_given = false;
     startup.display_forced = false;
     startup.pointer_option_given = false;
+    startup.graph_file.clear();
     platform::printer_settings.printer_kind = platform::DOT_MATRIX;
-    for (const std::string& word : words) apply_word(upper_case(word));
+    for (const std::string& word : words) {
+        if (is_graph_file_word(word))
+            startup.graph_file = word;
+        else
+            apply_word(upper_case(word));
+    }
 }
 
 }  // namespace shell

@@ -38,9 +38,7 @@ namespace {
 void load_command() {
     bool opened = false;
     commands::load_graph(opened);
-    if (!opened) return;
-    run_frame_loop(false);
-    ui::screen.menu_redraw_needed = true;
+    if (opened) draw_loaded_graph();
 }
 
 // "Playback" draws on the hidden page when the command line asked for SWAP.
@@ -91,6 +89,11 @@ const Command* find_command(int number) {
 }
 
 void run_frame_loop(bool animating) { render::draw_frames(animating); }
+
+void draw_loaded_graph() {
+    run_frame_loop(false);
+    ui::screen.menu_redraw_needed = true;
+}
 
 void setup_projection() { render::projection_setup(menu.printing, platform::printer_settings.printer_kind); }
 

@@ -36,6 +36,7 @@ const Command* find_command(int number);
 
 // Calls out of the menu cycle; each does nothing until its unit is wired.
 void run_frame_loop(bool animating);
+void draw_loaded_graph();     // the picture of a graph just loaded, as Load.. draws it
 void setup_projection();
 bool ask_print();           // the print menu: true for "Redraw and Print"
 void print_picture();       // the printer output after the redraw

@@ -13,6 +13,7 @@
 #include "platform/host.h"
 #include "platform/run_error.h"
 #include "platform/signals.h"
+#include "shell/batch.h"
 #include "shell/command_forms.h"
 #include "shell/commands.h"
 #include "shell/error_recovery.h"
@@ -33,7 +34,7 @@ struct ExitState {
 ExitState exit_state;
 
 const char* const USAGE_LINE =
-    " [MOUSE|NOMOUSE] [SWAP] [MCGALOW|CGALOW|CGAHIGH|EGA|VGA|HERCULES] [LASER]";
+    " [MOUSE|NOMOUSE] [SWAP] [MCGALOW|CGALOW|CGAHIGH|EGA|VGA|HERCULES] [LASER] [GRAPH.VXF]";
 
 const char* const ENVIRONMENT_LINES[] = {
     "Environment:",
@@ -53,7 +54,7 @@ int show_help(const std::vector<std::string>&) {
 }
 
 int show_version(const std::vector<std::string>&) {
-    platform::text_write_line(std::string(platform::program_name()) + " 1.0");
+    platform::text_write_line(std::string(platform::program_name()) + " " + LAYERPLOT_VERSION);
     return 0;
 }
 
@@ -98,8 +99,22 @@ void explain_display_failure() {
                               "or LAYERPLOT_BACKEND=headless to run without one");
 }
 
-// The menu cycles until the user confirms Quit.
+// A graph named on the command line is loaded and drawn before the first
+// menu cycle, as Load.. does; one that cannot be loaded is one line on the
+// screen and standard error, and the program starts with the new graph.
+void open_start_graph() {
+    if (startup.graph_file.empty()) return;
+    std::string error;
+    if (load_named_graph(startup.graph_file, error))
+        draw_loaded_graph();
+    else
+        platform::text_write_line(error);
+}
+
+// The graph of the command line, then the menu cycles until the user
+// confirms Quit.
 void menu_cycles() {
+    open_start_graph();
     do {
         startup.quit_requested = false;
         main_loop(startup.quit_requested);

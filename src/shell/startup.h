@@ -19,6 +19,7 @@ struct StartupState {
     std::int16_t detected_driver = 0;
     bool print_item_shown = true;      // the menu bar has "priNt"
     std::string start_directory;
+    std::string graph_file;            // a graph named on the command line, loaded at start
     bool quit_requested = false;
 };
 
@@ -28,8 +29,14 @@ extern StartupState startup;
 void reset_startup_state();
 
 // Reads the command-line words (any case, in full) into startup and the
-// display class of the screen metrics.
+// display class of the screen metrics. A word that names a graph file (see
+// is_graph_file_word) is kept in graph_file and is no word for the rest: it
+// leaves the printer kind alone.
 void parse_command_line(const std::vector<std::string>& words);
+
+// True for a word ending in ".VXF" or ".TOML" in any case: a graph file to
+// load and draw at start rather than one of the command-line words.
+bool is_graph_file_word(const std::string& word);
 
 // The display class a display word (any case) names; false for other words.
 bool display_word_class(const std::string& word, std::uint8_t& display_class);

@@ -56,4 +56,40 @@ TEST(ParseCommandLine, WordsToSettings) {
     }
 }
 
+// A word ending in a graph file's extension names the graph to open; it is
+// no command-line word, so the printer kind is still the last word's.
+TEST(ParseCommandLine, GraphFileWord) {
+    using platform::DOT_MATRIX;
+    using platform::LASER_JET;
+    struct Case {
+        std::vector<std::string> words;
+        std::string graph_file;
+        int display_class;
+        std::uint8_t printer_kind;
+    };
+    const Case cases[] = {
+        {{"SADDLE.VXF"}, "SADDLE.VXF", 5, DOT_MATRIX},
+        {{"graphs/wave.vxf"}, "graphs/wave.vxf", 5, DOT_MATRIX},
+        {{"/home/me/Torus.Vxf", "EGA"}, "/home/me/Torus.Vxf", 2, DOT_MATRIX},
+        {{"LASER", "a.VXF"}, "a.VXF", 5, LASER_JET},
+        {{"a.vxf", "LASER", "b.toml"}, "b.toml", 5, LASER_JET},
+        {{"graph.TOML"}, "graph.TOML", 5, DOT_MATRIX},
+        {{".vxf"}, "", 5, DOT_MATRIX},             // an ending alone names no file
+        {{"VXF", "LASER"}, "", 5, LASER_JET},
+        {{"SADDLE.VXF.bak"}, "", 5, DOT_MATRIX},   // an unknown word as before
+        {{"vga.vxf"}, "vga.vxf", 5, DOT_MATRIX},  // a file, not the display word
+    };
+    for (const Case& test : cases) {
+        std::string trace;
+        for (const std::string& w : test.words) trace += w + " ";
+        SCOPED_TRACE(trace);
+        shell::reset_startup_state();
+        ui::reset_screen_metrics();
+        shell::parse_command_line(test.words);
+        EXPECT_EQ(shell::startup.graph_file, test.graph_file);
+        EXPECT_EQ(ui::screen.display_class, test.display_class);
+        EXPECT_EQ(platform::printer_settings.printer_kind, test.printer_kind);
+    }
+}
+
 }  // namespace
