@@ -8,6 +8,7 @@
 
 #include "../tools/bench_graphs.h"
 #include "files/image_export.h"
+#include "platform/dos.h"
 #include "platform/host.h"
 #include "shell/batch.h"
 #include "shell/command_forms.h"
@@ -48,7 +49,13 @@ void PngOfPicture(benchmark::State& state) {
     platform::headless_start("", error);
     shell::start_batch(3, error);
     shell::draw_graph_file("MESH150.VXF", error);
-    for (auto _ : state) files::write_screen_png("bench_out.png", static_cast<int>(state.range(0)), error);
+    platform::DosFile out;
+    platform::file_open(out, "bench_out.png", platform::FileMode::create, 1);
+    for (auto _ : state) {
+        platform::file_truncate(out, 0);
+        files::write_screen_png(out, static_cast<int>(state.range(0)), error);
+    }
+    platform::file_close(out);
 }
 
 BENCHMARK(RenderWire150)->Unit(benchmark::kMillisecond);

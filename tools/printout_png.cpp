@@ -34,6 +34,10 @@ bool write_png(const std::string& path, const test_support::PaperDots& paper) {
     return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
 }
 
+void append_below(test_support::PaperDots& paper, const test_support::PaperDots& job) {
+    paper.rows.insert(paper.rows.end(), job.rows.begin(), job.rows.end());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,14 +51,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "printout_png: cannot read %s\n", argv[1]);
         return 1;
     }
-    // A laser job starts with its reset ESC "E", a dot-matrix job with ESC "@".
-    const bool laser = bytes.size() >= 2 && bytes[1] == 'E';
-    const test_support::DecodedJob job = laser ? test_support::decode_pcl(bytes) : test_support::decode_escp(bytes);
-    if (!job.error.empty()) {
-        std::fprintf(stderr, "printout_png: %s: %s\n", argv[1], job.error.c_str());
+    // Each job in its own language, its paper below the job before.
+    test_support::PaperDots paper;
+    const std::vector<test_support::JobBytes> jobs = test_support::split_jobs(bytes);
+    if (jobs.empty()) {
+        std::fprintf(stderr, "printout_png: %s: no print job\n", argv[1]);
         return 1;
     }
-    if (!write_png(argv[2], job.paper)) {
+    for (const test_support::JobBytes& part : jobs) {
+        const test_support::DecodedJob job =
+            part.laser ? test_support::decode_pcl(part.bytes) : test_support::decode_escp(part.bytes);
+        if (!job.error.empty()) {
+            std::fprintf(stderr, "printout_png: %s: %s\n", argv[1], job.error.c_str());
+            return 1;
+        }
+        append_below(paper, job.paper);
+    }
+    if (!write_png(argv[2], paper)) {
         std::fprintf(stderr, "printout_png: cannot write %s\n", argv[2]);
         return 1;
     }

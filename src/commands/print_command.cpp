@@ -72,6 +72,7 @@ void begin_job() {
     ui::full_viewport();
     platform::setcolor(1);
     platform::host_busy(true);
+    platform::printer_begin_job();
 }
 
 // Sends the reset; false, with the job failed, when the printer cannot be
@@ -87,6 +88,7 @@ bool send_first_reset(PrintJob& job, const files::PrinterStrings& strings) {
 void end_job(PrintJob& job, const files::PrinterStrings& strings) {
     if (!job.failed) job.send(strings.reset);
     if (!job.failed && !platform::printer_flush()) job.failed = true;
+    platform::printer_end_job(job.failed);
     move_mark(job, -1);
     platform::setwritemode(platform::COPY_PUT);
     platform::host_busy(false);

@@ -401,16 +401,19 @@ std::string graph_file_name(const std::string& name) { return name + ".VXF"; }
 
 namespace {
 
-// Writes every record into a new file beside target; created tells whether
-// the file was made, temporary its name.
-bool write_records(const std::string& target, const Bytes& bytes, bool& created, std::string& temporary) {
+// Writes every record into a new file beside target and puts it in the
+// target's place once all of it is on the disk.
+bool write_records(const std::string& target, const Bytes& bytes) {
     platform::DosFile file;
-    created = platform::file_create_beside(file, target, GRAPH_RECORD_SIZE, temporary);
-    if (!created) return false;
+    std::string temporary;
+    if (!platform::file_create_beside(file, target, GRAPH_RECORD_SIZE, temporary)) return false;
     bool ok = true;
     for (std::size_t at = 0; ok && at < bytes.size(); at += GRAPH_RECORD_SIZE)
         ok = platform::file_write_record(file, bytes.data() + at);
-    return platform::file_close(file) && ok;
+    if (ok) return platform::file_commit_beside(file, temporary, target);
+    platform::file_close(file);
+    platform::file_remove(temporary);
+    return false;
 }
 
 // The records a load can use: settings, animation and six layer entries.
@@ -422,12 +425,8 @@ bool write_graph_file(const std::string& file_name, const GraphDocument& doc) {
     const Bytes bytes = encode_graph(doc);
     // Beside the target, so that the rename stays on one file system; over a
     // symbolic link, the file it points to is the one replaced.
-    const std::string target = platform::save_target(file_name);
-    std::string temporary;
-    bool created = false;
-    if (write_records(target, bytes, created, temporary) && platform::file_rename(temporary, target)) return true;
-    if (created) platform::file_remove(temporary);
-    return false;
+    std::string target;
+    return platform::save_target(file_name, target) && write_records(target, bytes);
 }
 
 bool read_graph_file(const std::string& file_name, GraphDocument& doc, int max_x, int max_y, GraphReadNotes* notes) {

@@ -51,20 +51,20 @@ Picture export_picture(int scale) {
 
 }  // namespace
 
-bool write_screen_png(const std::string& path, int scale, std::string& error) {
-    if (scale <= 0) return platform::write_snapshot_png(path, error);
+bool write_screen_png(platform::DosFile& file, int scale, std::string& error) {
+    if (scale <= 0) return platform::write_snapshot_png(file, error);
     const Picture picture = export_picture(scale);
-    return platform::write_png_palette(path, picture.width, picture.height, picture.pixels, picture.palette, error);
+    return platform::write_png_palette(file, picture.width, picture.height, picture.pixels, picture.palette, error);
 }
 
-bool begin_screen_gif(const std::string& path, int scale, int delay_cs, std::string& error) {
+bool begin_screen_gif(platform::DosFile& file, int scale, int delay_cs, std::string& error) {
     reset_gif_export();
     const platform::Framebuffer& fb = platform::framebuffer();
     int width = fb.width, height = fb.height;
     if (scale > 0) scaled_size(fb.width, scale, width, height);
     gif_export.scale = scale;
     gif_export.delay_cs = delay_cs;
-    return platform::gif_create(gif_export.gif, path, width, height, error);
+    return platform::gif_create(gif_export.gif, file, width, height, error);
 }
 
 bool add_screen_frame() {

@@ -29,10 +29,10 @@ void scaled_size(int width, int scale, int& scaled_width, int& scaled_height);
 // pixel, so the modes whose pixels are not square keep their shapes.
 Picture scaled_picture(const Picture& picture, int scale);
 
-// Writes the visual page to path as a PNG. Scale 0 writes the screen's own
-// pixels, exactly as a snapshot does; 1 or more the picture at that scale.
-// False with the reason in error.
-bool write_screen_png(const std::string& path, int scale, std::string& error);
+// Writes the visual page as a PNG into an open file. Scale 0 writes the
+// screen's own pixels, exactly as a snapshot does; 1 or more the picture at
+// that scale. False with the reason in error.
+bool write_screen_png(platform::DosFile& file, int scale, std::string& error);
 
 // An animated GIF being written from the screen, one frame at a time.
 struct GifExportState {
@@ -44,8 +44,9 @@ struct GifExportState {
 
 extern GifExportState gif_export;
 
-// Creates path for the frames of the current screen mode. False with the reason.
-bool begin_screen_gif(const std::string& path, int scale, int delay_cs, std::string& error);
+// Begins a GIF of the current screen mode's frames in an open file. False
+// with the reason.
+bool begin_screen_gif(platform::DosFile& file, int scale, int delay_cs, std::string& error);
 
 // Appends the visual page as the next frame; false (the reason in
 // gif_export.error) when it could not be written.

@@ -4,6 +4,8 @@
 #include "platform/dos.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -17,8 +19,13 @@ namespace platform {
 
 namespace {
 
+struct OpenFile {
+    std::FILE* stream = nullptr;
+    bool written = false;  // opened to write: its data goes to the disk before it is closed
+};
+
 struct DosUnit {
-    std::vector<std::FILE*> files;
+    std::vector<OpenFile> files;
     std::string error;
     std::int64_t writes_left = -1;  // test hook: bytes until writes fail, -1 never
 };
@@ -33,7 +40,7 @@ bool fail_errno() { return fail(std::strerror(errno)); }
 
 std::FILE* handle(const DosFile& file) {
     if (file.slot < 0 || static_cast<std::size_t>(file.slot) >= dos.files.size()) return nullptr;
-    return dos.files[static_cast<std::size_t>(file.slot)];
+    return dos.files[static_cast<std::size_t>(file.slot)].stream;
 }
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -117,11 +124,151 @@ const char* mode_text(FileMode mode) {
     return "rb";
 }
 
+int open_flags(FileMode mode) {
+    switch (mode) {
+        case FileMode::read: return O_RDONLY;
+        case FileMode::create: return O_WRONLY | O_CREAT | O_TRUNC;
+        case FileMode::append: return O_WRONLY | O_CREAT | O_APPEND;
+        case FileMode::read_write: return O_RDWR;
+    }
+    return O_RDONLY;
+}
+
 int free_slot() {
     for (std::size_t i = 0; i < dos.files.size(); ++i)
-        if (dos.files[i] == nullptr) return static_cast<int>(i);
-    dos.files.push_back(nullptr);
+        if (dos.files[i].stream == nullptr) return static_cast<int>(i);
+    dos.files.push_back(OpenFile{});
     return static_cast<int>(dos.files.size() - 1);
+}
+
+void hold(DosFile& file, std::FILE* stream, std::size_t record_size, bool written) {
+    file.slot = free_slot();
+    file.record_size = record_size == 0 ? 1 : record_size;
+    dos.files[static_cast<std::size_t>(file.slot)] = OpenFile{stream, written};
+}
+
+std::string parent_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A link in a folder that others may write to (sticky, or writable by all)
+// is followed only when the user or the folder's owner made it: another
+// user's link there could point a write at any file the user owns.
+bool may_follow(const std::string& folder, const struct stat& link) {
+    struct stat dir;
+    if (stat(folder.c_str(), &dir) != 0) return false;
+    const bool shared = (dir.st_mode & (S_ISVTX | S_IWOTH)) != 0;
+    return !shared || link.st_uid == geteuid() || link.st_uid == dir.st_uid;
+}
+
+std::vector<std::string> split_path(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start) parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string read_link(const std::string& path) {
+    std::vector<char> buffer(4096);
+    const ssize_t n = readlink(path.c_str(), buffer.data(), buffer.size());
+    return n < 0 ? std::string() : std::string(buffer.data(), static_cast<std::size_t>(n));
+}
+
+constexpr int MAX_LINK_HOPS = 40;
+
+// The absolute path with every symbolic link taken out, each one checked
+// with may_follow on the way; a part that does not exist ends the walk with
+// the rest kept as typed. False with the cause when a link is refused.
+bool follow_links(const std::string& name, std::string& resolved) {
+    std::string path = name;
+    if (path.empty() || path[0] != '/') path = current_directory() + "/" + path;
+    std::vector<std::string> rest = split_path(path);
+    std::string done;
+    int hops = 0;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const std::string& part = rest[i];
+        if (part == ".") continue;
+        if (part == "..") {
+            done = done.empty() ? done : done.substr(0, done.rfind('/'));
+            continue;
+        }
+        const std::string candidate = done + "/" + part;
+        struct stat info;
+        if (lstat(candidate.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            done = candidate;
+            continue;
+        }
+        if (++hops > MAX_LINK_HOPS) return fail("too many symbolic links");
+        if (!may_follow(done.empty() ? "/" : done, info)) return fail("link owned by another user");
+        const std::string link = read_link(candidate);
+        if (link.empty()) return fail_errno();
+        if (link[0] == '/') done.clear();
+        std::vector<std::string> next = split_path(link);
+        next.insert(next.end(), rest.begin() + static_cast<long>(i) + 1, rest.end());
+        rest = std::move(next);
+        i = static_cast<std::size_t>(-1);
+    }
+    resolved = done.empty() ? "/" : done;
+    return true;
+}
+
+// The marker of the program's temporary files: ".NAME.~PID~XXXXXX".
+const char* const TEMPORARY_MARK = ".~";
+
+// The pid in a temporary's name, or 0 when the name is none of ours.
+long temporary_pid(const std::string& name) {
+    if (name.size() < 10 || name[0] != '.') return 0;
+    const auto mark = name.rfind(TEMPORARY_MARK);
+    const std::size_t tail = name.size() - 7;
+    if (mark == std::string::npos || tail <= mark + 2 || name[tail] != '~') return 0;
+    long pid = 0;
+    for (std::size_t i = mark + 2; i < tail; ++i) {
+        if (name[i] < '0' || name[i] > '9' || pid > 99999999) return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
+}
+
+bool process_gone(long pid) { return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+// Temporaries of the user's that a killed save left in folder: their
+// process is gone, so nothing will rename or remove them.
+void remove_stale_temporaries(const std::string& folder) {
+    DIR* d = opendir(folder.c_str());
+    if (d == nullptr) return;
+    while (dirent* e = readdir(d)) {
+        const long pid = temporary_pid(e->d_name);
+        if (pid <= 0 || pid == getpid() || !process_gone(pid)) continue;
+        const std::string path = folder + "/" + e->d_name;
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid())
+            unlink(path.c_str());
+    }
+    closedir(d);
+}
+
+// The folder's entries (a rename in it) reach the disk.
+bool sync_folder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return fail_errno();
+    const bool synced = fsync(fd) == 0;
+    if (!synced) fail_errno();
+    close(fd);
+    return synced;
+}
+
+// The stream's data reaches the disk.
+bool sync_stream(std::FILE* f) {
+    if (std::fflush(f) != 0) return fail_errno();
+    if (fsync(fileno(f)) != 0 && errno != EINVAL && errno != EROFS) return fail_errno();
+    return true;
 }
 
 }  // namespace
@@ -149,33 +296,40 @@ bool file_open(DosFile& file, const std::string& name, FileMode mode, std::size_
     std::string path = resolve_name(name);
     if (path.empty()) return fail("No file name");
     if (is_directory(path)) return fail("Is a directory");
-    // Reading a device or a pipe could block for good; only files are read.
-    if (mode != FileMode::create && exists(path) && !is_regular(path)) return fail("Not a regular file");
-    std::FILE* f = std::fopen(path.c_str(), mode_text(mode));
-    if (f == nullptr) return fail_errno();
-    file.slot = free_slot();
-    file.record_size = record_size == 0 ? 1 : record_size;
-    dos.files[static_cast<std::size_t>(file.slot)] = f;
+    // Opening a device or a pipe could block for good; only files are opened.
+    if (exists(path) && !is_regular(path)) return fail("Not a regular file");
+    // A file written is reached only through links the user could have
+    // made, and opened where they lead without following another one.
+    const bool writes = mode != FileMode::read;
+    if (writes && !follow_links(path, path)) return false;
+    const int fd = open(path.c_str(), open_flags(mode) | O_CLOEXEC | (writes ? O_NOFOLLOW : 0), 0666);
+    if (fd < 0) return fail_errno();
+    std::FILE* f = fdopen(fd, mode_text(mode));
+    if (f == nullptr) {
+        fail_errno();
+        close(fd);
+        return false;
+    }
+    hold(file, f, record_size, writes);
     return true;
 }
 
-std::string save_target(const std::string& name) {
+bool save_target(const std::string& name, std::string& target) {
     const std::string path = resolve_name(name);
-    char* real = realpath(path.c_str(), nullptr);
-    if (real == nullptr) return path;  // a new file (or a dangling name): itself
-    std::string target = real;
-    std::free(real);
-    return target;
+    if (path.empty()) return fail("No file name");
+    return follow_links(path, target);
 }
 
 // mkstemp makes the file for its owner alone: it gets the target's mode, or
-// that of any new file under the process's umask.
+// that of any new file under the process's umask. The name carries the pid,
+// so that a later save can tell a temporary whose process was killed.
 bool file_create_beside(DosFile& file, const std::string& target, std::size_t record_size, std::string& created_name) {
     file = DosFile{};
+    remove_stale_temporaries(parent_of(target));
     std::string name = target;
     const auto slash = name.rfind('/');
     name.insert(slash == std::string::npos ? 0 : slash + 1, ".");
-    std::string pattern = name + ".XXXXXX";
+    std::string pattern = name + TEMPORARY_MARK + std::to_string(getpid()) + "~XXXXXX";
     const int fd = mkstemp(pattern.data());
     if (fd < 0) return fail_errno();
     struct stat info;
@@ -194,12 +348,47 @@ bool file_create_beside(DosFile& file, const std::string& target, std::size_t re
         unlink(pattern.c_str());
         return false;
     }
-    file.slot = free_slot();
-    file.record_size = record_size == 0 ? 1 : record_size;
-    dos.files[static_cast<std::size_t>(file.slot)] = f;
+    hold(file, f, record_size, true);
     created_name = pattern;
     return true;
 }
+
+// The name is renamed only while it is still the file that was written: a
+// temporary swapped for something else is never put in the target's place.
+bool file_commit_beside(DosFile& file, const std::string& temporary, const std::string& target) {
+    std::FILE* f = handle(file);
+    if (f == nullptr) return fail("File not open");
+    struct stat written, named;
+    bool ok = sync_stream(f) && fstat(fileno(f), &written) == 0;
+    dos.files[static_cast<std::size_t>(file.slot)].written = false;  // synced now: the close need not again
+    if (ok && (lstat(temporary.c_str(), &named) != 0 || named.st_dev != written.st_dev ||
+               named.st_ino != written.st_ino)) {
+        fail("the temporary file was replaced");
+        ok = false;
+    }
+    ok = file_close(file) && ok;
+    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) ok = fail_errno();
+    if (!ok) {
+        if (lstat(temporary.c_str(), &named) == 0 && named.st_dev == written.st_dev && named.st_ino == written.st_ino)
+            unlink(temporary.c_str());
+        return false;
+    }
+    return sync_folder(parent_of(target));
+}
+
+bool file_write_whole(const std::string& path, const std::function<bool(DosFile&)>& write) {
+    std::string target, temporary;
+    DosFile file;
+    if (!save_target(path, target) || !file_create_beside(file, target, 1, temporary)) return false;
+    if (write(file)) return file_commit_beside(file, temporary, target);
+    const std::string cause = dos.error;
+    file_close(file);
+    unlink(temporary.c_str());
+    dos.error = cause;
+    return false;
+}
+
+std::FILE* file_stream(const DosFile& file) { return handle(file); }
 
 bool file_read_record(DosFile& file, void* record) {
     std::FILE* f = handle(file);
@@ -272,10 +461,11 @@ bool file_truncate(DosFile& file, std::int64_t bytes) {
 bool file_close(DosFile& file) {
     std::FILE* f = handle(file);
     if (f == nullptr) return fail("File not open");
-    dos.files[static_cast<std::size_t>(file.slot)] = nullptr;
+    const bool written = dos.files[static_cast<std::size_t>(file.slot)].written;
+    dos.files[static_cast<std::size_t>(file.slot)] = OpenFile{};
     file.slot = -1;
-    bool flushed = std::fflush(f) == 0;
-    if (!flushed) fail_errno();
+    bool flushed = written ? sync_stream(f) : std::fflush(f) == 0;
+    if (!flushed && !written) fail_errno();
     bool closed = std::fclose(f) == 0;
     if (flushed && !closed) fail_errno();
     return flushed && closed;
@@ -363,8 +553,8 @@ bool file_remove(const std::string& name) {
 void dos_fail_writes_after(std::int64_t bytes) { dos.writes_left = bytes; }
 
 void dos_unit_reset() {
-    for (std::FILE* f : dos.files)
-        if (f != nullptr) std::fclose(f);
+    for (const OpenFile& f : dos.files)
+        if (f.stream != nullptr) std::fclose(f.stream);
     dos = DosUnit{};
 }
 

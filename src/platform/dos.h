@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,11 @@ struct DosFile {
 };
 
 // Opens a file; for read, append and read_write the name is found whatever
-// its case on disk; create replaces a file of that name in any case.
-// False (with the error text in dos_error_text) when it cannot be opened.
+// its case on disk; create replaces a file of that name in any case. Only
+// regular files are opened; a file opened to write is reached through
+// symbolic links only as save_target allows, and is flushed to the disk
+// when closed. False (with the error text in dos_error_text) when it cannot
+// be opened.
 bool file_open(DosFile& file, const std::string& name, FileMode mode, std::size_t record_size);
 
 // Reads the next whole record; false at the end (fewer bytes than a record left) or on error.
@@ -79,13 +84,31 @@ std::string expand_path(const std::string& name);
 // Always 0: there are no drive letters here.
 int drive_of(const std::string& name);
 
-// For safe saving. The file a save to name writes: the name as on disk, or
-// for a symbolic link the file it points to.
-std::string save_target(const std::string& name);
+// For safe saving. The file a save to name writes, as an absolute path with
+// every symbolic link followed. A link in a folder that others may write to
+// (sticky or writable by all) is followed only when the user or the
+// folder's owner owns it; false with the cause in dos_error_text otherwise.
+bool save_target(const std::string& name, std::string& target);
 
 // Creates, exclusively, a new file in target's folder under a hidden name no
-// other file has, with target's permissions (or a new file's); gives its name.
+// other file has (the process's id in it), with target's permissions (or a
+// new file's); gives its name. Removes the user's temporaries in that folder
+// whose process is gone.
 bool file_create_beside(DosFile& file, const std::string& target, std::size_t record_size, std::string& created_name);
+
+// Finishes a file made by file_create_beside: its data to the disk, closed,
+// renamed over target, the folder to the disk. False when any step fails or
+// the temporary's name no longer names the file written; the temporary is
+// removed then and the target stays as it was.
+bool file_commit_beside(DosFile& file, const std::string& temporary, const std::string& target);
+
+// Writes path whole or not at all: write fills a temporary made beside the
+// file path names, which then takes its place. False with the cause in
+// dos_error_text (or what write reported) when any step fails.
+bool file_write_whole(const std::string& path, const std::function<bool(DosFile&)>& write);
+
+// The open file's stream, for writers (libpng, giflib) that write through it.
+std::FILE* file_stream(const DosFile& file);
 
 // Rename over an existing target, remove.
 bool file_rename(const std::string& from, const std::string& to);

@@ -6,6 +6,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace platform {
 
@@ -89,14 +90,25 @@ bool put_image(GifFileType* file, const GifOutput& gif, const std::vector<std::u
     return true;
 }
 
+// giflib's output goes to the stream of the open file it was given.
+int write_to_stream(GifFileType* file, const GifByteType* bytes, int count) {
+    auto* stream = static_cast<std::FILE*>(file->UserData);
+    return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(count), stream));
+}
+
 }  // namespace
 
-bool gif_create(GifOutput& gif, const std::string& path, int width, int height, std::string& error) {
+bool gif_create(GifOutput& gif, DosFile& out, int width, int height, std::string& error) {
     gif = GifOutput{};
+    std::FILE* stream = file_stream(out);
+    if (stream == nullptr) {
+        error = "Cannot write the GIF: file not open";
+        return false;
+    }
     int code = 0;
-    GifFileType* file = EGifOpenFileName(path.c_str(), false, &code);
+    GifFileType* file = EGifOpen(stream, write_to_stream, &code);
     if (file == nullptr) {
-        error = gif_error(path.c_str(), code);
+        error = gif_error("Cannot write the GIF", code);
         return false;
     }
     EGifSetGifVersion(file, true);
@@ -141,8 +153,11 @@ bool gif_close(GifOutput& gif, std::string& error) {
     GifFileType* file = file_of(gif);
     gif.file = nullptr;
     if (file == nullptr) return true;
+    auto* stream = static_cast<std::FILE*>(file->UserData);
     int code = 0;
-    if (EGifCloseFile(file, &code) == GIF_OK) return true;
+    const bool closed = EGifCloseFile(file, &code) == GIF_OK;
+    if (closed && std::fflush(stream) == 0) return true;
+    if (closed) code = E_GIF_ERR_WRITE_FAILED;
     error = gif_error("Cannot finish the GIF", code);
     return false;
 }

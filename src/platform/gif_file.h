@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos.h"
+
 namespace platform {
 
 using Palette16 = std::array<std::uint32_t, 16>;  // colour number -> 0xRRGGBB
@@ -23,9 +25,9 @@ struct GifOutput {
     int frames = 0;
 };
 
-// Creates path (replacing it) for an endlessly looping GIF of width x height.
-// False with the reason in error.
-bool gif_create(GifOutput& gif, const std::string& path, int width, int height, std::string& error);
+// Begins an endlessly looping GIF of width x height in an open file, which
+// stays the caller's to close. False with the reason in error.
+bool gif_create(GifOutput& gif, DosFile& file, int width, int height, std::string& error);
 
 // Appends one frame (width * height colour numbers) shown for delay_cs
 // hundredths of a second. False with the reason in error; the file stays open
@@ -33,7 +35,8 @@ bool gif_create(GifOutput& gif, const std::string& path, int width, int height, 
 bool gif_add_frame(GifOutput& gif, const std::vector<std::uint8_t>& pixels, const Palette16& palette,
                    int delay_cs, std::string& error);
 
-// Ends and closes the file; false when the last writes failed. Safe to call
+// Ends the GIF and releases giflib's record (the file stays open); false
+// when the last writes failed. Safe to call
 // on a GIF that is not open.
 bool gif_close(GifOutput& gif, std::string& error);
 

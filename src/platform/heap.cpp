@@ -74,4 +74,18 @@ void heap_unit_reset() {
     heap.error_handler = nullptr;
 }
 
+namespace {
+
+// Well above what a start takes beyond the loaded program: two pages of the
+// largest mode, the screen copies, libpng's and the run time's buffers.
+constexpr std::size_t START_BYTES = 4u << 20;
+
+}  // namespace
+
+bool room_to_start() {
+    void* probe = std::malloc(START_BYTES);
+    std::free(probe);
+    return probe != nullptr;
+}
+
 }  // namespace platform

@@ -33,6 +33,11 @@ std::int64_t heap_budget();
 // Called when an allocation is refused (the shell beeps); nullptr for none.
 void set_heap_error_handler(void (*handler)());
 
+// Whether the process has the memory a start needs (what opening graphics,
+// the pictures and the run-time's own exception handling take), tried
+// without throwing: where it has not, nothing else may be tried either.
+bool room_to_start();
+
 // Budget from the environment, no handler; blocks still held stay counted.
 void heap_unit_reset();
 

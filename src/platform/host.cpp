@@ -71,23 +71,67 @@ BackendKind current_backend_kind() {
 
 }  // namespace
 
+namespace {
+
+constexpr std::int64_t MAX_HEAP_BYTES = 1LL << 40;
+constexpr long MAX_FPS = 1000;
+
+// A whole number in decimal digits alone, within 0..max.
+bool whole_number(const std::string& text, std::int64_t max, std::int64_t& value) {
+    if (text.empty() || text.size() > 19) return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+        if (value > max) return false;
+    }
+    return true;
+}
+
+bool valid_backend(const std::string& text) { return text == "sdl" || text == "headless"; }
+bool valid_heap(const std::string& text) {
+    std::int64_t bytes = 0;
+    return whole_number(text, MAX_HEAP_BYTES, bytes);
+}
+bool valid_fps(const std::string& text) {
+    std::int64_t fps = 0;
+    return whole_number(text, MAX_FPS, fps);
+}
+
+// The variables whose values are checked at start-up, with what they take.
+struct EnvironmentRule {
+    const char* name;
+    bool (*valid)(const std::string& text);
+    const char* values;
+};
+
+const EnvironmentRule ENVIRONMENT_RULES[] = {
+    {"LAYERPLOT_BACKEND", valid_backend, "sdl or headless"},
+    {"LAYERPLOT_HEAP", valid_heap, "bytes, a whole number from 0 to 1099511627776"},
+    {"LAYERPLOT_FPS", valid_fps, "frames a second, a whole number from 0 (no limit) to 1000"},
+};
+
+}  // namespace
+
+bool check_environment(std::string& error) {
+    for (const EnvironmentRule& rule : ENVIRONMENT_RULES) {
+        const char* value = std::getenv(rule.name);
+        if (value == nullptr || rule.valid(value)) continue;
+        error = std::string(rule.name) + "=" + value + " is not valid; it takes " + rule.values;
+        return false;
+    }
+    return true;
+}
+
+// Values check_environment refuses are taken as unset here.
 HostSettings environment_settings() {
     HostSettings s;
     if (env_text("LAYERPLOT_BACKEND") == "headless") s.backend = BackendKind::headless;
     s.script_path = env_text("LAYERPLOT_SCRIPT");
-    std::string heap = env_text("LAYERPLOT_HEAP");
-    if (!heap.empty()) {
-        char* end = nullptr;
-        long long bytes = std::strtoll(heap.c_str(), &end, 10);
-        if (end != nullptr && *end == '\0' && bytes >= 0) s.heap_bytes = bytes;
-    }
+    std::int64_t number = 0;
+    if (whole_number(env_text("LAYERPLOT_HEAP"), MAX_HEAP_BYTES, number)) s.heap_bytes = number;
     s.printer_path = env_text("LAYERPLOT_PRINTER");
-    std::string fps = env_text("LAYERPLOT_FPS");
-    if (!fps.empty()) {
-        char* end = nullptr;
-        long value = std::strtol(fps.c_str(), &end, 10);
-        if (end != nullptr && *end == '\0' && value >= 0 && value <= 1000) s.fps = static_cast<int>(value);
-    }
+    if (whole_number(env_text("LAYERPLOT_FPS"), MAX_FPS, number)) s.fps = static_cast<int>(number);
     return s;
 }
 

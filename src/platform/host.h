@@ -23,6 +23,11 @@ struct HostSettings {
 };
 HostSettings environment_settings();
 
+// False, with one line naming the variable and the values it takes, when
+// LAYERPLOT_BACKEND, LAYERPLOT_HEAP or LAYERPLOT_FPS holds a value that is
+// not valid (an empty value is not valid either).
+bool check_environment(std::string& error);
+
 // Chooses the backend from the environment (and, headless, reads the script
 // file). False with a message when the script cannot be read.
 bool host_start(std::string& error);

@@ -1,5 +1,6 @@
 // The printer device LPT1: the file or device LAYERPLOT_PRINTER names, else
-// LPT1.PRN in the start-up directory, opened for appending at the first print.
+// LPT1.PRN in the start-up directory, opened for appending at the first
+// print, and never waited for longer than a deadline.
 #pragma once
 
 #include <cstddef>
@@ -16,20 +17,30 @@ struct PrinterSettings {
 
 extern PrinterSettings printer_settings;
 
-// Sends bytes to the printer, opening it first when needed; false when it
-// cannot be opened or written.
+// Sends bytes to the printer, opening it first when needed (reached through
+// symbolic links only as save_target allows); false when it cannot be
+// opened or written, or takes nothing for the deadline (about 5 s).
 bool printer_write(const void* bytes, std::size_t count);
 bool printer_write(const std::string& bytes);
 
 // Pushes what was sent out to the device; false on error.
 bool printer_flush();
 
+// A print job begins; it ends either way. A failed job is cut off a printer
+// file again (it keeps the length it had when the job began), and the
+// device is opened afresh by the next job.
+void printer_begin_job();
+void printer_end_job(bool failed);
+
 // Closes the device (the next print opens it again), sets the kind back
-// and clears the test hook.
+// and clears the test hooks.
 void printer_unit_reset();
 
 // Test hook: writes fail once this many more bytes were sent (-1: never),
 // as when the printer goes off line in the middle of a job.
 void printer_fail_writes_after(std::int64_t bytes);
+
+// Test hook: how long the printer may take nothing before the job fails.
+void printer_set_deadline_ms(int ms);
 
 }  // namespace platform

@@ -17,6 +17,10 @@ struct RunError {
 // it continues.
 void run_error(int code);
 
+// Writes "NAME: not enough memory to start (run-time error 203)" on
+// standard error without allocating anything.
+void write_no_memory_to_start();
+
 // The callback run_error asks (the shell's fault_callback); null for none.
 void set_fault_callback(bool (*callback)(int code));
 

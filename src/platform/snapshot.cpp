@@ -10,7 +10,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/framebuffer.h"
 #include "platform/host.h"
@@ -35,11 +34,14 @@ bool write_png_rgb(const std::string& path, int width, int height,
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
-    if (png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) == 0) {
-        error = std::string("Cannot write ") + path + ": " + image.message;
+    std::string png_error;
+    const bool ok = file_write_whole(path, [&](DosFile& file) {
+        if (png_image_write_to_stdio(&image, file_stream(file), 0, bytes.data(), 0, nullptr) != 0) return true;
+        png_error = image.message;
         return false;
-    }
-    return true;
+    });
+    if (!ok) error = "Cannot write " + path + ": " + (png_error.empty() ? dos_error_text() : png_error);
+    return ok;
 }
 
 namespace {
@@ -93,28 +95,24 @@ bool write_palette_rows(png_structp png, png_infop info, FILE* file, int width, 
 
 }  // namespace
 
-bool write_png_palette(const std::string& path, int width, int height, const std::vector<std::uint8_t>& colours,
+bool write_png_palette(DosFile& file, int width, int height, const std::vector<std::uint8_t>& colours,
                        const std::array<std::uint32_t, 16>& palette, std::string& error) {
     if (width <= 0 || height <= 0) {
         error = "Picture has no pixels";
         return false;
     }
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = "Cannot write " + path + ": " + std::strerror(errno);
+    FILE* stream = file_stream(file);
+    if (stream == nullptr) {
+        error = "File not open";
         return false;
     }
     std::string png_error;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &png_error, on_png_error, ignore_png_warning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    bool ok = info != nullptr && write_palette_rows(png, info, file, width, height, colours, palette);
+    bool ok = info != nullptr && write_palette_rows(png, info, stream, width, height, colours, palette);
     png_destroy_write_struct(&png, &info);
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) {
-        error = "Cannot write " + path + ": " + (png_error.empty() ? std::strerror(errno) : png_error);
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
-    }
+    ok = std::fflush(stream) == 0 && ok;
+    if (!ok) error = "Cannot write the picture: " + (png_error.empty() ? std::string(std::strerror(errno)) : png_error);
     return ok;
 }
 
@@ -151,9 +149,16 @@ std::vector<std::uint32_t> visual_page_rgb() {
     return rgb;
 }
 
-bool write_snapshot_png(const std::string& path, std::string& error) {
+bool write_snapshot_png(DosFile& file, std::string& error) {
     const Framebuffer& fb = framebuffer();
-    return write_png_palette(path, fb.width, fb.height, fb.pages[fb.visual_page & 1], fb.palette_rgb, error);
+    return write_png_palette(file, fb.width, fb.height, fb.pages[fb.visual_page & 1], fb.palette_rgb, error);
+}
+
+bool write_snapshot_png(const std::string& path, std::string& error) {
+    std::string why;
+    if (file_write_whole(path, [&](DosFile& file) { return write_snapshot_png(file, why); })) return true;
+    error = "Cannot write " + path + ": " + (why.empty() ? dos_error_text() : why);
+    return false;
 }
 
 }  // namespace platform

@@ -104,7 +104,8 @@ int frame_delay_cs(int fps) {
 // errors runs, and the Ctrl+C or kill that asked it to end.
 struct Job {
     const CommandForm* form = nullptr;
-    std::string path, error;
+    files::OutputFile* out = nullptr;  // the output, whose temporary is made once the units start
+    std::string error;
     bool made = false;
     int signal = 0;
 };
@@ -119,19 +120,19 @@ bool stopped_by_signal() {
 
 bool collect_frame(bool) { return !stopped_by_signal() && files::add_screen_frame(); }
 
-// The picture of a Draw into path.
-bool render_into(const CommandForm& form, const std::string& path, std::string& error) {
+// The picture of a Draw into the open file out.
+bool render_into(const CommandForm& form, platform::DosFile& out, std::string& error) {
     if (!draw_graph_file(form.input, error) || stopped_by_signal()) return false;
     std::string why;
-    if (files::write_screen_png(path, form.scale, why)) return true;
+    if (files::write_screen_png(out, form.scale, why)) return true;
     error = form.output + ": cannot write the picture (" + why + ")";
     return false;
 }
 
-// Every frame of an Animate into path.
-bool animate_into(const CommandForm& form, const std::string& path, std::string& error) {
+// Every frame of an Animate into the open file out.
+bool animate_into(const CommandForm& form, platform::DosFile& out, std::string& error) {
     std::string why;
-    if (!files::begin_screen_gif(path, form.scale, frame_delay_cs(form.fps), why)) {
+    if (!files::begin_screen_gif(out, form.scale, frame_delay_cs(form.fps), why)) {
         error = form.output + ": cannot write (" + why + ")";
         return false;
     }
@@ -184,8 +185,8 @@ int play_frames(const CommandForm& form, platform::DosFile& file, std::string& e
     return -1;
 }
 
-// Every frame of an animation file into path, from a cleared screen.
-bool play_into(const CommandForm& form, const std::string& path, std::string& error) {
+// Every frame of an animation file into the open file out, from a cleared screen.
+bool play_into(const CommandForm& form, platform::DosFile& out, std::string& error) {
     platform::DosFile file;
     if (!platform::file_open(file, form.input, platform::FileMode::read, 1)) {
         error = form.input + ": cannot read (" + platform::dos_error_text() + ")";
@@ -193,7 +194,7 @@ bool play_into(const CommandForm& form, const std::string& path, std::string& er
     }
     std::string why;
     int frames = -1;
-    if (files::begin_screen_gif(path, form.scale, frame_delay_cs(form.fps), why)) {
+    if (files::begin_screen_gif(out, form.scale, frame_delay_cs(form.fps), why)) {
         ui::clear_screen();
         frames = play_frames(form, file, error);
     } else {
@@ -210,20 +211,25 @@ bool play_into(const CommandForm& form, const std::string& path, std::string& er
     return frames > 0;
 }
 
-bool produce(const CommandForm& form, const std::string& path, std::string& error) {
+bool produce(const CommandForm& form, files::OutputFile& output, std::string& error) {
     if (!start_batch(form.display_class, error)) return false;
     platform::set_fault_callback(fault_callback);
-    if (form.kind == FormKind::Render) return render_into(form, path, error);
-    if (form.kind == FormKind::Play) return play_into(form, path, error);
-    return animate_into(form, path, error);
+    std::string why;
+    if (!files::output_begin(form.output, output, why)) {
+        error = form.output + ": cannot write (" + why + ")";
+        return false;
+    }
+    if (form.kind == FormKind::Render) return render_into(form, output.file, error);
+    if (form.kind == FormKind::Play) return play_into(form, output.file, error);
+    return animate_into(form, output.file, error);
 }
 
-void produce_job() { job.made = produce(*job.form, job.path, job.error); }
+void produce_job() { job.made = produce(*job.form, *job.out, job.error); }
 
-// Produces the form into path; a run-time error ends it like any failure.
+// Produces the form into output; a run-time error ends it like any failure.
 // Exit code 0 when made, else 1, or 128 + the signal that ended it.
-int produce_caught(const CommandForm& form, const std::string& path, std::string& error) {
-    job = Job{&form, path, {}, false, 0};
+int produce_caught(const CommandForm& form, files::OutputFile& out, std::string& error) {
+    job = Job{&form, &out, {}, false, 0};
     const int code = run_main_procedure(produce_job);
     error = code != 0 ? form.input + ": drawing ended on run-time error " + std::to_string(code) : job.error;
     const int exit_code = job.signal != 0 ? 128 + job.signal : (code == 0 && job.made) ? 0 : 1;
@@ -240,17 +246,13 @@ int write_output(const CommandForm& form, std::string& error) {
         return 1;
     }
     files::OutputFile out;
-    std::string why;
-    if (!files::output_begin(form.output, out, why)) {
-        error = form.output + ": cannot write (" + why + ")";
-        return 1;
-    }
-    const int code = produce_caught(form, out.temporary, error);
+    const int code = produce_caught(form, out, error);
     exit_handler();
     if (code != 0) {
         files::output_discard(out);
         return code;
     }
+    std::string why;
     if (files::output_commit(out, why)) return 0;
     error = form.output + ": cannot write (" + why + ")";
     return 1;

@@ -5,11 +5,13 @@
 #include "shell/program.h"
 
 #include <limits>
+#include <new>
 
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics.h"
+#include "platform/heap.h"
 #include "platform/host.h"
 #include "platform/run_error.h"
 #include "platform/signals.h"
@@ -150,11 +152,17 @@ int run_program(const std::vector<std::string>& words) {
     return code;
 }
 
-int program_main(int argc, char** argv) {
-    const std::vector<std::string> words(argv + 1, argv + argc);
+namespace {
+
+int start_and_run(const std::vector<std::string>& words) {
     if (const OptionForm* option = answering_option(words)) return option->run(words);
     const bool command_form = is_command_form(words);
     if (!command_form && refused_option(words)) return 2;
+    std::string error;
+    if (!platform::check_environment(error)) {
+        platform::error_write_line(std::string(platform::program_name()) + ": " + error);
+        return 2;
+    }
 #if defined(LAYERPLOT_REAL87)
     if (std::numeric_limits<long double>::digits != 64) {
         platform::text_write_line("Numeric co-processor required");
@@ -163,7 +171,6 @@ int program_main(int argc, char** argv) {
 #endif
     platform::install_signal_handlers();
     if (command_form) return command_form_main(words, platform::program_name());
-    std::string error;
     if (!platform::host_start(error)) {
         platform::text_write_line(error);
         return 1;
@@ -171,6 +178,26 @@ int program_main(int argc, char** argv) {
     const int code = run_program(words);
     if (code != 0) explain_display_failure();
     return code;
+}
+
+// Memory ran out before the main procedure catches run-time errors.
+int no_memory_to_start() {
+    platform::write_no_memory_to_start();
+    exit_handler();
+    return 203;
+}
+
+}  // namespace
+
+// Memory that runs out before the main procedure takes over ends the run
+// through the exit path with the run-time error's code, not an abort.
+int program_main(int argc, char** argv) {
+    if (!platform::room_to_start()) return no_memory_to_start();
+    try {
+        return start_and_run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        return no_memory_to_start();
+    }
 }
 
 }  // namespace shell

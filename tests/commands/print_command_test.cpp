@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -349,19 +351,23 @@ TEST_F(Printing, AKeyOrClickBetweenColumnsAsksWhetherToCancel) {
     }
 }
 
+// Every failing printer gives the same box, and the printer file is left
+// as it was before the job.
 TEST_F(Printing, APrinterThatFailsGivesTheErrorBox) {
     struct Case {
         const char* what;
         std::string device;          // empty: the test's printer file
         std::int64_t fail_after;     // bytes that get through, -1 all
-        bool nothing_sent;
     };
+    const fs::path pipe = folder / "PIPE";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const Case cases[] = {
-        {"a folder", folder.string(), -1, true},
-        {"a missing folder", (folder / "none" / "LPT1.PRN").string(), -1, true},
-        {"a device that is full", "/dev/full", -1, true},
-        {"the reset refused", "", 0, true},
-        {"off line after a few columns", "", 1000, false},
+        {"a folder", folder.string(), -1},
+        {"a missing folder", (folder / "none" / "LPT1.PRN").string(), -1},
+        {"a device that is full", "/dev/full", -1},
+        {"a pipe that nobody reads", pipe.string(), -1},
+        {"the reset refused", "", 0},
+        {"off line after a few columns", "", 1000},
     };
     // The box as it looks over the same picture.
     PrintRun reference = print_run("", VGA_MODE, scatter_pixels, [] {
@@ -374,6 +380,7 @@ TEST_F(Printing, APrinterThatFailsGivesTheErrorBox) {
             if (!c.device.empty()) printer_env.set(c.device.c_str());
             const auto print = [&] {
                 platform::printer_fail_writes_after(c.fail_after);
+                platform::printer_set_deadline_ms(100);
                 print_with(kind);
             };
             const PrintRun open = print_run("", VGA_MODE, scatter_pixels, print);
@@ -383,13 +390,7 @@ TEST_F(Printing, APrinterThatFailsGivesTheErrorBox) {
             EXPECT_FALSE(closed.waiting);
             EXPECT_TRUE(closed.after == closed.before);
             printer_env.set(printer_file().c_str());
-            const std::string sent = closed.stream;
-            if (c.nothing_sent) {
-                EXPECT_EQ(sent, "");
-            } else {
-                EXPECT_LE(sent.size(), 1000u);
-                EXPECT_GT(sent.size(), 100u);
-            }
+            EXPECT_EQ(closed.stream, "") << "a failed job is cut off the printer file";
         }
     }
 }

@@ -9,6 +9,10 @@
 #include <fstream>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -205,6 +209,136 @@ TEST_F(DosKinds, ATemporaryBesideIsNewHiddenAndHasTheTargetsMode) {
     EXPECT_NE(name, second);
     platform::file_close(file);
     platform::file_close(other);
+}
+
+}  // namespace
+
+namespace {
+
+// Saving through a temporary beside the target: what a racer or another
+// user can and cannot turn the write towards.
+class DosSaving : public Dos {
+protected:
+    // Makes a symbolic link owned by the user nobody, as that user would.
+    static void link_as_other_user(const std::string& to, const std::string& link) {
+        const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups ln -s '" + to + "' '" + link + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    static bool can_become_other_user() { return geteuid() == 0 && std::system("command -v setpriv >/dev/null") == 0; }
+    std::string saved_over(const std::string& name, const std::string& bytes, bool& ok) {
+        std::string target;
+        ok = false;
+        if (!platform::save_target(name, target)) return target;
+        platform::DosFile file;
+        std::string temporary;
+        if (!platform::file_create_beside(file, target, 1, temporary)) return target;
+        ok = platform::file_write_block(file, bytes.data(), bytes.size()) &&
+             platform::file_commit_beside(file, temporary, target);
+        return target;
+    }
+};
+
+// Whatever is put in the temporary's place between its creation and the
+// write, the bytes go to the file that was created, and it never takes the
+// target's place.
+TEST_F(DosSaving, ASwappedTemporaryNeverRedirectsTheWrite) {
+    enum class Swap { link_to_victim, other_file, removed };
+    for (Swap swap : {Swap::link_to_victim, Swap::other_file, Swap::removed}) {
+        make("G.VXF", "old");
+        make("VICTIM", "victim");
+        platform::DosFile file;
+        std::string temporary;
+        ASSERT_TRUE(platform::file_create_beside(file, (scratch / "G.VXF").string(), 1, temporary));
+        fs::remove(temporary);
+        if (swap == Swap::link_to_victim) fs::create_symlink(scratch / "VICTIM", temporary);
+        if (swap == Swap::other_file) make(temporary, "planted");
+        EXPECT_TRUE(platform::file_write_block(file, "new", 3));
+        EXPECT_FALSE(platform::file_commit_beside(file, temporary, (scratch / "G.VXF").string()));
+        EXPECT_EQ(platform::dos_error_text(), "the temporary file was replaced");
+        EXPECT_EQ(contents("VICTIM"), "victim") << static_cast<int>(swap);
+        EXPECT_EQ(contents("G.VXF"), "old") << static_cast<int>(swap);
+        EXPECT_FALSE(fs::is_symlink("G.VXF"));
+        fs::remove(temporary);
+    }
+}
+
+TEST_F(DosSaving, ACommittedTemporaryTakesTheTargetsPlace) {
+    make("G.VXF", "old");
+    bool ok = false;
+    const std::string target = saved_over("g.vxf", "new", ok);
+    EXPECT_TRUE(ok) << platform::dos_error_text();
+    EXPECT_EQ(target, (scratch / "G.VXF").string());
+    EXPECT_EQ(contents("G.VXF"), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch), fs::directory_iterator()), 2) << "no temporary left";
+}
+
+// In a folder that others may write to, only the user's own links (or the
+// folder owner's) are followed; elsewhere every link is.
+TEST_F(DosSaving, LinksOfAnotherUserInASharedFolderAreNotFollowed) {
+    if (!can_become_other_user()) {
+        if (std::getenv("CI") != nullptr) FAIL() << "CI must be able to act as another user";
+        GTEST_SKIP() << "cannot act as another user here";
+    }
+    struct Case {
+        const char* what;
+        fs::perms folder;
+        bool other_users_link;
+        bool followed;
+    };
+    const fs::perms shared = fs::perms::all | fs::perms::sticky_bit;
+    const fs::perms writable_by_all = fs::perms::all;
+    const fs::perms private_folder = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec;
+    const Case cases[] = {
+        {"another user's link, sticky folder", shared, true, false},
+        {"another user's link, folder writable by all", writable_by_all, true, false},
+        {"the user's own link, sticky folder", shared, false, true},
+        {"another user's link, a folder only its owner writes", private_folder, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(scratch / "box");
+        fs::create_directory(scratch / "box");
+        fs::permissions(scratch / "box", fs::perms::all | fs::perms::sticky_bit);
+        make("MINE.VXF", "mine");
+        const std::string link = (scratch / "box" / "G.VXF").string();
+        if (c.other_users_link) link_as_other_user((scratch / "MINE.VXF").string(), link);
+        else fs::create_symlink(scratch / "MINE.VXF", link);
+        fs::permissions(scratch / "box", c.folder);
+        bool ok = false;
+        saved_over(link, "new", ok);
+        EXPECT_EQ(ok, c.followed);
+        EXPECT_EQ(contents("MINE.VXF"), c.followed ? "new" : "mine");
+        EXPECT_TRUE(fs::is_symlink(link)) << "the link itself stays";
+        if (!c.followed) {
+            EXPECT_EQ(platform::dos_error_text(), "link owned by another user");
+        }
+        platform::DosFile file;
+        EXPECT_EQ(platform::file_open(file, link, platform::FileMode::append, 1), c.followed);
+        if (c.followed) platform::file_close(file);
+        EXPECT_EQ(contents("MINE.VXF"), c.followed ? "new" : "mine");
+    }
+}
+
+// A save in a folder removes the temporaries that killed saves left there
+// (their process gone), and only those.
+TEST_F(DosSaving, TemporariesOfGoneProcessesAreRemovedByTheNextSave) {
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string stale = ".OLD.VXF.~" + std::to_string(gone) + "~a1B2c3";
+    const std::string alive = ".OLD.VXF.~1~a1B2c3";  // init never goes
+    const std::string users = ".notes.~" + std::to_string(gone) + "~";  // not of the program's form
+    for (const std::string& name : {stale, alive, users}) make(name, "x");
+    fs::create_directory(".SUB.~" + std::to_string(gone) + "~abcdef");
+    bool ok = false;
+    saved_over("G.VXF", "new", ok);
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(alive));
+    EXPECT_TRUE(fs::exists(users));
+    EXPECT_TRUE(fs::exists(".SUB.~" + std::to_string(gone) + "~abcdef"));
 }
 
 }  // namespace

@@ -47,9 +47,12 @@ TEST(GifFile, FramesReadBackAsWrittenWhateverChangedBetweenThem) {
     const fs::path file = fs::path(LAYERPLOT_BINARY_DIR) / (std::string("gif_file_") + (REAL_IS_48 ? "48" : "87") + ".gif");
     platform::GifOutput gif;
     std::string error;
-    ASSERT_TRUE(platform::gif_create(gif, file.string(), W, H, error)) << error;
+    platform::DosFile out;
+    ASSERT_TRUE(platform::file_open(out, file.string(), platform::FileMode::create, 1));
+    ASSERT_TRUE(platform::gif_create(gif, out, W, H, error)) << error;
     for (const Frame& f : frames) ASSERT_TRUE(platform::gif_add_frame(gif, f.pixels, f.palette, f.delay_cs, error)) << error;
     ASSERT_TRUE(platform::gif_close(gif, error)) << error;
+    ASSERT_TRUE(platform::file_close(out));
 
     int w = 0, h = 0;
     std::vector<std::vector<std::uint32_t>> read;
@@ -64,7 +67,8 @@ TEST(GifFile, FramesReadBackAsWrittenWhateverChangedBetweenThem) {
     }
     fs::remove(file);
 
-    EXPECT_FALSE(platform::gif_create(gif, (fs::path(LAYERPLOT_BINARY_DIR) / "no such folder" / "x.gif").string(), W, H, error));
+    platform::DosFile closed;
+    EXPECT_FALSE(platform::gif_create(gif, closed, W, H, error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(platform::gif_close(gif, error)) << "closing a GIF that never opened is harmless";
 }

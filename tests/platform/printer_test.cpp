@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "support/scoped_env.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +52,68 @@ TEST(Printer, DeviceThatCannotBeOpenedFailsThePrint) {
     EXPECT_FALSE(platform::printer_write(std::string("\x1b" "@")));
     EXPECT_FALSE(platform::printer_flush());
     platform::printer_unit_reset();
+}
+
+}  // namespace
+
+namespace {
+
+// A pipe nobody reads (a printer that never answers): opening it and writing
+// to it give up after the deadline, and the next job opens it again.
+TEST(Printer, APipeThatNobodyReadsFailsWithinTheDeadline) {
+    fs::path device = scratch_file("fifo");
+    fs::remove(device);
+    ASSERT_EQ(mkfifo(device.c_str(), 0600), 0);
+    test_support::ScopedEnv env("LAYERPLOT_PRINTER", device.string().c_str());
+    platform::printer_unit_reset();
+    platform::printer_set_deadline_ms(200);
+    platform::printer_begin_job();
+    EXPECT_FALSE(platform::printer_write(std::string("\x1b" "@")));
+    platform::printer_end_job(true);
+
+    // A reader that opens the pipe but takes nothing: the writes fill the
+    // pipe and then wait no longer than the deadline.
+    const int reader = open(device.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    platform::printer_begin_job();
+    const std::string band(256 * 1024, 'x');
+    EXPECT_TRUE(platform::printer_write(std::string("\x1b" "@")));
+    const bool sent = platform::printer_write(band) && platform::printer_flush();
+    EXPECT_FALSE(sent);
+    platform::printer_end_job(true);
+    char first[2] = {};
+    EXPECT_EQ(read(reader, first, 2), 2);
+    EXPECT_EQ(std::string(first, 2), "\x1b@") << "what the pipe took went out in order";
+    close(reader);
+    platform::printer_unit_reset();
+    fs::remove(device);
+}
+
+// A failed job leaves the printer file as it was before the job; a job
+// that succeeds is kept.
+TEST(Printer, AFailedJobIsCutOffThePrinterFile) {
+    fs::path device = scratch_file("cut.prn");
+    std::ofstream(device, std::ios::binary) << "earlier job|";
+    test_support::ScopedEnv env("LAYERPLOT_PRINTER", device.string().c_str());
+    for (const bool opened_before : {false, true}) {
+        platform::printer_unit_reset();
+        if (opened_before) ASSERT_TRUE(platform::printer_write("", 0));
+        platform::printer_begin_job();
+        platform::printer_fail_writes_after(5);
+        EXPECT_TRUE(platform::printer_write(std::string("good")));
+        EXPECT_TRUE(platform::printer_flush());
+        EXPECT_FALSE(platform::printer_write(std::string("lost")));
+        platform::printer_end_job(true);
+        EXPECT_EQ(contents(device), "earlier job|") << opened_before;
+    }
+    platform::printer_unit_reset();
+    platform::printer_begin_job();
+    EXPECT_TRUE(platform::printer_write(std::string("kept")));
+    EXPECT_TRUE(platform::printer_flush());
+    platform::printer_end_job(false);
+    EXPECT_EQ(contents(device), "earlier job|kept");
+    platform::printer_unit_reset();
+    fs::remove(device);
 }
 
 }  // namespace

@@ -48,6 +48,30 @@ viewer="$(pwd)/printout_png"
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $3*256+$4 "x" $7*256+$8}'; }
 [ "$(png_size "$work/page.png")" = "480x640" ] || fail "the laser page is $(png_size "$work/page.png")"
 "$viewer" "$work/48/none-/LPT1.PRN" "$work/page.png" || fail "printout_png refused a dot-matrix printout"
+# One printer file may hold jobs of both languages, one below the other.
+cat "$work/48/none-LASER/LPT1.PRN" "$work/48/none-/LPT1.PRN" "$work/48/none-LASER/LPT1.PRN" >"$work/both.PRN"
+"$viewer" "$work/both.PRN" "$work/both.png" || fail "printout_png refused jobs of both languages"
+"$viewer" "$work/48/none-/LPT1.PRN" "$work/dots.png"
+dots_height=$(png_size "$work/dots.png" | cut -dx -f2)
+[ "$(png_size "$work/both.png" | cut -dx -f2)" -eq $((640 + dots_height + 640)) ] ||
+    fail "the three jobs are not one below the other: $(png_size "$work/both.png")"
 printf 'not a printout' >"$work/junk.PRN"
 ! "$viewer" "$work/junk.PRN" "$work/junk.png" 2>/dev/null || fail "printout_png took a file that is no printout"
-echo "same printouts from both programs; printout_png draws them"
+
+# A printer that never answers (a pipe nobody reads) fails the job within
+# the deadline with the same box as a printer that cannot be opened, and
+# the program goes on to the end of its script.
+mkfifo "$work/pipe"
+mkdir -p "$work/never" "$work/folder"
+printf 'key n\nkey Enter\nsnap box.png\nkey Enter\nkey d\n' >"$work/never/script"
+cp "$work/never/script" "$work/folder/script"
+for case in never folder; do
+    device="$work/pipe"
+    [ "$case" = folder ] && device="$work/folder"
+    started=$SECONDS
+    (cd "$work/$case" && LAYERPLOT_BACKEND=headless LAYERPLOT_SCRIPT=script LAYERPLOT_PRINTER="$device" \
+        timeout -s KILL 60 "$lp48" >/dev/null 2>&1) || fail "$case: the program did not go on after the print"
+    [ $((SECONDS - started)) -lt 30 ] || fail "$case: the print took $((SECONDS - started)) s"
+done
+cmp -s "$work/never/box.png" "$work/folder/box.png" || fail "a printer that never answers gave another screen"
+echo "same printouts from both programs; printout_png draws them; a silent printer fails the job"

@@ -1,6 +1,8 @@
 // The printer-language decoders of the printing tests.
 #include "support/print_decoder.h"
 
+#include <algorithm>
+
 #include <cctype>
 
 namespace test_support {
@@ -164,6 +166,53 @@ DecodedJob decode_escp(const std::string& stream) {
         }
     }
     return job;
+}
+
+namespace {
+
+// Where the job that starts at at ends: after its closing reset, or at the end.
+std::size_t job_end(const std::string& s, std::size_t at, bool laser) {
+    const char reset = laser ? 'E' : '@';
+    at += 2;
+    while (at + 1 < s.size()) {
+        if (static_cast<unsigned char>(s[at]) != ESC) {
+            ++at;
+            continue;
+        }
+        const char c = s[at + 1];
+        if (c == reset) return at + 2;
+        if (laser && c == '*' && at + 2 < s.size() && s[at + 2] == 'b') {
+            std::size_t i = at + 3;
+            std::size_t n = 0;
+            while (i < s.size() && s[i] >= '0' && s[i] <= '9') n = n * 10 + static_cast<std::size_t>(s[i++] - '0');
+            at = i < s.size() && s[i] == 'W' ? i + 1 + n : i;
+        } else if (!laser && c == 'K' && at + 3 < s.size()) {
+            at += 4 + static_cast<unsigned char>(s[at + 2]) + 256u * static_cast<unsigned char>(s[at + 3]);
+        } else {
+            at += !laser && c == 'A' ? 3 : 2;
+        }
+    }
+    return s.size();
+}
+
+}  // namespace
+
+std::vector<JobBytes> split_jobs(const std::string& stream) {
+    std::vector<JobBytes> jobs;
+    std::size_t at = 0;
+    while (at < stream.size()) {
+        const bool starts = at + 1 < stream.size() && static_cast<unsigned char>(stream[at]) == ESC &&
+                            (stream[at + 1] == 'E' || stream[at + 1] == '@');
+        if (!starts) {
+            jobs.push_back({false, stream.substr(at)});
+            break;
+        }
+        const bool laser = stream[at + 1] == 'E';
+        const std::size_t end = std::min(job_end(stream, at, laser), stream.size());
+        jobs.push_back({laser, stream.substr(at, end - at)});
+        at = end;
+    }
+    return jobs;
 }
 
 std::vector<std::uint8_t> screen_of_paper(const DecodedJob& job, int width, int height) {

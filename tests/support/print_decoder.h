@@ -40,6 +40,19 @@ DecodedJob decode_pcl(const std::string& stream);
 // column, the top pin in the high bit. Paper rows are 1/72 inch, one pin apart.
 DecodedJob decode_escp(const std::string& stream);
 
+// One print job of a printer file: from its first reset to the reset that
+// ends it, in the language that reset names (ESC "E" PCL, ESC "@" ESC/P).
+struct JobBytes {
+    bool laser = false;
+    std::string bytes;
+};
+
+// A printer file cut into its jobs, which may be of either language; the
+// lengths of raster rows and bit images are followed, so their data never
+// read as a reset. Bytes that start no job end the list with one job of
+// them (laser false), for the decoder to refuse.
+std::vector<JobBytes> split_jobs(const std::string& stream);
+
 // The screen a printout came from, row by row (1 for a pixel that is not
 // background): paper row top_row + r is screen column width - 1 - r, paper
 // column c is screen row c.
