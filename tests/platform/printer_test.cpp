@@ -97,7 +97,9 @@ TEST(Printer, AFailedJobIsCutOffThePrinterFile) {
     test_support::ScopedEnv env("LAYERPLOT_PRINTER", device.string().c_str());
     for (const bool opened_before : {false, true}) {
         platform::printer_unit_reset();
-        if (opened_before) ASSERT_TRUE(platform::printer_write("", 0));
+        if (opened_before) {
+            ASSERT_TRUE(platform::printer_write("", 0));
+        }
         platform::printer_begin_job();
         platform::printer_fail_writes_after(5);
         EXPECT_TRUE(platform::printer_write(std::string("good")));
