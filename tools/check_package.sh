@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Checks the Debian package that ./package made, as a user and as Debian see
 # it: its fields and files, lintian (no error), the desktop entry, both man
-# pages, the file type, the programs unpacked into a scratch root (version
-# and a picture of an installed example), and `cmake --install` under
-# another prefix giving the same tree.
+# pages, the file type, the programs unpacked into a scratch root (version,
+# a picture of an installed example, and the desktop entry's command opening
+# that example in a window under Xvfb), and `cmake --install` under another
+# prefix giving the same tree.
 # usage: tools/check_package.sh [PACKAGE_BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build-package}" && pwd)
-"$root/tools/install_packages.sh" lintian desktop-file-utils man-db dpkg-dev shared-mime-info
+"$root/tools/install_packages.sh" lintian desktop-file-utils man-db dpkg-dev shared-mime-info \
+  xvfb xdotool imagemagick
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pid=""; xvfb_pid=""
+trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; [ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "package check: $*" >&2; exit 1; }
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -83,6 +86,40 @@ for program in layerplot layerplot87; do
     fail "$program --render wrote no PNG"
   cmp -s "$work/torus-$program.png" "$work/torus-layerplot.png" || fail "the two programs draw different pictures"
 done
+
+# The desktop entry's command, the unpacked programs first on the PATH, opens
+# a window under Xvfb that shows the graph given to it: left of the menu bar
+# the very pixels --render drew of it. Then q and y end it with exit code 0.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] || ! kill -0 $xvfb_pid 2>/dev/null && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb could not start: $(cat "$work/xvfb.log")"
+exec_line=$(sed -n 's/^Exec=//p' "$usr/share/applications/layerplot.desktop")
+graph="$usr/share/layerplot/examples/TORUS.VXF"
+(cd "$work" && PATH="$usr/bin:$PATH" DISPLAY=":$(cat "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+  exec ${exec_line/\%f/$graph} >"$work/window.out" 2>&1) &
+pid=$!
+export DISPLAY=":$(cat "$work/display")"
+wid=$(timeout 20 xdotool search --sync --name '^layerplot$' | head -1)
+[ -n "$wid" ] || fail "the desktop entry opened no window: $(cat "$work/window.out")"
+xdotool windowmove "$wid" 0 0 windowsize "$wid" 640 480 windowfocus --sync "$wid"
+# The pointer, which the program draws, out of the compared part.
+xdotool mousemove --window "$wid" 600 300
+convert "$work/torus-layerplot.png" -crop 512x470+0+0 +repage "PNG24:$work/drawn.png"
+same=""
+for _ in $(seq 100); do
+  import -window "$wid" "$work/shot.png" 2>/dev/null &&
+    convert "$work/shot.png" -crop 512x470+0+0 +repage "PNG24:$work/shown.png" &&
+    differing=$(compare -metric AE "$work/shown.png" "$work/drawn.png" null: 2>&1) &&
+    [ "$differing" = 0 ] && { same=yes; break; }
+  sleep 0.1
+done
+[ -n "$same" ] || fail "the window does not show the graph (${differing:-no shot} pixels differ)"
+xdotool key q
+sleep 0.5
+xdotool key y
+for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+wait $pid && pid="" || fail "the window's program ended with $?: $(cat "$work/window.out")"
 
 # The same tree under any prefix.
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
