@@ -8,7 +8,8 @@ program=$1
 graph=$2
 out=$3
 # The square of the picture that holds the torus, in screen pixels.
-crop=280x280+180+100
+side=280 left=180 top=100
+crop=${side}x${side}+${left}+${top}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rm -rf "$out/hicolor"
@@ -23,10 +24,8 @@ done
 if "$program" --render "$graph" "$work/picture.svg" 2>/dev/null && grep -q "<svg" "$work/picture.svg"; then
   dir="$out/hicolor/scalable/apps"
   mkdir -p "$dir"
-  {
-    echo '<?xml version="1.0" encoding="UTF-8"?>'
-    echo '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="180 100 280 280">'
-    sed -e '/^<?xml/d' "$work/picture.svg"
-    echo '</svg>'
-  } > "$dir/layerplot.svg"
+  # The picture is in screen pixels: its root element shows the same square
+  # as the PNGs, at 256 pixels.
+  perl -0pe 's{<svg\b([^>]*)>}{my $a = $1; $a =~ s/\s(?:width|height|viewBox)="[^"]*"//g;
+    qq{<svg$a width="256" height="256" viewBox="'"$left $top $side $side"'">}}e' "$work/picture.svg" >"$dir/layerplot.svg"
 fi
