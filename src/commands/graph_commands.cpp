@@ -8,6 +8,7 @@
 #include "document/graph_document.h"
 #include "files/file_chooser.h"
 #include "files/graph_file.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "render/view.h"
 #include "ui/message_box.h"
@@ -24,10 +25,28 @@ bool load_graph_file(const std::string& file_name) {
     return true;
 }
 
+namespace {
+
+// Why a typed answer names no file that can be saved: no name after its
+// folders, or a folder that does not exist. Empty when it can be tried.
+std::string unusable_name(const std::string& answer) {
+    const std::size_t slash = answer.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? answer : answer.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return "no file name";
+    if (slash == std::string::npos) return {};
+    const std::string folder = slash == 0 ? "/" : answer.substr(0, slash);
+    return platform::folder_exists(folder) ? std::string() : "no such folder";
+}
+
+}  // namespace
+
 void save_graph() {
-    const std::string name = files::ask_file_name();
-    if (name.empty()) return;
-    if (!files::write_graph_file(files::graph_file_name(name), document::graph)) ui::error_box("Error:", "Cannot save");
+    const std::string answer = files::ask_file_name();
+    if (answer.empty()) return;
+    std::string cause = unusable_name(answer);
+    if (cause.empty() && files::write_graph_file(files::graph_file_name(answer), document::graph)) return;
+    if (cause.empty()) cause = platform::dos_error_text();
+    ui::error_box("Error:", "Cannot save", cause);
 }
 
 void load_graph(bool& opened) {

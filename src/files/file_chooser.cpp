@@ -235,9 +235,14 @@ void ask_for_path(Chooser& c) {
 std::string ask_file_name() {
     std::string answer = file_chooser.last_file_name;
     ui::ask_box(true, answer, "    Enter file name", platform::current_directory(), false);
-    const std::size_t dot = answer.find('.');
-    if (dot != std::string::npos) answer.resize(dot);
-    if (answer.size() > FILE_NAME_MAX) answer.resize(FILE_NAME_MAX);
+    const std::size_t slash = answer.find_last_of("/\\");
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    std::string name = answer.substr(start);
+    if (name != "." && name != "..") {
+        name.resize(std::min(name.find('.'), name.size()));
+        if (name.size() > FILE_NAME_MAX) name.resize(FILE_NAME_MAX);
+    }
+    answer = answer.substr(0, start) + name;
     file_chooser.last_file_name = answer;
     return answer;
 }

@@ -20,9 +20,11 @@ extern FileChooserState file_chooser;
 // Forgets the last name.
 void reset_file_chooser();
 
-// Asks for a name to write to, offering the last name. Whatever follows a
-// "." is dropped and the rest cut to 14 characters; it becomes the last name.
-// Empty when the user gave none.
+// Asks for a name to write to, offering the last name. The file's name (the
+// part after the last folder typed) loses whatever follows its first "." and
+// is cut to 14 characters; folders before it stay as typed, and a name of
+// "." or ".." stays too, for the caller to refuse. The answer becomes the
+// last name. Empty when the user gave none.
 std::string ask_file_name();
 
 // The names of the files "*.extension" of the current directory, as the

@@ -291,6 +291,8 @@ std::string resolve_name(const std::string& name) {
 
 bool file_exists(const std::string& name) { return exists(resolve_name(name)); }
 
+bool folder_exists(const std::string& name) { return is_directory(resolve_name(name)); }
+
 bool file_open(DosFile& file, const std::string& name, FileMode mode, std::size_t record_size) {
     file = DosFile{};
     std::string path = resolve_name(name);

@@ -61,6 +61,9 @@ const std::string& dos_error_text();
 std::string resolve_name(const std::string& name);
 bool file_exists(const std::string& name);
 
+// True when name (in any case) is a folder, or a link to one.
+bool folder_exists(const std::string& name);
+
 struct DirEntry {
     std::string name;  // as on disk
     bool is_directory = false;

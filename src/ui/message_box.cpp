@@ -42,11 +42,12 @@ int caption_column(const std::string& caption, int left, bool centred) {
     return centred ? left + (BOX_COLUMNS - text_columns(caption)) / 2 : left + 2;
 }
 
-void draw_error_texts(const std::string& line1, const std::string& line2) {
+void draw_error_texts(const std::string& line1, const std::string& line2, const std::string& cause) {
     const int cw = screen.char_width, lh = screen.line_height;
     platform::setcolor(0);
     platform::outtextxy((BOX_COLUMNS - text_columns(line1)) / 2 * cw, 2 * lh, line1);
     platform::outtextxy((BOX_COLUMNS - text_columns(line2)) / 2 * cw, 4 * lh, line2);
+    if (!cause.empty()) platform::outtextxy((BOX_COLUMNS - text_columns(cause)) / 2 * cw, 5 * lh, cause);
     platform::outtextxy(cw, 6 * lh, "Press Space Bar to continue");
 }
 
@@ -100,9 +101,9 @@ void reset_message_boxes() {
     release_area(boxes.question_area);
 }
 
-void error_box(const std::string& line1, const std::string& line2) {
+void error_box(const std::string& line1, const std::string& line2, const std::string& cause) {
     if (batch_messages()) {
-        report_box(line1, line2);
+        report_box(line1, cause.empty() ? line2 : line2 + " (" + cause + ")");
         return;
     }
     const int colour = platform::getcolor(), background = platform::getbkcolor();
@@ -123,7 +124,7 @@ void error_box(const std::string& line1, const std::string& line2) {
     }
     frame_box(x1, y1, x2, y2, 1, false);
     platform::setviewport(x1 + 1, y1 + 1, x2 - 1, y2 - 1, platform::CLIP_ON);
-    draw_error_texts(line1, line2);
+    draw_error_texts(line1, line2, cause.substr(0, BOX_COLUMNS - 2));
 
     if (wait_key_or_button()) {
         std::uint8_t character = 0;

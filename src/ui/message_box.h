@@ -11,8 +11,10 @@ void reset_message_boxes();
 
 // Two centred lines and "Press Space Bar to continue"; returns on a key
 // (consumed) or a button (not waited out). Puts back what it covered. In a
-// batch run the lines go to standard error and it returns at once.
-void error_box(const std::string& line1, const std::string& line2);
+// batch run the lines go to standard error and it returns at once. A cause,
+// when given, is a third line under the second (in brackets after it in a
+// batch run), cut to the box's width.
+void error_box(const std::string& line1, const std::string& line2, const std::string& cause = "");
 
 // mode false: yes/no question, the answer is the one key typed ("y" for a
 // click in the Yes square, "n" elsewhere); true: one-line text entry, Esc

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -93,6 +96,83 @@ TEST_F(GraphFileCommands, AFailedSaveSaysSoAndKeepsTheOldFile) {
     EXPECT_EQ(read_all(dir / "KEEP.VXF"), old_bytes);
     EXPECT_FALSE(fs::exists(dir / "KEEP.VXF.tmp"));
     EXPECT_TRUE(test_support::screen_shows("Cannot save"));
+}
+
+// Every file below the scratch folder, as paths relative to it.
+std::vector<std::string> tree(const fs::path& top) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(top)) out.push_back(fs::relative(e.path(), top).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The name rules are the file name's; folders typed before it are where it
+// goes. Typed in the folder "inner" of the scratch folder.
+TEST_F(GraphFileCommands, TypedFoldersSaveWhereTheySay) {
+    struct Case {
+        std::string typed;
+        std::string saved;  // relative to the scratch folder; empty: refused
+        const char* cause;
+    };
+    fs::create_directories(dir / "inner" / "box");
+    fs::create_directories(dir / "abs");
+    const Case cases[] = {
+        {"box/ABS", "inner/box/ABS.VXF", ""},
+        {"BOX/Plot.dat", "inner/box/Plot.VXF", ""},
+        {"../UP", "UP.VXF", ""},
+        {(dir / "abs" / "FULL").string(), "abs/FULL.VXF", ""},
+        {"box/ABCDEFGHIJKLMNOPQRST", "inner/box/ABCDEFGHIJKLMN.VXF", ""},
+        {"box/", "", "no file name"},
+        {".", "", "no file name"},
+        {"..", "", "no file name"},
+        {"box/..", "", "no file name"},
+        {"nowhere/X", "", "no such folder"},
+    };
+    ASSERT_TRUE(platform::change_directory((dir / "inner").string()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::vector<std::string> before = tree(dir);
+        files::reset_file_chooser();
+        const bool came_back = run("text " + c.typed + "\nkey Enter\n", commands::save_graph);
+        std::vector<std::string> after = tree(dir);
+        if (c.saved.empty()) {
+            EXPECT_FALSE(came_back) << "the box waits for a key";
+            EXPECT_TRUE(test_support::screen_shows("Cannot save"));
+            EXPECT_TRUE(test_support::screen_shows(c.cause));
+            EXPECT_EQ(after, before) << "nothing written anywhere";
+            continue;
+        }
+        EXPECT_TRUE(came_back);
+        ASSERT_TRUE(fs::exists(dir / c.saved));
+        EXPECT_EQ(read_all(dir / c.saved), files::encode_graph(document::graph));
+        after.erase(std::find(after.begin(), after.end(), c.saved));
+        EXPECT_EQ(after, before) << "only the one file written";
+        fs::remove(dir / c.saved);
+    }
+}
+
+// A link another user planted in a folder others may write to is not
+// followed: the save is refused with the cause, the link and its target
+// stay as they were.
+TEST_F(GraphFileCommands, AnotherUsersLinkInASharedFolderIsRefused) {
+    if (geteuid() != 0) {
+        if (std::getenv("CI") != nullptr) FAIL() << "CI must be able to act as another user";
+        GTEST_SKIP() << "cannot act as another user here";
+    }
+    const fs::path shared = dir / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    auto mine = make(graph_samples::plain);
+    ASSERT_TRUE(files::write_graph_file(path("MINE.VXF"), *mine));
+    const Bytes mine_bytes = read_all(dir / "MINE.VXF");
+    const std::string plant = "setpriv --reuid=65534 --regid=65534 --clear-groups ln -s '" + path("MINE.VXF") +
+                              "' '" + (shared / "G.VXF").string() + "'";
+    ASSERT_EQ(std::system(plant.c_str()), 0);
+    EXPECT_FALSE(run("text shared/G\nkey Enter\n", commands::save_graph));
+    EXPECT_TRUE(test_support::screen_shows("Cannot save"));
+    EXPECT_TRUE(test_support::screen_shows("link owned by another user"));
+    EXPECT_TRUE(fs::is_symlink(shared / "G.VXF"));
+    EXPECT_EQ(read_all(dir / "MINE.VXF"), mine_bytes);
 }
 
 TEST_F(GraphFileCommands, LoadReplacesTheDocumentOnlyWithAGoodFile) {
