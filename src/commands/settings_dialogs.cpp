@@ -146,7 +146,6 @@ void options_dialog() {
 
 void time_dialog() {
     document::GraphDocument& g = document::graph;
-    ui::screen.menu_redraw_needed = false;
     load_form(TIME_FORM);
     row(1).number = g.t_start;
     row(2).number = g.t_stop;
@@ -170,7 +169,6 @@ void time_dialog() {
 
 void vectors_dialog() {
     document::GraphDocument& g = document::graph;
-    ui::screen.menu_redraw_needed = false;
     load_form(VECTORS_FORM);
     row(2).value = g.normalize_vectors;
     row(4).number = g.vector_scale;

@@ -213,11 +213,7 @@ void open_square(Opening& o) {
 void close_panel(Opening& o) {
     ui::full_viewport();
     ui::hide_pointer();
-    if (!ui::restore_area(under_panel)) {
-        view_control_state.screen_cleared = true;
-        ui::screen.menu_redraw_needed = true;
-        ui::clear_screen();
-    }
+    if (!ui::restore_or_clear(under_panel)) view_control_state.screen_cleared = true;
     render::view.indicator_cx = o.kept_cx;
     render::view.indicator_cy = o.kept_cy;
     ui::show_pointer();

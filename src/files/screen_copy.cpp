@@ -37,13 +37,9 @@ void save_screen() {
 void restore_screen() {
     ui::hide_pointer();
     ui::full_viewport();
-    ui::screen.menu_redraw_needed = !screen_copy.screen_saved;
-    if (screen_copy.screen_saved) {
-        ui::restore_area(screen_copy.copy);
-        release_copy();
-    } else {
-        ui::clear_screen();
-    }
+    // The whole screen put back is the screen as it was, menu bar and all.
+    if (ui::restore_or_clear(screen_copy.copy)) ui::take_screen_changed();
+    screen_copy.screen_saved = false;
     ui::show_pointer();
 }
 

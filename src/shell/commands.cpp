@@ -92,7 +92,7 @@ void run_frame_loop(bool animating) { render::draw_frames(animating); }
 
 void draw_loaded_graph() {
     run_frame_loop(false);
-    ui::screen.menu_redraw_needed = true;
+    ui::report_screen_changed();
 }
 
 void setup_projection() { render::projection_setup(menu.printing, platform::printer_settings.printer_kind); }

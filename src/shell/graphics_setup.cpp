@@ -100,7 +100,7 @@ bool graphics_setup() {
     platform::setbkcolor(ui::screen.background_colour);
     set_metrics();
     platform::set_console_text_colour(platform::getmaxcolor() - 1);
-    ui::screen.menu_redraw_needed = false;
+    ui::take_screen_changed();
     startup.page_flipping = startup.swap_given;
     return true;
 }

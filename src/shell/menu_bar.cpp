@@ -77,8 +77,12 @@ void hide_menu_around(void (*action)()) {
     if (was_shown) toggle_menu();
 }
 
+// Forgets earlier changes: what the command now run does to the screen under
+// the menu bar decides how the menu comes back.
+void watch_screen_under_menu() { ui::take_screen_changed(); }
+
 void bring_menu_back() {
-    if (ui::screen.menu_redraw_needed) {
+    if (ui::take_screen_changed()) {
         menu.menu_shown = true;
         show_menu();
     } else {
@@ -118,7 +122,7 @@ void print_command(int number, Cycle& cycle) {
 }
 
 void view_command(const Command& command) {
-    ui::screen.menu_redraw_needed = false;
+    watch_screen_under_menu();
     mark_current(false);
     command.action();
     document::graph.final_view = document::graph.view_matrix;
@@ -127,7 +131,7 @@ void view_command(const Command& command) {
 }
 
 void editor_command(const Command& command) {
-    ui::screen.menu_redraw_needed = false;
+    watch_screen_under_menu();
     mark_current(false);
     save_whole_screen();
     if (command.framing == Framing::DomainEditor) ui::clear_screen();
@@ -164,7 +168,7 @@ void run_command(int number, Cycle& cycle) {
         case Framing::HideAround: hide_menu_around(command->action); break;
         case Framing::DomainEditor: case Framing::LayerEditor: editor_command(*command); break;
         case Framing::Redraw:
-            ui::screen.menu_redraw_needed = false;
+            watch_screen_under_menu();
             command->action();
             bring_menu_back();
             break;

@@ -219,16 +219,16 @@ void choose_radio(int i) {
 
 void run_push_button() {
     if (form.push_button_action == nullptr) return;
-    const bool needed_before = screen.menu_redraw_needed;
-    screen.menu_redraw_needed = false;
+    const bool changed_before = take_screen_changed();
     form.push_button_action();
     full_viewport();
     // The action may have cleared the screen instead of putting back what it covered.
-    if (screen.menu_redraw_needed) {
+    const bool changed = take_screen_changed();
+    if (changed) {
         draw_rows();
         draw_marker(form.form_current, true);
     }
-    screen.menu_redraw_needed = screen.menu_redraw_needed || needed_before;
+    if (changed || changed_before) report_screen_changed();
 }
 
 // Space on the current row; the key becomes Enter when a closing radio

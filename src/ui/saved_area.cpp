@@ -4,6 +4,8 @@
 
 #include "platform/graphics.h"
 #include "platform/heap.h"
+#include "ui/screen_helpers.h"
+#include "ui/screen_metrics.h"
 
 namespace ui {
 
@@ -28,6 +30,13 @@ bool restore_area(SavedArea& area) {
     platform::putimage(area.left, area.top, area.image, platform::COPY_PUT);
     release_area(area);
     return true;
+}
+
+bool restore_or_clear(SavedArea& area) {
+    if (restore_area(area)) return true;
+    report_screen_changed();
+    clear_screen();
+    return false;
 }
 
 void release_area(SavedArea& area) {

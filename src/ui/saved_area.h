@@ -25,6 +25,10 @@ SavedArea save_area(int left, int top, int right, int bottom);
 // Puts a kept area back where it was and releases it; false when none was kept.
 bool restore_area(SavedArea& area);
 
+// Puts a kept area back and releases it; when none was kept, clears the
+// screen instead and reports that the screen changed. False in that case.
+bool restore_or_clear(SavedArea& area);
+
 // Releases a kept area without drawing it.
 void release_area(SavedArea& area);
 

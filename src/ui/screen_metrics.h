@@ -19,12 +19,19 @@ struct ScreenMetrics {
     std::int16_t row_height = 8;    // one row of a form or an editor list
     std::int16_t background_colour = 0;
     std::int16_t edit_colour = 15;  // colour the line editor writes in
-    bool menu_redraw_needed = false;  // a dialog or command cleared the screen under the menu bar
+    bool menu_redraw_needed = false;  // the screen under the menu bar changed; see report_screen_changed
 };
 
 extern ScreenMetrics screen;
 
 // Back to the values before graphics start.
 void reset_screen_metrics();
+
+// The screen under the menu bar was cleared or drawn over instead of being
+// put back: the menu bar draws itself again when it next comes back.
+void report_screen_changed();
+
+// True when the screen changed since the last take; the flag is then clear.
+bool take_screen_changed();
 
 }  // namespace ui

@@ -232,7 +232,7 @@ int actions_run = 0;
 void clearing_action() {
     ++actions_run;
     platform::cleardevice();
-    ui::screen.menu_redraw_needed = true;
+    ui::report_screen_changed();
 }
 
 TEST(FormPushButton, SpaceRunsTheActionAndAClearedScreenGetsTheRowsBack) {
@@ -241,7 +241,7 @@ TEST(FormPushButton, SpaceRunsTheActionAndAClearedScreenGetsTheRowsBack) {
     ui::form.push_button_action = clearing_action;
     actions_run = 0;
     EXPECT_TRUE(run("key Space\nkey Up\nkey Esc\n", [&] {
-        ui::screen.menu_redraw_needed = false;
+        ui::take_screen_changed();
         platform::set_heap_budget(0);  // nothing kept: the form stays to be looked at
     }));
     EXPECT_EQ(actions_run, 1);
