@@ -30,12 +30,12 @@ constexpr int FIELD_TOTAL = 9;
 // A walk along one axis of the picture stops here, like the largest grid.
 constexpr int MOST_GRID_POINTS = 32767;
 
-int cw() { return ui::screen.char_width; }
-int ch() { return ui::screen.line_height; }
-int list_left() { return platform::getmaxx() - 21 * cw(); }
-int picture_right() { return list_left() - cw() - 10; }
-int picture_bottom() { return platform::getmaxy() - 3 * ch(); }
-int domain_row_y() { return platform::getmaxy() - 2 * ch(); }
+int char_width() { return ui::screen.char_width; }
+int line_height() { return ui::screen.line_height; }
+int list_left() { return platform::getmaxx() - 21 * char_width(); }
+int picture_right() { return list_left() - char_width() - 10; }
+int picture_bottom() { return platform::getmaxy() - 3 * line_height(); }
+int domain_row_y() { return platform::getmaxy() - 2 * line_height(); }
 int d() { return st.edited_domain; }
 
 // ---- The picture ------------------------------------------------------------
@@ -54,16 +54,16 @@ void compute_scale() {
     const Real across_y = mx[2] - mn[2] + hz, across_x = mx[1] - mn[1] + hz;
     // A domain loaded flat in both directions has no size to fit; it is drawn at scale 1.
     if (across_y > Real(0) && across_x > Real(0))
-        st.s = Real(1.5) * platform::real_min(st.cy / across_y, st.cx / across_x);
+        st.scale = Real(1.5) * platform::real_min(st.centre_y / across_y, st.centre_x / across_x);
     else
-        st.s = 1;
-    st.ox = -(mx[1] + mn[1] + mz) / Real(2) * st.s;
-    st.oy = (mx[2] + mn[2] + mz) / Real(2) * st.s * st.a;
+        st.scale = 1;
+    st.offset_x = -(mx[1] + mn[1] + mz) / Real(2) * st.scale;
+    st.offset_y = (mx[2] + mn[2] + mz) / Real(2) * st.scale * st.aspect;
 }
 
 void project(Real x, Real y, Real z, int& px, int& py) {
-    px = real_round(st.ox + st.cx + (x + z / Real(2)) * st.s);
-    py = real_round(st.oy + st.cy - (y + z / Real(2)) * st.s * st.a);
+    px = real_round(st.offset_x + st.centre_x + (x + z / Real(2)) * st.scale);
+    py = real_round(st.offset_y + st.centre_y - (y + z / Real(2)) * st.scale * st.aspect);
 }
 
 void segment(Real x1, Real y1, Real z1, Real x2, Real y2, Real z2) {
@@ -101,7 +101,7 @@ void grid_point(int k, Real v) {
     axis_point(k, v, x, y, z);
     int px = 0, py = 0;
     project(x, y, z, px, py);
-    platform::outtextxy(px - cw() / 2, py - ch() / 2, ".");
+    platform::outtextxy(px - char_width() / 2, py - line_height() / 2, ".");
 }
 
 // The grid values of each axis; a step that no longer moves the value ends
@@ -157,11 +157,11 @@ void draw_picture(bool erase) {
 void fill_field_records() {
     const int P = list_left();
     for (int k = 1; k <= 3; ++k) {
-        const int top = (k + 2) * 2 * ch() + ch() / 2 + 12, bottom = top + 3 * ch() / 2;
-        st.domain_fields[2 * k - 1] = {P, P + 9 * cw(), top, bottom, platform::real_to_text(graph.domain_min[d()][k])};
-        st.domain_fields[2 * k] = {P + 11 * cw(), P + 20 * cw(), top, bottom, platform::real_to_text(graph.domain_max[d()][k])};
-        const int sub_top = (k + 7) * 2 * ch();
-        st.domain_fields[6 + k] = {P, P + 20 * cw(), sub_top, sub_top + 3 * ch() / 2,
+        const int top = (k + 2) * 2 * line_height() + line_height() / 2 + 12, bottom = top + 3 * line_height() / 2;
+        st.domain_fields[2 * k - 1] = {P, P + 9 * char_width(), top, bottom, platform::real_to_text(graph.domain_min[d()][k])};
+        st.domain_fields[2 * k] = {P + 11 * char_width(), P + 20 * char_width(), top, bottom, platform::real_to_text(graph.domain_max[d()][k])};
+        const int sub_top = (k + 7) * 2 * line_height();
+        st.domain_fields[6 + k] = {P, P + 20 * char_width(), sub_top, sub_top + 3 * line_height() / 2,
                                    platform::int_to_text(graph.domain_subdivisions[d()][k])};
     }
 }
@@ -169,7 +169,7 @@ void fill_field_records() {
 void show_field_text(int f) {
     const DomainField& field = st.domain_fields[f];
     platform::setcolor(1);
-    ui::show_field(field.left + cw(), field.top - ch() / 3 - 3, field.right - field.left - 2 * cw(), field.text, 1);
+    ui::show_field(field.left + char_width(), field.top - line_height() / 3 - 3, field.right - field.left - 2 * char_width(), field.text, 1);
 }
 
 void show_field_without_cursor(int f) {
@@ -199,11 +199,11 @@ void draw_fields() {
     for (int k = 1; k <= 3; ++k) {
         for (int f : {2 * k - 1, 6 + k}) {
             const DomainField& field = st.domain_fields[f];
-            platform::outtextxy(field.left - cw() - 2, field.top + ch() / 2, LETTERS[k]);
+            platform::outtextxy(field.left - char_width() - 2, field.top + line_height() / 2, LETTERS[k]);
         }
     }
-    platform::outtextxy(P + 3, st.domain_fields[1].top - 3 * ch() / 2, "  Min        Max");
-    platform::outtextxy(P + 3, st.domain_fields[7].top - 3 * ch() / 2, "   Subdivisions");
+    platform::outtextxy(P + 3, st.domain_fields[1].top - 3 * line_height() / 2, "  Min        Max");
+    platform::outtextxy(P + 3, st.domain_fields[7].top - 3 * line_height() / 2, "   Subdivisions");
     for (int f = 1; f <= FIELD_TOTAL; ++f) show_field_without_cursor(f);
 }
 
@@ -212,10 +212,10 @@ void draw_fields() {
 void draw_command_list() {
     const int P = list_left();
     st.domain_command_count = st.edited_domain >= 1 ? 3 : 1;
-    ui::list_box = {static_cast<std::int16_t>(P), 1, static_cast<std::int16_t>(20 * cw()),
-                    static_cast<std::int16_t>((ch() + 4) * (st.domain_command_count + 1))};
+    ui::list_box = {static_cast<std::int16_t>(P), 1, static_cast<std::int16_t>(20 * char_width()),
+                    static_cast<std::int16_t>((line_height() + 4) * (st.domain_command_count + 1))};
     platform::setfillstyle(platform::SOLID_FILL, 0);
-    platform::bar(P - 2, 0, platform::getmaxx(), 1 + (ch() + 4) * 4 + 2);
+    platform::bar(P - 2, 0, platform::getmaxx(), 1 + (line_height() + 4) * 4 + 2);
     const ui::ListBox& box = ui::list_box;
     ui::frame_box(box.left, box.top, box.left + box.width, box.top + box.height, 0, false);
     static const char* const ROWS[4] = {"", "Done", "Use common domain", "Copy common domain"};
@@ -223,10 +223,10 @@ void draw_command_list() {
 }
 
 void draw_mark(bool on) {
-    const int x = st.edited_domain * 3 * cw() + list_left() - cw(), y = domain_row_y() - 2;
+    const int x = st.edited_domain * 3 * char_width() + list_left() - char_width(), y = domain_row_y() - 2;
     ui::hide_pointer();
     platform::setcolor(on ? 1 : 0);
-    platform::rectangle(x, y, x + 3 * cw(), y + ch() + 4);
+    platform::rectangle(x, y, x + 3 * char_width(), y + line_height() + 4);
     ui::show_pointer();
 }
 
@@ -245,8 +245,8 @@ void draw_editor() {
     draw_command_list();
     compute_bounds();
     const int W = picture_right(), bottom = picture_bottom();
-    st.cx = W / 2;
-    st.cy = bottom / 2;
+    st.centre_x = W / 2;
+    st.centre_y = bottom / 2;
     platform::setfillstyle(platform::SOLID_FILL, 0);
     platform::bar(0, 0, W, bottom);
     platform::setcolor(11);
@@ -451,8 +451,8 @@ void handle_click() {
     }
     if (st.done) return;
     for (int i = 0; i <= graph.layer_count; ++i) {
-        const int left = i * 3 * cw() + list_left() - cw();
-        if (y > domain_row_y() - 2 && x > left && x < left + 3 * cw()) {
+        const int left = i * 3 * char_width() + list_left() - char_width();
+        if (y > domain_row_y() - 2 && x > left && x < left + 3 * char_width()) {
             st.pending = false;
             choose_domain(i);
         }
@@ -501,7 +501,7 @@ void domain_editor_reset() { domain_editor_state = DomainEditorState{}; }
 
 void domain_editor() {
     if (st.edited_domain > graph.layer_count) st.edited_domain = 0;
-    st.a = ui::screen.display_class == ui::CLASS_CGA_HIGH ? Real(0.5) : Real(1);
+    st.aspect = ui::screen.display_class == ui::CLASS_CGA_HIGH ? Real(0.5) : Real(1);
     st.domain_field = 0;
     st.command_cursor = 0;
     st.done = false;

@@ -29,9 +29,10 @@ struct DomainEditorState {
     std::uint16_t pending_scan = 0;
     bool pending = false;
     bool done = false;
-    // The picture: axis bounds, centre, scale, offsets and vertical factor.
+    // The picture: axis bounds, its centre in pixels, the pixels per unit,
+    // the offset that centres the box, and the vertical factor of the mode.
     Real low[4]{}, high[4]{};
-    Real cx = 0, cy = 0, s = 1, ox = 0, oy = 0, a = 1;
+    Real centre_x = 0, centre_y = 0, scale = 1, offset_x = 0, offset_y = 0, aspect = 1;
 };
 
 extern DomainEditorState domain_editor_state;

@@ -112,13 +112,13 @@ bool accept_flow(int field, std::string& text) {
         return false;
     }
     document::Layer& layer = shown_layer();
-    if (field == FIELD_FLOW_INC) {
+    if (field == FIELD_FLOW_INCREMENT) {
         layer.flow_increment = value;
     } else {
         const std::int32_t whole = value < Real(32767) ? real_trunc(value) : 32767;
         layer.flow_iterations = static_cast<std::int16_t>(whole);
     }
-    st.flow_texts[field - FIELD_FLOW_INC] = text;
+    st.flow_texts[field - FIELD_FLOW_INCREMENT] = text;
     return true;
 }
 
@@ -141,7 +141,7 @@ bool accept_text(int field, std::string& text) {
         ui::mark_row(current(), true);
         return true;
     }
-    if (field == FIELD_FLOW_INC || field == FIELD_FLOW_ITRS) {
+    if (field == FIELD_FLOW_INCREMENT || field == FIELD_FLOW_ITERATIONS) {
         st.cursor_column = 1;
         return accept_flow(field, text);
     }
@@ -151,7 +151,7 @@ bool accept_text(int field, std::string& text) {
 std::string text_of(int field) {
     const document::Layer& layer = shown_layer();
     if (field == FIELD_NAME) return layer.name;
-    if (field == FIELD_FLOW_INC || field == FIELD_FLOW_ITRS) return st.flow_texts[field - FIELD_FLOW_INC];
+    if (field == FIELD_FLOW_INCREMENT || field == FIELD_FLOW_ITERATIONS) return st.flow_texts[field - FIELD_FLOW_INCREMENT];
     return layer.expr[field - FIELD_EXPR1 + 1].text;
 }
 

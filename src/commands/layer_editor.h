@@ -10,7 +10,7 @@
 namespace commands {
 
 // Field numbers of the panel.
-inline constexpr int FIELD_NAME = 1, FIELD_OPERATOR = 2, FIELD_KIND = 3, FIELD_FLOW_INC = 4, FIELD_FLOW_ITRS = 5,
+inline constexpr int FIELD_NAME = 1, FIELD_OPERATOR = 2, FIELD_KIND = 3, FIELD_FLOW_INCREMENT = 4, FIELD_FLOW_ITERATIONS = 5,
                      FIELD_BASE = 6, FIELD_OPR1 = 7, FIELD_OPR2 = 8, FIELD_EXPR1 = 9, FIELD_EXPR3 = 11,
                      FIELD_SHOWN = 12, FIELD_COLOUR = 13, FIELD_COUNT = 13;
 

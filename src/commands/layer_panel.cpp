@@ -175,8 +175,8 @@ void draw_texts() {
     const Button panel = panel_rect();
     platform::outtextxy(panel.left + 4, panel.top + 4, "#" + platform::int_to_text(current()));
     field_text(FIELD_NAME, layer.name, layer.color);
-    field_text(FIELD_FLOW_INC, st.flow_texts[0], st.colours.bright);
-    field_text(FIELD_FLOW_ITRS, st.flow_texts[1], st.colours.bright);
+    field_text(FIELD_FLOW_INCREMENT, st.flow_texts[0], st.colours.bright);
+    field_text(FIELD_FLOW_ITERATIONS, st.flow_texts[1], st.colours.bright);
     for (int k = 1; k <= 3; ++k) field_text(FIELD_EXPR1 + k - 1, layer.expr[k].text, st.colours.bright);
     bottom_label(BUTTON_HIDE, "Hide", st.colours.list_text);
     bottom_label(BUTTON_HIDE + 1, "Show", st.colours.list_text);
@@ -240,7 +240,7 @@ int first_button(int field) { return FIELD_FIRST_BUTTON[field]; }
 int last_button(int field) { return FIELD_FIRST_BUTTON[field + 1] - 1; }
 
 bool is_text_field(int field) {
-    return field == FIELD_NAME || field == FIELD_FLOW_INC || field == FIELD_FLOW_ITRS ||
+    return field == FIELD_NAME || field == FIELD_FLOW_INCREMENT || field == FIELD_FLOW_ITERATIONS ||
            (field >= FIELD_EXPR1 && field <= FIELD_EXPR3);
 }
 
@@ -291,7 +291,7 @@ void draw_surround() {
 
 void text_strip(int field, int& x, int& y, int& width) {
     const Button r = button_rect(first_button(field));
-    const bool two_lines = field == FIELD_FLOW_INC || field == FIELD_FLOW_ITRS;
+    const bool two_lines = field == FIELD_FLOW_INCREMENT || field == FIELD_FLOW_ITERATIONS;
     const int raise = two_lines && rh() == lh() ? 0 : st.colours.raise_px;
     x = r.left + cw() / 2;
     y = r.bottom - raise - 2 * lh();
@@ -322,8 +322,8 @@ void show_focus() {
         int x = 0, y = 0, width = 0;
         text_strip(field, x, y, width);
         std::string text = field == FIELD_NAME ? layer.name
-                           : field == FIELD_FLOW_INC ? st.flow_texts[0]
-                           : field == FIELD_FLOW_ITRS ? st.flow_texts[1]
+                           : field == FIELD_FLOW_INCREMENT ? st.flow_texts[0]
+                           : field == FIELD_FLOW_ITERATIONS ? st.flow_texts[1]
                                                       : layer.expr[field - FIELD_EXPR1 + 1].text;
         platform::setcolor(st.colours.edit);
         ui::show_field(x, y, width, text, st.cursor_column);

@@ -95,12 +95,12 @@ void measure(const std::vector<Band>& bands, std::size_t& largest, std::int64_t&
 // Writes the bands through one buffer of the largest band's size, after
 // checking memory and disk space for the whole frame.
 bool write_bands(const std::vector<Band>& bands) {
-    auto& a = animation_file;
+    auto& anm = animation_file;
     std::size_t largest = 0;
     std::int64_t frame_bytes = 0;
     measure(bands, largest, frame_bytes);
     if (platform::largest_free_block() <= static_cast<std::int64_t>(largest) + HEAP_MARGIN) return false;
-    if (platform::disk_free(a.animation_drive) < frame_bytes) return false;
+    if (platform::disk_free(anm.animation_drive) < frame_bytes) return false;
     void* image = platform::heap_alloc(largest);
     if (image == nullptr) return false;
     bool ok = true;
@@ -108,18 +108,18 @@ bool write_bands(const std::vector<Band>& bands) {
         const ChunkHeader& h = bands[k].header;
         platform::getimage(h.left, h.top, h.right, h.bottom, image);
         const ChunkBytes head = encode_chunk_header(h);
-        ok = platform::file_write_block(a.file, head.data(), head.size()) &&
-             platform::file_write_block(a.file, image, bands[k].bytes);
+        ok = platform::file_write_block(anm.file, head.data(), head.size()) &&
+             platform::file_write_block(anm.file, image, bands[k].bytes);
     }
     platform::heap_free(image);
-    if (ok) a.stored_bytes += frame_bytes;
+    if (ok) anm.stored_bytes += frame_bytes;
     return ok;
 }
 
 // A frame that could not be stored leaves the file with its whole frames only.
 void give_up_recording() {
-    auto& a = animation_file;
-    if (a.file_open) platform::file_truncate(a.file, a.stored_bytes);
+    auto& anm = animation_file;
+    if (anm.file_open) platform::file_truncate(anm.file, anm.stored_bytes);
     close_animation();
     ui::error_box("Error: Unable to store", "frame in disk file.");
 }
@@ -182,13 +182,13 @@ void reset_animation_file() {
 std::string animation_file_name() { return animation_file.animation_name + ".ANM"; }
 
 bool open_animation() {
-    auto& a = animation_file;
+    auto& anm = animation_file;
     close_animation();
-    a.animation_drive = static_cast<std::uint8_t>(platform::drive_of(a.animation_name));
-    a.stored_bytes = 0;
-    a.file_open = platform::file_open(a.file, animation_file_name(), platform::FileMode::create, 1);
-    if (!a.file_open) ui::error_box("Error: Unable to", "open disk file.");
-    return a.file_open;
+    anm.animation_drive = static_cast<std::uint8_t>(platform::drive_of(anm.animation_name));
+    anm.stored_bytes = 0;
+    anm.file_open = platform::file_open(anm.file, animation_file_name(), platform::FileMode::create, 1);
+    if (!anm.file_open) ui::error_box("Error: Unable to", "open disk file.");
+    return anm.file_open;
 }
 
 bool store_frame() {
@@ -200,9 +200,9 @@ bool store_frame() {
 }
 
 void close_animation() {
-    auto& a = animation_file;
-    if (a.file_open) platform::file_close(a.file);
-    a.file_open = false;
+    auto& anm = animation_file;
+    if (anm.file_open) platform::file_close(anm.file);
+    anm.file_open = false;
 }
 
 FrameRead show_next_frame(platform::DosFile& file, ChunkHeader& last) {

@@ -28,6 +28,7 @@ struct DosUnit {
     std::vector<OpenFile> files;
     std::string error;
     std::int64_t writes_left = -1;  // test hook: bytes until writes fail, -1 never
+    std::int64_t free_shown = -1;   // test hook: the free space reported, -1 the file system's
 };
 DosUnit dos;
 
@@ -511,6 +512,7 @@ bool change_directory(const std::string& path) {
 }
 
 std::int64_t disk_free(int) {
+    if (dos.free_shown >= 0) return dos.free_shown;
     struct statvfs info;
     if (statvfs(".", &info) != 0) {
         fail_errno();
@@ -553,6 +555,8 @@ bool file_remove(const std::string& name) {
 }
 
 void dos_fail_writes_after(std::int64_t bytes) { dos.writes_left = bytes; }
+
+void dos_report_disk_free(std::int64_t bytes) { dos.free_shown = bytes; }
 
 void dos_unit_reset() {
     for (const OpenFile& f : dos.files)

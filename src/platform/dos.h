@@ -120,6 +120,9 @@ bool file_remove(const std::string& name);
 // Test hook: writes fail once this many more bytes were written (-1: never), as on a full disk.
 void dos_fail_writes_after(std::int64_t bytes);
 
+// Test hook: disk_free reports this many bytes (-1: the file system's own).
+void dos_report_disk_free(std::int64_t bytes);
+
 // Closes every open file and clears the test hook.
 void dos_unit_reset();
 

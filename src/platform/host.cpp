@@ -57,7 +57,7 @@ HostBackend& current_backend() {
     if (host.backend == nullptr) {
         std::string error;
         if (!host_start(error)) {
-            std::fputs(("layerplot: " + error + "\n").c_str(), stderr);
+            std::fputs((std::string(program_name()) + ": " + error + "\n").c_str(), stderr);
             std::exit(1);
         }
     }

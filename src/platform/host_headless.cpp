@@ -257,7 +257,7 @@ struct HeadlessBackend final : HostBackend {
     }
 
     static void headless_message(const std::string& text) {
-        std::fputs(("layerplot: " + text + "\n").c_str(), stderr);
+        std::fputs((std::string(program_name()) + ": " + text + "\n").c_str(), stderr);
     }
 };
 

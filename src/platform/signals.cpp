@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <unistd.h>
 
+#include "platform/host.h"
+
 namespace platform {
 namespace {
 
@@ -27,8 +29,10 @@ const char* fatal_name(int sig) {
 
 void on_fatal(int sig) {
     const char* name = fatal_name(sig);
-    const char* lead = "layerplot: fatal signal ";
-    ssize_t ignored = write(STDERR_FILENO, lead, std::strlen(lead));
+    const char* program = program_name();
+    const char* lead = ": fatal signal ";
+    ssize_t ignored = write(STDERR_FILENO, program, std::strlen(program));
+    ignored = write(STDERR_FILENO, lead, std::strlen(lead));
     ignored = write(STDERR_FILENO, name, std::strlen(name));
     ignored = write(STDERR_FILENO, "\n", 1);
     (void)ignored;

@@ -18,7 +18,7 @@ namespace {
 
 FormField& field(int i) { return form.form_fields[i]; }
 
-int cw() { return screen.char_width; }
+int char_width() { return screen.char_width; }
 int rh() { return screen.row_height; }
 
 // The rows of EGA and VGA are taller than a text line; their texts sit lower.
@@ -29,9 +29,9 @@ int extra() {
 int label_top(int i) { return (1 + i) * rh() + 4 * i + extra(); }
 int row_centre(int i) { return (2 + i) * rh() + 4 * i - rh() / 2; }
 
-int box_left() { return 5 * cw(); }
+int box_left() { return 5 * char_width(); }
 int box_top() { return rh(); }
-int box_right() { return 32 * cw(); }
+int box_right() { return 32 * char_width(); }
 int box_bottom() { return (form.form_count + 3) * rh() + 4 * form.form_count; }
 
 bool is_entry(int kind) { return kind == FORM_NUMBER || kind == FORM_WHOLE || kind == FORM_TEXT; }
@@ -45,8 +45,8 @@ bool holds_marker(int i) {
     return is_entry(kind) || is_choice(kind) || kind == FORM_BUTTON || kind == FORM_COLOUR;
 }
 
-int strip_x(int kind) { return (kind == FORM_TEXT ? 17 : 20) * cw(); }
-int strip_width(int kind) { return (kind == FORM_TEXT ? 13 : 6) * cw(); }
+int strip_x(int kind) { return (kind == FORM_TEXT ? 17 : 20) * char_width(); }
+int strip_width(int kind) { return (kind == FORM_TEXT ? 13 : 6) * char_width(); }
 
 // The whole number shown for a kind-8 field: truncated toward zero, kept
 // inside the 32-bit range so that showing never faults.
@@ -82,12 +82,12 @@ struct Square {
 
 Square check_square(int i) {
     const int yc = row_centre(i), half = rh() / 2;
-    return {7 * cw() - 5, yc - half + 1, 7 * cw() + 5, yc + half - 1};
+    return {7 * char_width() - 5, yc - half + 1, 7 * char_width() + 5, yc + half - 1};
 }
 
 Square colour_bar(int i) {
     const int yc = row_centre(i), half = rh() / 2;
-    return {6 * cw() - 1, yc - half + 2, (31 * cw()) / 2 - 1, yc + half + extra() / 2 - 2};
+    return {6 * char_width() - 1, yc - half + 2, (31 * char_width()) / 2 - 1, yc + half + extra() / 2 - 2};
 }
 
 void draw_cross(int i) {
@@ -101,19 +101,19 @@ void draw_cross(int i) {
 void draw_choice(int i) {
     const FormField& f = field(i);
     draw_cross(i);
-    write_text(10 * cw(), label_top(i), f.label, 1);
-    if (!f.note.empty()) write_text(10 * cw(), label_top(i) + screen.line_height / 2, f.note, 1);
+    write_text(10 * char_width(), label_top(i), f.label, 1);
+    if (!f.note.empty()) write_text(10 * char_width(), label_top(i) + screen.line_height / 2, f.note, 1);
 }
 
 void draw_colour(int i) {
     const Square b = colour_bar(i);
     frame_box(b.x1, b.y1, b.x2, b.y2, field(i).colour, false);
-    write_text(20 * cw(), label_top(i), field(i).label, 1);
+    write_text(20 * char_width(), label_top(i), field(i).label, 1);
 }
 
 void draw_button(int i) {
     const std::string text = "[" + field(i).label + "]";
-    write_text(18 * cw() - platform::textwidth(text) / 2, label_top(i), text, 1);
+    write_text(18 * char_width() - platform::textwidth(text) / 2, label_top(i), text, 1);
 }
 
 void draw_separator(int i) {
@@ -124,14 +124,14 @@ void draw_separator(int i) {
 void draw_row(int i) {
     const FormField& f = field(i);
     switch (f.kind) {
-        case FORM_HEADING: write_text(7 * cw(), label_top(i), f.label, 1); break;
+        case FORM_HEADING: write_text(7 * char_width(), label_top(i), f.label, 1); break;
         case FORM_CHECK: case FORM_RADIO: case FORM_CLOSING_RADIO: draw_choice(i); break;
         case FORM_BUTTON: draw_button(i); break;
         case FORM_SEPARATOR: draw_separator(i); break;
         case FORM_COLOUR: draw_colour(i); break;
         case FORM_NUMBER: case FORM_WHOLE: case FORM_TEXT:
             show_value(i);
-            write_text(6 * cw(), label_top(i), f.label, 1);
+            write_text(6 * char_width(), label_top(i), f.label, 1);
             break;
         default: break;
     }
@@ -162,12 +162,12 @@ void draw_marker(int i, bool on) {
     hide_pointer();
     if (is_entry(kind)) {
         const int y = yc + extra() - half;
-        write_text(strip_x(kind) - cw() - 7, y, "[", colour);
+        write_text(strip_x(kind) - char_width() - 7, y, "[", colour);
         write_text(strip_x(kind) + strip_width(kind) + 2, y, "]", colour);
     } else if (is_choice(kind)) {
-        marker_rectangle(7 * cw() - 7, yc - half, 7 * cw() + 7, yc + half, colour);
+        marker_rectangle(7 * char_width() - 7, yc - half, 7 * char_width() + 7, yc + half, colour);
     } else if (kind == FORM_BUTTON) {
-        marker_rectangle(6 * cw(), yc - half - 1, 31 * cw(), yc + half + extra() / 2, colour);
+        marker_rectangle(6 * char_width(), yc - half - 1, 31 * char_width(), yc + half + extra() / 2, colour);
     } else if (kind == FORM_COLOUR) {
         const Square b = colour_bar(i);
         marker_rectangle(b.x1 - 1, b.y1 - 1, b.x2 + 1, b.y2 + 1, colour);
@@ -309,7 +309,7 @@ void take_click(std::uint8_t& key) {
     const int x = pointer.pointer_x, y = pointer.pointer_y;
     for (int i = 1; i <= form.form_count; ++i) {
         const int dy = y - row_centre(i);
-        if (6 * cw() < x && x < 32 * cw() && dy > -5 && dy < 5 && holds_marker(i)) {
+        if (6 * char_width() < x && x < 32 * char_width() && dy > -5 && dy < 5 && holds_marker(i)) {
             make_current(i);
             key = CHAR_SPACE;
         }

@@ -32,7 +32,8 @@ TEST(SignalsDeathTest, AFatalSignalWritesOneLineAndTouchesNoFile) {
             platform::install_signal_handlers();
             std::raise(SIGSEGV);
         },
-        testing::ExitedWithCode(128 + SIGSEGV), "^layerplot: fatal signal SIGSEGV\n$");
+        testing::ExitedWithCode(128 + SIGSEGV),
+        REAL_IS_48 ? "^layerplot: fatal signal SIGSEGV\n$" : "^layerplot87: fatal signal SIGSEGV\n$");
     EXPECT_EXIT(
         {
             platform::install_signal_handlers();

@@ -117,6 +117,7 @@ TEST(FrameLoopUnderScript, APictureIsNoIdleMomentEvenWhereItDrawsNothing) {
 
 }  // namespace
 
+#include "platform/dos.h"
 #include "render/time_status.h"
 
 namespace {
@@ -127,11 +128,36 @@ TEST(TimeStatus, ShowsTAndTheFreeBytesWhileSaving) {
     EXPECT_EQ(render::time_status_text(), " t = 0.5");
     document::graph.save_frames_to_disk = true;
     const std::string text = render::time_status_text();
-    const std::string tail = " Bytes on disk.  t = 0.5";
+    const std::string tail = " on disk.  t = 0.5";
     ASSERT_GT(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
-    EXPECT_NE(text.find_first_of("0123456789"), 0u - 1);
-    EXPECT_EQ(text.find_first_not_of("0123456789"), text.size() - tail.size()) << text;
+    EXPECT_EQ(text.find_first_of("0123456789"), 0u) << text;
+    document::graph.save_frames_to_disk = false;
+}
+
+// Free space that a 32-bit count cannot hold is shown in the unit that fits.
+TEST(TimeStatus, FreeSpaceBeyondTwoGibibytesIsShownInAUnitThatFits) {
+    struct Case {
+        std::int64_t bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0 Bytes on disk.  t = 0"},
+        {2147483647, "2147483647 Bytes on disk.  t = 0"},
+        {2147483648, "2.1 GB on disk.  t = 0"},
+        {12345678901, "12.3 GB on disk.  t = 0"},
+        {999949999999, "999.9 GB on disk.  t = 0"},
+        {999950000000, "1.0 TB on disk.  t = 0"},
+        {1000000000000, "1.0 TB on disk.  t = 0"},
+        {4500000000000000, "4.5 PB on disk.  t = 0"},
+    };
+    render::frame_loop.t_current = 0;
+    document::graph.save_frames_to_disk = true;
+    for (const Case& c : cases) {
+        platform::dos_report_disk_free(c.bytes);
+        EXPECT_EQ(render::time_status_text(), c.text) << c.bytes;
+    }
+    platform::dos_unit_reset();
     document::graph.save_frames_to_disk = false;
 }
 
