@@ -34,7 +34,7 @@ inline constexpr int COMMAND_PRINT_ANYWAY = 77;
 // The command of a number, or null.
 const Command* find_command(int number);
 
-// Calls out of the menu cycle; each does nothing until its unit is wired.
+// Calls out of the menu cycle into the units below it.
 void run_frame_loop(bool animating);
 void draw_loaded_graph();     // the picture of a graph just loaded, as Load.. draws it
 void setup_projection();
