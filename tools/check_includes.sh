@@ -38,7 +38,7 @@ while IFS= read -r file; do
            sed -E 's/^([0-9]+):[^"]*"([^"]+)".*/\1:\2/')
 done < <(find "$src" -name '*.cpp' -o -name '*.h' | sort)
 
-pattern='#[[:space:]]*include[[:space:]]*[<"](SDL|png\.h|gif_lib\.h|unistd\.h|sys/|dirent\.h|fcntl\.h|pthread\.h|dlfcn\.h|termios\.h|poll\.h|signal\.h|csignal|fenv\.h|cfenv|filesystem|fstream|cstdio|stdio\.h|chrono|thread|ctime|time\.h)'
+pattern='#[[:space:]]*include[[:space:]]*[<"](SDL|cairo|png\.h|gif_lib\.h|unistd\.h|sys/|dirent\.h|fcntl\.h|pthread\.h|dlfcn\.h|termios\.h|poll\.h|signal\.h|csignal|fenv\.h|cfenv|filesystem|fstream|cstdio|stdio\.h|chrono|thread|ctime|time\.h)'
 hits=$( (grep -rnE "$pattern" "$src" --include='*.cpp' --include='*.h'; grep -rnE '\b(getenv|fopen|system|popen)[[:space:]]*\(' "$src" --include='*.cpp' --include='*.h') | grep -v "^$src/platform/")
 if [ -n "$hits" ]; then
   echo "platform headers or calls used outside src/platform:"

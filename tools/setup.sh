@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install_packages.sh" cmake g++ pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev \
-  xvfb xdotool imagemagick strace
+  libcairo2-dev fonts-dejavu-core poppler-utils libxml2-utils xvfb xdotool imagemagick strace
 build="$1"; shift
 target=()
 if [ "${1:-}" = --target ]; then

@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics_state.h"
+#include "platform/picture_device.h"
 #include "platform/host.h"
 
 namespace platform {
@@ -208,6 +209,7 @@ void set_initgraph_failure(int code) { graphics_state().initgraph_failure = code
 void set_image_limit(std::size_t bytes) { graphics_state().image_limit = bytes; }
 
 void reset_graphics() {
+    picture_device_reset();
     graphics_state() = GraphicsState{};
     Framebuffer& fb = framebuffer();
     std::uint64_t generation = fb.generation;
@@ -215,8 +217,8 @@ void reset_graphics() {
     fb.generation = generation + 1;
 }
 
-int getmaxx() { return graphics_state().width - 1; }
-int getmaxy() { return graphics_state().height - 1; }
+int getmaxx() { return picture_device_active() ? picture_max_x() : graphics_state().width - 1; }
+int getmaxy() { return picture_device_active() ? picture_max_y() : graphics_state().height - 1; }
 int getmaxcolor() { return graphics_state().max_colour; }
 int display_class() { return graphics_state().open ? graphics_state().display_class : 5; }
 
@@ -270,7 +272,7 @@ void gettextsettings(TextSettingsType& settings) { settings = TextSettingsType{}
 
 void setviewport(int x1, int y1, int x2, int y2, bool clip) {
     GraphicsState& g = graphics_state();
-    if (x1 < 0 || y1 < 0 || x2 >= g.width || y2 >= g.height || x1 > x2 || y1 > y2) {
+    if (x1 < 0 || y1 < 0 || x2 > getmaxx() || y2 > getmaxy() || x1 > x2 || y1 > y2) {
         set_result(grError);
         return;
     }
@@ -284,7 +286,9 @@ void getviewsettings(ViewPortType& viewport) { viewport = graphics_state().view;
 
 void clearviewport() {
     GraphicsState& g = graphics_state();
-    if (g.open) {
+    if (picture_device_active()) {
+        picture_clear();
+    } else if (g.open) {
         std::uint8_t* pixels = active_pixels();
         for (int y = std::max(g.view.top, 0); y <= std::min(g.view.bottom, g.height - 1); ++y) {
             int left = std::max(g.view.left, 0), right = std::min(g.view.right, g.width - 1);
@@ -298,7 +302,9 @@ void clearviewport() {
 
 void cleardevice() {
     GraphicsState& g = graphics_state();
-    if (g.open) {
+    if (picture_device_active()) {
+        picture_clear();
+    } else if (g.open) {
         std::fill(framebuffer().pages[framebuffer().active_page].begin(), framebuffer().pages[framebuffer().active_page].end(), 0);
         visual_touched();
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/graphics_state.h"
+#include "platform/picture_device.h"
 
 namespace platform {
 
@@ -116,7 +117,9 @@ long long aspect_radius(int r) {
 
 }  // namespace
 
-void circle(int x, int y, int radius) { thick_curve(x, y, AngleRange{0, 360}, radius, aspect_radius(radius)); }
+void circle(int x, int y, int radius) {
+    if (picture_device_active()) return picture_circle(x, y, radius);
+    thick_curve(x, y, AngleRange{0, 360}, radius, aspect_radius(radius)); }
 
 void arc(int x, int y, int start_angle, int end_angle, int radius) {
     thick_curve(x, y, angle_range(start_angle, end_angle), radius, aspect_radius(radius));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/graphics_state.h"
+#include "platform/picture_device.h"
 
 namespace platform {
 
@@ -314,6 +315,10 @@ void bar(int left, int top, int right, int bottom) {
     if (!g.open) return;
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
+    if (picture_device_active()) {
+        const PointType corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+        return picture_polygon(4, corners, true, false);
+    }
     fill_rect(static_cast<long long>(left) + g.view.left, static_cast<long long>(top) + g.view.top,
               static_cast<long long>(right) + g.view.left, static_cast<long long>(bottom) + g.view.top);
     visual_touched();
@@ -339,6 +344,7 @@ void bar3d(int left, int top, int right, int bottom, int depth, bool top_face) {
 void fillpoly(int n, const PointType* points) {
     const GraphicsState& g = graphics_state();
     if (!g.open || n <= 0) return;
+    if (picture_device_active()) return picture_polygon(n, points, true, true);
     const auto corners = static_cast<std::size_t>(n);
     if (corners <= SMALL_POLYGON + 1) {
         PointType pts[SMALL_POLYGON + 1];

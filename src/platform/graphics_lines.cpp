@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics_state.h"
+#include "platform/picture_device.h"
 
 namespace platform {
 
@@ -251,6 +252,7 @@ void thick_exclusive_rectangle(int left, int top, int right, int bottom) {
 void putpixel(int x, int y, int colour) {
     const GraphicsState& g = graphics_state();
     if (!g.open) return;
+    if (picture_device_active()) return picture_pixel(x, y, colour);
     plot(clip_rect(), x + g.view.left, y + g.view.top, mode_colour(colour), COPY_PUT);
     visual_touched();
 }
@@ -263,6 +265,7 @@ int getpixel(int x, int y) {
 }
 
 void line(int x1, int y1, int x2, int y2) {
+    if (picture_device_active()) return picture_line(x1, y1, x2, y2);
     plain_or_styled_line(x1, y1, x2, y2);
     visual_touched();
 }
@@ -280,6 +283,10 @@ void rectangle(int left, int top, int right, int bottom) {
     if (!graphics.open) return;
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
+    if (picture_device_active()) {
+        const PointType corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+        return picture_polygon(4, corners, false, true);
+    }
     if (graphics.line.thickness == THICK_WIDTH && graphics.write_mode == XOR_PUT) {
         thick_exclusive_rectangle(left, top, right, bottom);
     } else if (graphics.line.thickness == THICK_WIDTH) {
@@ -299,6 +306,10 @@ void rectangle(int left, int top, int right, int bottom) {
 }
 
 void drawpoly(int n, const PointType* points) {
+    if (picture_device_active()) {
+        for (int i = 1; i < n; ++i) picture_line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+        return;
+    }
     if (n > 1 && plain_polyline(n, points)) {
         visual_touched();
         return;

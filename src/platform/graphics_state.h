@@ -1,6 +1,6 @@
 // The graphics library's process-wide state, shared by its drawing files
 // (graphics.cpp, graphics_lines.cpp, graphics_fill.cpp, graphics_text.cpp,
-// graphics_image.cpp) and by nothing else.
+// graphics_image.cpp) and by the picture device that stands in for them.
 #pragma once
 
 #include <array>

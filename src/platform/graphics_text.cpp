@@ -5,6 +5,7 @@
 
 #include "platform/font8x8.h"
 #include "platform/graphics_state.h"
+#include "platform/picture_device.h"
 
 namespace platform {
 
@@ -27,6 +28,7 @@ void draw_glyph(const ClipRect& clip, long long x, long long y, unsigned char c,
 void draw_text(int x, int y, const std::string& text) {
     const GraphicsState& g = graphics_state();
     if (!g.open) return;
+    if (picture_device_active()) return picture_text(x, y, text);
     ClipRect clip = clip_rect();
     long long sx = static_cast<long long>(x) + g.view.left, sy = static_cast<long long>(y) + g.view.top;
     std::uint8_t colour = mode_colour(g.colour);
@@ -46,9 +48,11 @@ void outtext(const std::string& text) {
 
 void outtextxy(int x, int y, const std::string& text) { draw_text(x, y, text); }
 
-int textwidth(const std::string& text) { return 8 * static_cast<int>(text.size()); }
+int textwidth(const std::string& text) {
+    return picture_device_active() ? picture_text_width(text) : 8 * static_cast<int>(text.size());
+}
 
-int textheight(const std::string& /*text*/) { return 8; }
+int textheight(const std::string& /*text*/) { return picture_device_active() ? picture_text_height() : 8; }
 
 void console_cell(int x, int y, unsigned char c, int colour) {
     const GraphicsState& g = graphics_state();

@@ -11,6 +11,7 @@
 #include "document/graph_document.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
+#include "render/markers.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
 
@@ -233,14 +234,11 @@ void paint_item(const ListedItem& item) {
     case ItemArrow: paint_arrow(item); break;
     case ItemDot:
         platform::setcolor(item.colour);
-        platform::putpixel(p.x, p.y + 1, item.colour);
-        platform::putpixel(p.x + 1, p.y, item.colour);
-        platform::putpixel(p.x, p.y, item.colour);
-        platform::putpixel(p.x + 1, p.y + 1, item.colour);
+        draw_dot(p, item.colour);
         break;
     case ItemCircle:
         platform::setcolor(item.colour);
-        platform::circle(p.x, p.y, 3);
+        draw_circle_marker(p);
         break;
     case ItemSegment:
         platform::setcolor(item.colour);

@@ -4,6 +4,7 @@
 
 #include "document/graph_document.h"
 #include "platform/graphics.h"
+#include "platform/picture_device.h"
 #include "ui/pointer.h"
 #include "ui/screen_metrics.h"
 
@@ -11,8 +12,9 @@ namespace render {
 
 LabelBox label_box(int layer) {
     const auto& l = document::graph.layers[layer];
-    return {l.label_x - 1, l.label_y - 1, l.label_x + platform::textwidth(l.name) + 1,
-            l.label_y + ui::screen.line_height};
+    const int x = platform::picture_x(l.label_x), y = platform::picture_y(l.label_y);
+    const int dx = platform::picture_dx(1), dy = platform::picture_dy(1);
+    return {x - dx, y - dy, x + platform::textwidth(l.name) + dx, y + platform::picture_dy(ui::screen.line_height)};
 }
 
 void draw_label(int layer) {
@@ -26,7 +28,7 @@ void draw_label(int layer) {
     platform::bar3d(box.left, box.top, box.right, box.bottom, 0, false);
     platform::setfillstyle(fill.pattern, fill.color);
     platform::setcolor(l.color);
-    platform::outtextxy(l.label_x, l.label_y, l.name);
+    platform::outtextxy(platform::picture_x(l.label_x), platform::picture_y(l.label_y), l.name);
     ui::show_pointer();
 }
 

@@ -61,7 +61,7 @@ MeshPoint mesh_point(int L, const Vec3& p) {
 // limit exactly when it is below the limit's ceiling: a whole number worked
 // out once a level. Nothing is below a NaN.
 int distance_limit_px() {
-    const long double limit = real_to_ld(document::graph.singularity_pixel_limit);
+    const long double limit = real_to_ld(singularity_limit_px());
     if (!(limit > -32769)) return -32769;
     if (limit >= 32768) return 32768;
     return static_cast<int>(std::ceil(limit));

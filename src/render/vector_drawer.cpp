@@ -8,9 +8,11 @@
 #include "document/graph_document.h"
 #include "layers/layer_chain.h"
 #include "platform/graphics.h"
+#include "platform/picture_device.h"
 #include "platform/sound.h"
 #include "render/display_list.h"
 #include "render/frame_loop.h"
+#include "render/markers.h"
 #include "render/surface_drawer.h"
 #include "render/view.h"
 #include "render/walk.h"
@@ -106,7 +108,8 @@ void draw_point(int L, const Vec3& grid_point, Real f, Real zmax_lift) {
 
 // The pixel length of the arrow T-H: the limit itself when one axis is long.
 Real pixel_length(int dx, int dy) {
-    if (std::abs(dx) > LONG_AXIS_PX || std::abs(dy) > LONG_AXIS_PX) return document::graph.singularity_pixel_limit;
+    const int long_axis = platform::picture_dx(LONG_AXIS_PX);
+    if (std::abs(dx) > long_axis || std::abs(dy) > long_axis) return singularity_limit_px();
     return real_sqrt(Real(dx * dx + dy * dy));
 }
 
@@ -152,7 +155,7 @@ void draw_vector_layer(int L, bool& stop) {
 
 void draw_arrow(const Vec3& tail, const Vec3& vector, int colour) {
     const auto& g = document::graph;
-    const Real limit = g.singularity_pixel_limit;
+    const Real limit = singularity_limit_px();
     ScreenPoint t, h;
     Real dt = 0, dh = 0;
     turn_and_project(tail, t, dt);
@@ -212,14 +215,8 @@ void draw_marker(bool dot, const Vec3& tail, int colour) {
         item.kind = dot ? ItemDot : ItemCircle;
         display_insert(item);
     }
-    if (dot) {
-        platform::putpixel(p.x, p.y + 1, colour);
-        platform::putpixel(p.x + 1, p.y, colour);
-        platform::putpixel(p.x, p.y, colour);
-        platform::putpixel(p.x + 1, p.y + 1, colour);
-    } else {
-        platform::circle(p.x, p.y, 3);
-    }
+    if (dot) draw_dot(p, colour);
+    else draw_circle_marker(p);
 }
 
 }  // namespace render

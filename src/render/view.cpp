@@ -4,6 +4,7 @@
 
 #include "document/graph_document.h"
 #include "platform/graphics.h"
+#include "platform/picture_device.h"
 
 namespace render {
 
@@ -31,8 +32,14 @@ constexpr Scale SCALES[6][3] = {
 
 const Real GUARD = Real(GUARD_PX);
 
+// A picture of the picture device is cut to whole drawing pixels a little
+// above the exact value, so that a pixel that lies on a whole number within
+// the rounding of either Real gives both programs the same pixel.
+const Real PICTURE_NUDGE = Real(1.0 / 1024);
+
 // The pixel of one axis, or the old value when the guard is reached.
 std::int16_t guarded(Real pixel, std::int16_t old) {
+    if (platform::picture_device_active()) pixel = pixel + PICTURE_NUDGE;
     if (real_abs(pixel) < GUARD) return static_cast<std::int16_t>(real_trunc(pixel));
     return old;
 }
@@ -101,8 +108,8 @@ void view_apply(Vec3& v) { mat_apply(view.view_working, v); }
 
 void project_to_screen(const Vec3& v, ScreenPoint& p) {
     const auto& g = document::graph;
-    auto cx = static_cast<std::int16_t>(view.screen_cx + g.shift_x);
-    auto cy = static_cast<std::int16_t>(view.screen_cy + g.shift_y);
+    auto cx = static_cast<std::int16_t>(view.screen_cx + platform::picture_dx(g.shift_x));
+    auto cy = static_cast<std::int16_t>(view.screen_cy + platform::picture_dy(g.shift_y));
     Real x = Real(cx) + Real(view.pixels_per_unit_x) * v.x * g.view_zoom;
     Real y = Real(cy) - Real(view.pixels_per_unit_y) * v.y * g.view_zoom;
     p.x = guarded(x, p.x);
@@ -153,8 +160,14 @@ void projection_setup(bool printing, int printer_kind) {
     int cls = platform::display_class();
     if (cls < 0 || cls > 5) cls = 5;
     int column = printing ? (printer_kind == 1 ? 1 : 2) : 0;
-    view.pixels_per_unit_x = static_cast<std::uint16_t>(SCALES[cls][column].x);
-    view.pixels_per_unit_y = static_cast<std::uint16_t>(SCALES[cls][column].y);
+    view.pixels_per_unit_x = static_cast<std::uint16_t>(platform::picture_dx(SCALES[cls][column].x));
+    view.pixels_per_unit_y = static_cast<std::uint16_t>(platform::picture_dy(SCALES[cls][column].y));
+}
+
+Real singularity_limit_px() {
+    const Real limit = document::graph.singularity_pixel_limit;
+    if (!platform::picture_device_active()) return limit;
+    return limit * Real(platform::picture_scale());
 }
 
 }  // namespace render

@@ -64,7 +64,11 @@ void restore_views();
 // The graph's view back to the start: zoom 1, identity, the step rotations,
 // the indicator centred. The graph reset sets final_view and final_zoom after it.
 void view_reset();
-// Centre and scale for the open graphics mode; printing takes the printer's
+// The graph's singularity limit in drawing pixels: the screen pixels it is
+// given in, scaled with a picture of another size.
+Real singularity_limit_px();
+// Centre and scale for the open graphics mode (a picture's own size while
+// the picture device is open); printing takes the printer's
 // scale (printer_kind 1 dot matrix, 0 laser).
 void projection_setup(bool printing = false, int printer_kind = 1);
 

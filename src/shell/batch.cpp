@@ -7,6 +7,7 @@
 #include "document/graph_document.h"
 #include "platform/graphics.h"
 #include "render/frame_loop.h"
+#include "render/view.h"
 #include "shell/startup.h"
 #include "shell/units.h"
 #include "ui/message_policy.h"
@@ -31,6 +32,14 @@ bool load_named_graph(const std::string& file_name, std::string& error) {
 
 bool draw_graph_file(const std::string& file_name, std::string& error) {
     if (!load_named_graph(file_name, error)) return false;
+    render::draw_frames(false);
+    return true;
+}
+
+bool draw_graph_picture(const std::string& file_name, const files::PictureOptions& options, std::string& error) {
+    if (!load_named_graph(file_name, error)) return false;
+    files::begin_picture(options);
+    render::projection_setup();
     render::draw_frames(false);
     return true;
 }

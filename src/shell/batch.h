@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "files/picture_export.h"
+
 namespace shell {
 
 // Starts every unit for a batch run and opens graphics in display_class.
@@ -18,6 +20,12 @@ bool load_named_graph(const std::string& file_name, std::string& error);
 // animating false). False with the reason in error when the file cannot be
 // read or is refused; nothing is drawn then.
 bool draw_graph_file(const std::string& file_name, std::string& error);
+
+// Loads the graph file and draws its picture as draw_graph_file does, into
+// the picture device at the options' size; the device is left open with the
+// picture for files::end_picture (or cancel_picture). False as
+// draw_graph_file, with the device closed.
+bool draw_graph_picture(const std::string& file_name, const files::PictureOptions& options, std::string& error);
 
 // Loads the graph file and draws every frame of its animation as "Animate"
 // does, without pauses between frames (nobody is there to answer them) and

@@ -12,6 +12,7 @@
 #include "platform/run_error.h"
 #include "platform/signals.h"
 #include "render/frame_loop.h"
+#include "render/view.h"
 #include "shell/batch.h"
 #include "shell/error_recovery.h"
 #include "shell/program.h"
@@ -32,7 +33,7 @@ struct FormWord {
 };
 
 const FormWord FORM_WORDS[] = {
-    {"--render", FormKind::Render, "GRAPH.VXF OUT.png"},
+    {"--render", FormKind::Render, "GRAPH.VXF OUT.png|OUT.svg|OUT.pdf"},
     {"--animate", FormKind::Animate, "GRAPH.VXF OUT.gif"},
     {"--play", FormKind::Play, "FILE.ANM OUT.gif"},
 };
@@ -43,32 +44,113 @@ const FormWord* form_word(const std::string& word) {
     return nullptr;
 }
 
-bool is_option(const std::string& word) { return word == "--scale" || word == "--fps"; }
+// Line widths in hundredths of a pixel.
+constexpr int MIN_LINE_WIDTH = 10, MAX_LINE_WIDTH = 1600;
 
-// A whole number from 1 to most, digits only.
-bool read_count(const std::string& text, int most, int& value) {
-    if (text.empty() || text.size() > 4) return false;
+// A whole number of digits only, at most five of them.
+bool read_digits(const std::string& text, int& value) {
+    if (text.empty() || text.size() > 5) return false;
     int n = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
         n = n * 10 + (c - '0');
     }
-    if (n < 1 || n > most) return false;
     value = n;
     return true;
 }
 
+// A whole number from least to most.
+bool read_in_range(const std::string& text, int least, int most, int& value) {
+    int n = 0;
+    if (!read_digits(text, n) || n < least || n > most) return false;
+    value = n;
+    return true;
+}
+
+bool read_scale(const std::string& text, CommandForm& form) { return read_in_range(text, 1, MAX_SCALE, form.scale); }
+bool read_fps(const std::string& text, CommandForm& form) { return read_in_range(text, 1, MAX_FPS, form.fps); }
+
+// WIDTHxHEIGHT within the picture sizes.
+bool read_size(const std::string& text, CommandForm& form) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int width = 0, height = 0;
+    if (!read_in_range(text.substr(0, x), files::MIN_PICTURE_WIDTH, files::MAX_PICTURE_SIDE, width) ||
+        !read_in_range(text.substr(x + 1), files::MIN_PICTURE_HEIGHT, files::MAX_PICTURE_SIDE, height))
+        return false;
+    form.picture.width = width;
+    form.picture.height = height;
+    form.sized = true;
+    return true;
+}
+
+// Pixels with at most two decimals (4, 0.5, 1.25).
+bool read_line_width(const std::string& text, CommandForm& form) {
+    const std::size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    std::string part = point == std::string::npos ? std::string() : text.substr(point + 1);
+    if (part.size() > 2 || (point != std::string::npos && part.empty())) return false;
+    part.resize(2, '0');
+    int units = 0, hundredths = 0;
+    if (!read_digits(whole.empty() ? "0" : whole, units) || !read_digits(part, hundredths)) return false;
+    const int width = units * 100 + hundredths;
+    if (width < MIN_LINE_WIDTH || width > MAX_LINE_WIDTH) return false;
+    form.picture.line_width = static_cast<float>(width) / 100.0F;
+    return true;
+}
+
+// The options, with what they take; a null reader takes no value.
+struct FormOption {
+    const char* word;
+    bool (*read)(const std::string& value, CommandForm& form);
+    const char* wanted;  // what to give instead of a bad value
+    bool picture;        // an option of the picture device
+};
+
+const FormOption FORM_OPTIONS[] = {
+    {"--scale", read_scale, "give a whole number from 1 to 8", false},
+    {"--fps", read_fps, "give a whole number from 1 to 100", false},
+    {"--size", read_size, "give WIDTHxHEIGHT from 320x200 to 8192x8192", true},
+    {"--line-width", read_line_width, "give a width in pixels from 0.1 to 16", true},
+    {"--paper", nullptr, "", true},
+};
+
+const FormOption* form_option(const std::string& word) {
+    for (const FormOption& entry : FORM_OPTIONS)
+        if (word == entry.word) return &entry;
+    return nullptr;
+}
+
+bool is_option(const std::string& word) { return form_option(word) != nullptr; }
+
 bool read_option(const std::vector<std::string>& words, std::size_t& i, CommandForm& form, std::string& error) {
-    const std::string& option = words[i];
-    const bool scale = option == "--scale";
-    const int most = scale ? MAX_SCALE : MAX_FPS;
+    const FormOption& option = *form_option(words[i]);
+    if (option.picture) form.picture_option = true;
+    if (option.read == nullptr) {
+        form.picture.paper = true;
+        return true;
+    }
     const std::string value = i + 1 < words.size() ? words[i + 1] : std::string();
-    if (!read_count(value, most, scale ? form.scale : form.fps)) {
-        error = option + (value.empty() ? "" : " " + value) + ": give a whole number from 1 to " +
-                std::to_string(most);
+    if (!option.read(value, form)) {
+        error = words[i] + (value.empty() ? "" : " " + value) + ": " + option.wanted;
         return false;
     }
     ++i;
+    return true;
+}
+
+// The picture options fit the form: they go with --render only, and a
+// picture of the device has its own size instead of --scale.
+bool check_picture_options(CommandForm& form, std::string& error) {
+    if (form.picture_option && form.kind != FormKind::Render) {
+        error = "--size, --paper and --line-width go with --render only";
+        return false;
+    }
+    if (form.kind == FormKind::Render) form.picture.format = files::picture_format_of(form.output);
+    if (form.scale > 0 && uses_picture_device(form)) {
+        error = "--scale: not for SVG, PDF or a picture with --size, --paper or --line-width (give --size)";
+        return false;
+    }
     return true;
 }
 
@@ -120,8 +202,24 @@ bool stopped_by_signal() {
 
 bool collect_frame(bool) { return !stopped_by_signal() && files::add_screen_frame(); }
 
+// The picture of a Draw through the picture device into the open file out.
+bool render_picture_into(const CommandForm& form, platform::DosFile& out, std::string& error) {
+    if (!draw_graph_picture(form.input, form.picture, error)) return false;
+    if (stopped_by_signal()) {
+        files::cancel_picture();
+        return false;
+    }
+    std::string why;
+    const bool written = files::end_picture(out, form.picture, why);
+    render::projection_setup();
+    if (written) return true;
+    error = form.output + ": cannot write the picture (" + why + ")";
+    return false;
+}
+
 // The picture of a Draw into the open file out.
 bool render_into(const CommandForm& form, platform::DosFile& out, std::string& error) {
+    if (uses_picture_device(form)) return render_picture_into(form, out, error);
     if (!draw_graph_file(form.input, error) || stopped_by_signal()) return false;
     std::string why;
     if (files::write_screen_png(out, form.scale, why)) return true;
@@ -262,6 +360,11 @@ void keep_going() {}
 
 }  // namespace
 
+bool uses_picture_device(const CommandForm& form) {
+    return form.kind == FormKind::Render &&
+           (form.picture.format != files::PictureFormat::Png || form.picture_option);
+}
+
 bool is_command_form(const std::vector<std::string>& words) {
     for (const std::string& word : words)
         if (form_word(word) != nullptr || is_option(word)) return true;
@@ -284,7 +387,7 @@ bool parse_command_form(const std::vector<std::string>& words, CommandForm& form
         }
         if (!ok) return false;
     }
-    if (form.kind != FormKind::None) return true;
+    if (form.kind != FormKind::None) return check_picture_options(form, error);
     error = "give one of --render, --animate and --play";
     return false;
 }
@@ -312,7 +415,8 @@ std::vector<std::string> command_form_usage(const std::string& program) {
     std::vector<std::string> lines;
     for (const FormWord& entry : FORM_WORDS)
         lines.push_back("       " + program + " " + entry.word + " " + entry.operands +
-                        " [display word] [--scale N]" + (entry.kind == FormKind::Render ? "" : " [--fps N]"));
+                        " [display word] [--scale N]" +
+                        (entry.kind == FormKind::Render ? " [--size WxH] [--paper] [--line-width N]" : " [--fps N]"));
     return lines;
 }
 

@@ -1,10 +1,13 @@
 // The command-line forms that make image files without a window:
-// --render GRAPH.VXF OUT.png, --animate GRAPH.VXF OUT.gif and
-// --play FILE.ANM OUT.gif, with display words, --scale N and --fps N.
+// --render GRAPH.VXF OUT.png|OUT.svg|OUT.pdf, --animate GRAPH.VXF OUT.gif and
+// --play FILE.ANM OUT.gif, with display words, --scale N, --fps N and, for
+// pictures, --size WxH, --paper and --line-width N.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "files/picture_export.h"
 
 namespace shell {
 
@@ -16,10 +19,17 @@ struct CommandForm {
     int display_class = 3;  // VGA unless a display word says otherwise
     int scale = 0;          // 0: the screen's own pixels; N: the window's 4:3 picture at N
     int fps = 30;           // frames a second of a GIF
+    files::PictureOptions picture;  // size, paper and line width of a --render picture
+    bool sized = false;             // --size was given
+    bool picture_option = false;    // --size, --paper or --line-width was given
 };
 
+// True when the form's picture is drawn by the picture device: SVG, PDF, or
+// a PNG with --size, --paper or --line-width. Otherwise it is the screen's.
+bool uses_picture_device(const CommandForm& form);
+
 // True when one of the forms' words (--render, --animate, --play, --scale,
-// --fps) is among the words: the run is then a command-line form.
+// --fps, --size, --paper, --line-width) is among the words: the run is then a command-line form.
 bool is_command_form(const std::vector<std::string>& words);
 
 // Reads the words into form; false with the problem in error. The frame rate

@@ -25,6 +25,7 @@
 #include "platform/keyboard.h"
 #include "platform/math_fault.h"
 #include "platform/mouse.h"
+#include "platform/picture_device.h"
 #include "platform/printer.h"
 #include "platform/run_error.h"
 #include "platform/sound.h"
@@ -58,6 +59,7 @@ void reset_platform_units() {
     platform::heap_unit_reset();
     platform::dos_unit_reset();
     platform::printer_unit_reset();
+    platform::picture_device_reset();
     platform::clear_math_fault();
 }
 

@@ -2,16 +2,18 @@
 #include "ui/screen_helpers.h"
 
 #include "platform/graphics.h"
+#include "platform/picture_device.h"
 #include "ui/pointer.h"
 #include "ui/screen_metrics.h"
 
 namespace ui {
 
 void bottom_line(const std::string& text, int baseline) {
+    const int line_height = platform::picture_dy(screen.line_height), char_width = platform::picture_dx(screen.char_width);
     const int x = (platform::getmaxx() - platform::textwidth(text)) / 2;
-    const int y = baseline - screen.line_height;
+    const int y = baseline - line_height;
     platform::setfillstyle(platform::SOLID_FILL, 0);
-    platform::bar(x - screen.char_width, y - 2, platform::getmaxx() + screen.char_width - x, y + screen.line_height);
+    platform::bar(x - char_width, y - platform::picture_dy(2), platform::getmaxx() + char_width - x, y + line_height);
     platform::setcolor(1);
     platform::outtextxy(x, y, text);
 }
