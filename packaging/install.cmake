@@ -64,8 +64,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${PACKAGING_DIR}/copyright ${CHANGEL
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package (cpack -G DEB). Its Depends are what dpkg-shlibdeps
-# finds the programs linked against, and the SDL2 run time, which the window
-# backend opens at run time where dpkg-shlibdeps cannot see it.
+# finds the programs linked against, the SDL2 run time, which the window
+# backend opens at run time where dpkg-shlibdeps cannot see it, and cairo and
+# the DejaVu fonts, opened in the same way for pictures in PDF and SVG.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME layerplot)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -89,7 +90,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libcairo2, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -25,7 +25,7 @@ deb="$build/layerplot_${version}_amd64.deb"
 [ "$(dpkg-deb -f "$deb" Package)" = layerplot ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version field"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl2-2.0-0 libpng16-16 libgif7 libc6 libstdc++6; do
+for library in libsdl2-2.0-0 libcairo2 fonts-dejavu-core libpng16-16 libgif7 libc6 libstdc++6; do
   grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
