@@ -33,9 +33,10 @@ endforeach()
 add_custom_target(man_pages ALL DEPENDS ${MAN_PAGES})
 install(FILES ${MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The icon is a picture the program draws of an example.
+# The icon is a picture the program draws of an example (not in a sanitizer
+# build, which nobody installs and whose program reports its leaks).
 find_program(CONVERT_PROGRAM convert)
-if(CONVERT_PROGRAM)
+if(CONVERT_PROGRAM AND NOT LAYERPLOT_SANITIZE)
   set(ICON_STAMP ${CMAKE_BINARY_DIR}/icons/made)
   add_custom_command(OUTPUT ${ICON_STAMP}
     COMMAND ${PACKAGING_DIR}/make_icons.sh $<TARGET_FILE:layerplot> ${CMAKE_SOURCE_DIR}/examples/TORUS.VXF
@@ -45,7 +46,7 @@ if(CONVERT_PROGRAM)
     COMMENT "Drawing the icons")
   add_custom_target(icons ALL DEPENDS ${ICON_STAMP})
   install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-else()
+elseif(NOT CONVERT_PROGRAM)
   message(WARNING "ImageMagick's convert is missing: the icons are not made (tools/install_packages.sh imagemagick)")
 endif()
 
