@@ -37,13 +37,10 @@ for path in /usr/bin/layerplot /usr/bin/layerplot87 \
   /usr/share/doc/layerplot/README.md /usr/share/doc/layerplot/copyright \
   /usr/share/doc/layerplot/changelog.gz /usr/share/applications/layerplot.desktop \
   /usr/share/icons/hicolor/48x48/apps/layerplot.png /usr/share/icons/hicolor/128x128/apps/layerplot.png \
-  /usr/share/icons/hicolor/256x256/apps/layerplot.png /usr/share/mime/packages/layerplot.xml; do
+  /usr/share/icons/hicolor/256x256/apps/layerplot.png /usr/share/icons/hicolor/scalable/apps/layerplot.svg \
+  /usr/share/mime/packages/layerplot.xml; do
   grep -qx "$path" "$work/contents" || fail "the package lacks $path"
 done
-# A program that writes SVG pictures gives the icon in SVG as well.
-if "$build/layerplot" --render "$root/examples/TORUS.VXF" "$work/probe.svg" 2>/dev/null && grep -q "<svg" "$work/probe.svg"; then
-  grep -qx /usr/share/icons/hicolor/scalable/apps/layerplot.svg "$work/contents" || fail "the package lacks the SVG icon"
-fi
 examples=$(ls "$root"/examples/*.VXF | wc -l)
 [ "$(grep -c '^/usr/share/layerplot/examples/.*\.VXF$' "$work/contents")" -eq "$examples" ] ||
   fail "the package does not hold every example"
