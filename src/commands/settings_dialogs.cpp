@@ -21,14 +21,16 @@ struct FormRow {
     const char* label;
 };
 
-// Row numbers in the write-back code below follow these tables.
+// Row numbers in the write-back code below follow these tables. The Options
+// form's fourteen rows are as many as a 200-line screen holds.
 constexpr FormRow OPTIONS_FORM[] = {
-    {ui::FORM_RADIO, "No Axes"},        {ui::FORM_RADIO, "Axes Only"},
+    {ui::FORM_RADIO, "No Axes"},         {ui::FORM_RADIO, "Axes Only"},
     {ui::FORM_RADIO, "Planes and Axes"}, {ui::FORM_RADIO, "Box"},
-    {ui::FORM_SEPARATOR, "-"},          {ui::FORM_CHECK, "Stagger layers"},
-    {ui::FORM_SEPARATOR, "-"},          {ui::FORM_CHECK, "Solid"},
-    {ui::FORM_SEPARATOR, "-"},          {ui::FORM_HEADING, "Assume singularity if"},
-    {ui::FORM_NUMBER, " f >"},          {ui::FORM_WHOLE, " Pixels >"},
+    {ui::FORM_SEPARATOR, "-"},           {ui::FORM_CHECK, "Stagger layers"},
+    {ui::FORM_CHECK, "Solid"},           {ui::FORM_CHECK, "Colour by value"},
+    {ui::FORM_SEPARATOR, "-"},           {ui::FORM_RADIO, "Euler"},
+    {ui::FORM_RADIO, "Runge-Kutta"},     {ui::FORM_HEADING, "Assume singularity if"},
+    {ui::FORM_NUMBER, " f >"},           {ui::FORM_WHOLE, " Pixels >"},
 };
 
 constexpr FormRow TIME_FORM[] = {
@@ -130,18 +132,25 @@ void options_dialog() {
     row(3).value = g.axes_mode == 1;
     row(4).value = g.axes_mode == 3;
     row(6).value = g.stagger_layers;
-    row(8).value = g.solid;
-    row(11).number = g.singularity_f_limit;
-    row(12).number = g.singularity_pixel_limit;
+    row(7).value = g.solid;
+    row(8).value = g.colour_by_value;
+    row(10).value = g.flow_integrator == document::Euler;
+    row(11).value = g.flow_integrator == document::RungeKutta;
+    row(13).number = g.singularity_f_limit;
+    row(14).number = g.singularity_pixel_limit;
     run();
     g.axes_mode = 0;
     if (row(2).value) g.axes_mode = 2;
     if (row(3).value) g.axes_mode = 1;
     if (row(4).value) g.axes_mode = 3;
     g.stagger_layers = row(6).value;
-    g.solid = row(8).value;
-    g.singularity_f_limit = real_abs(row(11).number);
-    g.singularity_pixel_limit = real_abs(row(12).number);
+    g.solid = row(7).value;
+    g.colour_by_value = row(8).value;
+    // With neither integrator chosen the graph keeps the one it had.
+    if (row(10).value) g.flow_integrator = document::Euler;
+    if (row(11).value) g.flow_integrator = document::RungeKutta;
+    g.singularity_f_limit = real_abs(row(13).number);
+    g.singularity_pixel_limit = real_abs(row(14).number);
 }
 
 void time_dialog() {

@@ -5,8 +5,8 @@
 
 namespace commands {
 
-// "Options..": axes, planes or box, staggered layers, solid pictures and the
-// singularity limits.
+// "Options..": axes, planes or box, staggered layers, solid pictures,
+// colour by value, the flow lines' integrator and the singularity limits.
 void options_dialog();
 
 // "tIme..": the time range and frames of an animation, its pauses and status

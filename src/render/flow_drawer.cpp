@@ -1,6 +1,6 @@
 // The flow drawer: seeds one particle per grid point of the flow layer's
-// domain in a list of heap nodes, then advances all of them together by
-// Euler steps through the velocity layer, drawing each step.
+// domain in a list of heap nodes, then advances all of them together through
+// the velocity layer by Euler or Runge-Kutta steps, drawing each step.
 #include "render/flow_drawer.h"
 
 #include <new>
@@ -10,6 +10,8 @@
 #include "platform/graphics.h"
 #include "platform/heap.h"
 #include "platform/host.h"
+#include "platform/math_fault.h"
+#include "render/colour_ramp.h"
 #include "render/display_list.h"
 #include "render/frame_loop.h"
 #include "render/surface_drawer.h"
@@ -83,37 +85,84 @@ void seed_grid(int base, SeedNode* head, bool& stop) {
     }
 }
 
-// One Euler step of every path; a path whose velocity fails stays put.
-void trace_pass(int L, SeedNode* head, Real lift, bool& stop) {
-    const auto& layer = document::graph.layers[L];
-    const Real h = layer.flow_increment;
+Vec3 along(const Vec3& p, const Real& h, const Vec3& v) { return {p.x + h * v.x, p.y + h * v.y, p.z + h * v.z}; }
+
+// The field's velocity at p; false where it has none there.
+bool velocity(int field, const Vec3& p, Vec3& v) {
+    bool failed = true;
+    layers::evaluate_layers(field, p, frame_loop.t_current, v, failed);
+    return !failed;
+}
+
+struct Tracing {
+    int layer;
+    bool measuring;  // take the speeds into the layer's range, draw nothing
+    Real lift;
+};
+
+// One step of every path, each drawn as a segment (in the colour of its speed
+// when colouring by value); a path whose step fails stays put.
+void trace_pass(const Tracing& tracing, SeedNode* head, bool& stop) {
+    const auto& layer = document::graph.layers[tracing.layer];
+    const bool by_value = colours_by_value();
+    const Real lift = tracing.lift;
     for (SeedNode* n = head->next; n && !stop; n = n->next) {
         const Vec3 p = n->point;
-        Vec3 v;
-        bool failed = true;
-        layers::evaluate_layers(layer.opr1, p, frame_loop.t_current, v, failed);
-        if (!failed) {
-            const Vec3 next{p.x + h * v.x, p.y + h * v.y, p.z + h * v.z};
-            draw_segment3({next.x, next.y, next.z + lift}, {p.x, p.y, p.z + lift}, true);
+        Vec3 next, v;
+        if (flow_step(layer.opr1, layer.flow_increment, p, next, v)) {
+            if (tracing.measuring) {
+                widen_range(colour_ramp.ranges[tracing.layer], length_of(v));
+            } else {
+                if (by_value) platform::setcolor(value_colour(tracing.layer, length_of(v)));
+                draw_segment3({next.x, next.y, next.z + lift}, {p.x, p.y, p.z + lift}, true);
+            }
             n->point = next;
         }
         ui::key_or_click(stop);
     }
 }
 
+// Seeds the paths and traces them through every pass. Seeding and a measuring
+// walk draw nothing, so none of their polls is an idle moment.
+void trace_paths(const Tracing& tracing, bool& stop) {
+    const auto& layer = document::graph.layers[tracing.layer];
+    SeedNode* head = new_seed(Vec3{});
+    if (!head) return;
+    platform::host_busy(true);
+    seed_grid(layer.base, head, stop);
+    if (!tracing.measuring) platform::host_busy(false);
+    const int passes = layer.flow_iterations > 1 ? layer.flow_iterations : 1;
+    for (int i = 1; i <= passes && !stop; ++i) trace_pass(tracing, head, stop);
+    if (tracing.measuring) platform::host_busy(false);
+    free_seeds(head);
+}
+
 }  // namespace
 
 void draw_flow_layer(int L, bool& stop) {
-    const auto& layer = document::graph.layers[L];
-    SeedNode* head = new_seed(Vec3{});
-    if (!head) return;
-    platform::host_busy(true);  // seeding draws nothing: its polls are no idle moments
-    seed_grid(layer.base, head, stop);
-    platform::host_busy(false);
     const Real lift = stagger_lift(L);
-    const int passes = layer.flow_iterations > 1 ? layer.flow_iterations : 1;
-    for (int i = 1; i <= passes && !stop; ++i) trace_pass(L, head, lift, stop);
-    free_seeds(head);
+    // Colouring by speed needs the range of the speeds first: the paths are
+    // traced twice, the first time without drawing.
+    if (colours_by_value()) trace_paths({L, true, lift}, stop);
+    trace_paths({L, false, lift}, stop);
+    if (colours_by_value()) platform::setcolor(document::graph.layers[L].color);
+}
+
+bool flow_step(int field, const Real& h, const Vec3& p, Vec3& next, Vec3& v1) {
+    if (!velocity(field, p, v1)) return false;
+    if (document::graph.flow_integrator == document::RungeKutta) {
+        const Real half = h / Real(2), sixth = h / Real(6), two = 2;
+        Vec3 v2, v3, v4;
+        if (!velocity(field, along(p, half, v1), v2) || !velocity(field, along(p, half, v2), v3) ||
+            !velocity(field, along(p, h, v3), v4))
+            return false;
+        next = {p.x + sixth * (v1.x + two * v2.x + two * v3.x + v4.x),
+                p.y + sixth * (v1.y + two * v2.y + two * v3.y + v4.y),
+                p.z + sixth * (v1.z + two * v2.z + two * v3.z + v4.z)};
+    } else {
+        next = along(p, h, v1);
+    }
+    return platform::consult_math_fault() == 0;
 }
 
 void draw_segment3(const Vec3& from, const Vec3& to, bool to_list) {

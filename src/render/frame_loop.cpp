@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "render/axes.h"
+#include "render/colour_ramp.h"
 #include "render/display_list.h"
 #include "render/flow_drawer.h"
 #include "render/legend.h"
@@ -56,7 +57,8 @@ void compute_stagger_step() {
     frame_loop.stagger_step = span / between;
 }
 
-void draw_surface_layer(int L, bool& stop) {
+// Every z level of surface layer L through level (drawing or measuring).
+void walk_levels(int L, void (*level)(Real z, int L, bool& stop), bool& stop) {
     const auto& g = document::graph;
     const int d = frame_loop.current_domain;
     const Real zmin = g.domain_min[d][document::AXIS_Z], zmax = g.domain_max[d][document::AXIS_Z];
@@ -64,10 +66,16 @@ void draw_surface_layer(int L, bool& stop) {
     Real z = single ? (zmin + zmax) / 2 : zmin;
     bool ended = false;
     while (z <= zmax && !stop && !ended) {
-        draw_surface_level(z, L, stop);
+        level(z, L, stop);
         if (single) break;
         z = walk_next(z, g.domain_step[d][document::AXIS_Z], ended);
     }
+}
+
+// Colouring by height needs the layer's whole range of z before its first cell.
+void draw_surface_layer(int L, bool& stop) {
+    if (colours_by_value()) walk_levels(L, measure_surface_level, stop);
+    walk_levels(L, draw_surface_level, stop);
 }
 
 void draw_layer(int L, bool& stop) {
@@ -98,6 +106,8 @@ void pause_for_user() {
 
 void draw_one_frame(bool animating, bool& stop) {
     const auto& g = document::graph;
+    // Each frame's ranges of values are its own.
+    colour_ramp_reset();
     ui::clear_screen();
     ui::hide_pointer();
     draw_axes();

@@ -6,10 +6,13 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "document/graph_document.h"
 #include "layers/layer_chain.h"
 #include "platform/graphics.h"
+#include "platform/host.h"
+#include "render/colour_ramp.h"
 #include "render/display_list.h"
 #include "render/frame_loop.h"
 #include "render/view.h"
@@ -24,6 +27,7 @@ namespace {
 struct MeshPoint {
     ScreenPoint at;
     Real depth = 0;
+    long double z = 0;  // the value's own z, before any stagger lift
     bool valid = false;
 };
 
@@ -52,6 +56,7 @@ MeshPoint mesh_point(int L, const Vec3& p) {
     bool failed = true;
     evaluate_for_drawing(L, p, value, failed);
     if (failed) return m;
+    m.z = real_to_ld(value.z) - real_to_ld(stagger_lift(L));
     turn_and_project(value, m.at, m.depth);
     m.valid = true;
     return m;
@@ -71,8 +76,20 @@ bool within_limit(ScreenPoint a, ScreenPoint b, int limit_px) { return screen_di
 
 void draw_line(ScreenPoint a, ScreenPoint b) { platform::line(a.x, a.y, b.x, b.y); }
 
-void curve_step(const MeshPoint& prev, const MeshPoint& cur, int colour, int limit_px) {
+// Colouring by value: the colour of the mean z of the points given, set as
+// the drawing colour; otherwise the layer's colour, which is already set.
+int colour_of(int L, std::initializer_list<const MeshPoint*> points) {
+    if (!colours_by_value()) return document::graph.layers[L].color;
+    long double sum = 0;
+    for (const MeshPoint* m : points) sum += m->z;
+    const int colour = value_colour(L, sum / static_cast<long double>(points.size()));
+    platform::setcolor(colour);
+    return colour;
+}
+
+void curve_step(const MeshPoint& prev, const MeshPoint& cur, int L, int limit_px) {
     if (!prev.valid || !cur.valid || !within_limit(prev.at, cur.at, limit_px)) return;
+    const int colour = colour_of(L, {&prev, &cur});
     draw_line(prev.at, cur.at);
     if (document::graph.solid) display_segment(prev.at, cur.at, colour, cur.depth);
 }
@@ -80,7 +97,8 @@ void curve_step(const MeshPoint& prev, const MeshPoint& cur, int colour, int lim
 // The cell whose near-row corners are prev, cur and far-row corners the
 // buffer entries before and at cur's column.
 void mesh_cell(const MeshPoint& prev, const MeshPoint& cur, const MeshPoint& below_prev,
-               const MeshPoint& below, int colour, int limit_px) {
+               const MeshPoint& below, int L, int limit_px) {
+    const int colour = colour_of(L, {&prev, &cur, &below_prev, &below});
     draw_line(prev.at, cur.at);
     draw_line(prev.at, below_prev.at);
     draw_line(below_prev.at, below.at);
@@ -116,9 +134,12 @@ std::int16_t screen_distance(ScreenPoint a, ScreenPoint b) {
     return static_cast<std::int16_t>(dx > dy ? dx : dy);
 }
 
-void draw_surface_level(Real z, int L, bool& stop) {
+namespace {
+
+// The walk over one level. Measuring takes the z of every valid point into the
+// layer's range and draws nothing; the row limit is left to the drawing walk.
+void walk_level(Real z, int L, bool measuring, bool& stop) {
     const Grid grid = grid_of(frame_loop.current_domain);
-    const int colour = document::graph.layers[L].color;
     const int limit_px = distance_limit_px();
     RowBuffer row;
     Real y = grid.single_y ? (grid.ymin + grid.ymax) / 2 : grid.ymin;
@@ -132,8 +153,10 @@ void draw_surface_level(Real z, int L, bool& stop) {
         bool x_ended = false;
         while (x <= grid.xmax + grid.xstep / 2 && !stop && !x_ended) {
             const MeshPoint cur = mesh_point(L, Vec3{x, y, z});
-            if (grid.single_y) {
-                if (!first_in_row) curve_step(prev, cur, colour, limit_px);
+            if (measuring) {
+                if (cur.valid) widen_range(colour_ramp.ranges[L], cur.z);
+            } else if (grid.single_y) {
+                if (!first_in_row) curve_step(prev, cur, L, limit_px);
             } else {
                 if (i < MAX_ROW_POINTS) {
                     ++i;
@@ -141,10 +164,10 @@ void draw_surface_level(Real z, int L, bool& stop) {
                     ui::error_box("Error:", "Too complicated");
                     stop = true;
                 }
-                if (cur.valid) platform::putpixel(cur.at.x, cur.at.y, colour);
+                if (cur.valid) platform::putpixel(cur.at.x, cur.at.y, colour_of(L, {&cur}));
                 if (!first_row && !first_in_row && prev.valid && cur.valid && row.points[i - 1].valid &&
                     row.points[i].valid)
-                    mesh_cell(prev, cur, row.points[i - 1], row.points[i], colour, limit_px);
+                    mesh_cell(prev, cur, row.points[i - 1], row.points[i], L, limit_px);
                 if (!first_in_row) row.points[i - 1] = prev;
             }
             prev = cur;
@@ -153,11 +176,23 @@ void draw_surface_level(Real z, int L, bool& stop) {
             first_in_row = false;
             if (grid.single_x) break;  // one column at the middle
         }
-        row.points[i] = prev;
+        if (!measuring) row.points[i] = prev;
         first_row = false;
         y = walk_next(y, grid.ystep, y_ended);
         if (grid.single_y) break;
     }
+    if (colours_by_value()) platform::setcolor(document::graph.layers[L].color);
+}
+
+}  // namespace
+
+void draw_surface_level(Real z, int L, bool& stop) { walk_level(z, L, false, stop); }
+
+// Nothing is drawn, so none of the walk's polls is an idle moment.
+void measure_surface_level(Real z, int L, bool& stop) {
+    platform::host_busy(true);
+    walk_level(z, L, true, stop);
+    platform::host_busy(false);
 }
 
 }  // namespace render

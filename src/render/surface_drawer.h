@@ -27,4 +27,8 @@ std::int16_t screen_distance(ScreenPoint a, ScreenPoint b);
 // complicated" or when a key or a click comes.
 void draw_surface_level(Real z, int L, bool& stop);
 
+// Takes the z of every point of layer L at level z into the layer's range of
+// values, drawing nothing; sets stop when a key or a click comes.
+void measure_surface_level(Real z, int L, bool& stop);
+
 }  // namespace render

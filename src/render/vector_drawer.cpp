@@ -8,8 +8,10 @@
 #include "document/graph_document.h"
 #include "layers/layer_chain.h"
 #include "platform/graphics.h"
+#include "platform/host.h"
 #include "platform/picture_device.h"
 #include "platform/sound.h"
+#include "render/colour_ramp.h"
 #include "render/display_list.h"
 #include "render/frame_loop.h"
 #include "render/markers.h"
@@ -90,7 +92,9 @@ void draw_point(int L, const Vec3& grid_point, Real f, Real zmax_lift) {
     bool failed = true;
     layers::evaluate_layers(L, grid_point, frame_loop.t_current, v, failed);
     Real s = 0;
+    int colour = layer.color;
     if (!failed) {
+        if (colours_by_value()) colour = value_colour(L, length_of(v));
         s = norm3(v) * f / g.vector_scale;
         if (g.normalize_vectors && s > Real(0)) v = {v.x / s, v.y / s, v.z / s};
         else if (!g.normalize_vectors) v = {v.x * g.vector_scale, v.y * g.vector_scale, v.z * g.vector_scale};
@@ -102,8 +106,16 @@ void draw_point(int L, const Vec3& grid_point, Real f, Real zmax_lift) {
     }
     tail.z = tail.z + zmax_lift;
     if (failed) draw_marker(false, tail, layer.color);
-    else if (s == Real(0)) draw_marker(true, tail, layer.color);
-    else draw_arrow(tail, v, layer.color);
+    else if (s == Real(0)) draw_marker(true, tail, colour);
+    else draw_arrow(tail, v, colour);
+}
+
+// Takes the length of the vector at one grid point into the layer's range.
+void measure_point(int L, const Vec3& grid_point) {
+    Vec3 v;
+    bool failed = true;
+    layers::evaluate_layers(L, grid_point, frame_loop.t_current, v, failed);
+    if (!failed) widen_range(colour_ramp.ranges[L], length_of(v));
 }
 
 // The pixel length of the arrow T-H: the limit itself when one axis is long.
@@ -119,9 +131,12 @@ Real dot3(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b
 
 Real norm3(const Vec3& v) { return real_sqrt(dot3(v, v)); }
 
-void draw_vector_layer(int L, bool& stop) {
+namespace {
+
+// The walk over the grid, level by level. Measuring takes every vector's
+// length into the layer's range and draws nothing, outline included.
+void walk_grid(int L, bool measuring, bool& stop) {
     auto& g = document::graph;
-    if (g.vector_scale <= Real(0)) g.vector_scale = 0.5;
     const int d = frame_loop.current_domain;
     const Axis ax = axis_of(d, 1), ay = axis_of(d, 2), az = axis_of(d, 3);
     const Real f = Real(2) / smallest(ax.step, ay.step, az.step);
@@ -139,9 +154,10 @@ void draw_vector_layer(int L, bool& stop) {
             for (Real x = ax.first(); x <= ax.max + ax.step / 2 && !stop && !x_ended;
                  x = walk_next(x, ax.step, x_ended)) {
                 const bool last_in_row = x > ax.max - ax.step / 2;
-                draw_point(L, Vec3{x, y, z}, f, lift);
+                if (measuring) measure_point(L, Vec3{x, y, z});
+                else draw_point(L, Vec3{x, y, z}, f, lift);
                 ui::key_or_click(stop);
-                draw_outline(outline, {first_row, last_row, first_in_row, last_in_row}, colour);
+                if (!measuring) draw_outline(outline, {first_row, last_row, first_in_row, last_in_row}, colour);
                 first_in_row = false;
                 if (ax.single) break;
             }
@@ -150,7 +166,23 @@ void draw_vector_layer(int L, bool& stop) {
         }
         if (az.single) break;
     }
+}
+
+}  // namespace
+
+void draw_vector_layer(int L, bool& stop) {
+    auto& g = document::graph;
+    if (g.vector_scale <= Real(0)) g.vector_scale = 0.5;
+    // Colouring by length needs the range of the lengths before the first arrow.
+    // Nothing is drawn then, so none of its polls is an idle moment.
+    if (colours_by_value()) {
+        platform::host_busy(true);
+        walk_grid(L, true, stop);
+        platform::host_busy(false);
+    }
+    walk_grid(L, false, stop);
     set_width(false);
+    if (colours_by_value()) platform::setcolor(g.layers[L].color);
 }
 
 void draw_arrow(const Vec3& tail, const Vec3& vector, int colour) {

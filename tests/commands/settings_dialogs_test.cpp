@@ -139,7 +139,9 @@ TEST_F(SettingsDialogs, TheBarComesBackWhenTheViewControlClearedTheScreen) {
 }
 
 TEST_F(SettingsDialogs, OptionsFormStoresAxesSolidAndLimitsWithoutSign) {
-    run("key o\nkey b\nkey Space\nkey s\nkey Space\nkey Down\ntext ~-50\nkey Down\ntext ~-7.5\nkey Enter\n" +
+    // From "Solid" four rows down, past "Colour by value" and the two integrators, to " f >".
+    run("key o\nkey b\nkey Space\nkey s\nkey Space\nkey Down\nkey Down\nkey Down\nkey Down\ntext ~-50\nkey Down\n"
+        "text ~-7.5\nkey Enter\n" +
         std::string(SAVE));
     document::GraphDocument g = saved();
     EXPECT_EQ(g.axes_mode, 3);
@@ -157,13 +159,39 @@ TEST_F(SettingsDialogs, OptionsFormStoresAxesSolidAndLimitsWithoutSign) {
     }
 }
 
+// A new graph traces by Runge-Kutta in one colour per layer; the hot letters
+// C, E and R reach the new rows, and Reset.. brings a new graph's values back.
+TEST_F(SettingsDialogs, OptionsFormStoresColourByValueAndTheIntegrator) {
+    struct Case {
+        const char* keys;
+        document::FlowIntegrator integrator;
+        bool colour;
+    };
+    const Case cases[] = {
+        {"", document::RungeKutta, false},
+        {"key c\nkey Space\n", document::RungeKutta, true},
+        {"key e\nkey Space\n", document::Euler, false},
+        {"key e\nkey Space\nkey r\nkey Space\nkey c\nkey Space\n", document::RungeKutta, true},
+        {"key r\nkey Space\n", document::RungeKutta, false},  // Space on the chosen one leaves none: kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        run("key o\n" + std::string(c.keys) + "key Enter\n" + SAVE);
+        EXPECT_EQ(saved().flow_integrator, c.integrator);
+        EXPECT_EQ(saved().colour_by_value, c.colour);
+    }
+    run("key o\nkey e\nkey Space\nkey c\nkey Space\nkey Enter\nkey r\nkey y\n" + std::string(SAVE));
+    EXPECT_EQ(saved().flow_integrator, document::RungeKutta) << "Reset.. gives a new graph's integrator";
+    EXPECT_FALSE(saved().colour_by_value);
+}
+
 TEST_F(SettingsDialogs, VectorsFormStoresNormalizeScaleAndStyle) {
     run("key c\nkey Space\nkey Down\ntext ~-2\nkey Enter\n" + std::string(SAVE));
     EXPECT_FALSE(saved().normalize_vectors);
     EXPECT_EQ(saved().vector_scale, -2) << "a negative scale is kept";
-    // Options left on its field 8 ("Solid"): the vectors form starts on its field 8.
+    // Options left on its field 7 ("Solid"): the vectors form starts on its field 7.
     run("key o\nkey s\nkey Enter\nkey c\nkey Space\nkey Enter\n" + std::string(SAVE));
-    EXPECT_EQ(saved().arrow_style, 2);
+    EXPECT_EQ(saved().arrow_style, 1);
     EXPECT_FALSE(saved().solid);
     for (int style = 0; style <= 3; ++style) {
         run("key c\n" + click_row(6 + style) + "key Enter\n" + SAVE);

@@ -29,6 +29,11 @@ key b
 key Space
 key s
 key Space
+key c
+key Space
+key e
+key Space
+key Down
 key Down
 text ~-50
 key Enter
