@@ -209,6 +209,8 @@ inline void flowline() {
     graph.layers[flow].flow_iterations = 60;
     graph.layers[flow].flow_increment = 0.05;
     derive(flow, document::Flow, field, 0, 1);
+    // Traced by Runge-Kutta, the paths rise on true circles instead of spiralling out.
+    graph.flow_integrator = document::RungeKutta;
     graph.axes_mode = 2;
     view(TURN_37, TILT_74);
 }
@@ -275,6 +277,23 @@ inline void solid() {
     view(TURN_37, TILT_53);
 }
 
+inline void heights() {
+    start("Colour by value: a surface by its height, its gradient by length");
+    name_first("sin(x) cos(y)", 15);
+    set_axis(0, document::AXIS_X, -3, 3, 25);
+    set_axis(0, document::AXIS_Y, -3, 3, 25);
+    set_texts(1, "x", "y", "sin(x)*cos(y)");
+    const int g = add_layer("gradient", 10, 62);
+    graph.layers[g].color = 15;
+    derive(g, document::Grad, 1, 0, 1);
+    graph.layers[g].own_domain = true;
+    set_axis(g, document::AXIS_X, -3, 3, 9);
+    set_axis(g, document::AXIS_Y, -3, 3, 9);
+    graph.colour_by_value = true;
+    graph.axes_mode = 0;
+    view(TURN_37, TILT_53);
+}
+
 }  // namespace detail
 
 // The gallery, in the order the README shows it.
@@ -292,6 +311,7 @@ inline const std::vector<ExampleGraph>& example_graphs() {
         {"COMPOSE", "a composition of layers: a bump and the bump twisted", detail::compose},
         {"STAGGER", "three surfaces staggered one above the other", detail::stagger},
         {"SOLID", "a ripple drawn solid, hidden parts removed", detail::solid},
+        {"HEIGHTS", "a surface coloured by its height and its gradient by length", detail::heights},
     };
     return list;
 }

@@ -13,8 +13,9 @@ ColourRampState colour_ramp;
 
 namespace {
 
-// Light blue, light cyan, green, yellow, light red, red.
-constexpr int RAMP_16[] = {9, 11, 2, 14, 12, 4};
+// Blue, light blue, light green, yellow, light red, red: none of them the
+// cyan background of the sixteen-colour classes.
+constexpr int RAMP_16[] = {1, 9, 10, 14, 12, 4};
 // Cyan, light grey, magenta: the four-colour palette's own three.
 constexpr int RAMP_4[] = {1, 3, 2};
 

@@ -1,10 +1,12 @@
 // The legend: one label per layer, the layer's name in its colour at its
-// label position (top-left corner, screen pixels), over a blanked box.
+// label position (top-left corner, screen pixels), over a blanked box; under
+// the name of a layer coloured by value, its ramp and the two end values.
 #pragma once
 
 namespace render {
 
-// The label's box: one pixel around the name, a text line high.
+// The label's box: one pixel around the name, a text line high, and down
+// over the ramp's row when the layer shows one.
 struct LabelBox {
     int left, top, right, bottom;
 };

@@ -29,6 +29,7 @@
 #include "platform/printer.h"
 #include "platform/run_error.h"
 #include "platform/sound.h"
+#include "render/colour_ramp.h"
 #include "render/frame_loop.h"
 #include "render/vector_drawer.h"
 #include "render/view.h"
@@ -86,6 +87,7 @@ void reset_picture_units() {
     render::view_unit_reset();
     render::view_step_reset();
     render::frame_loop_reset();
+    render::colour_ramp_reset();
     render::vector_drawer = render::VectorDrawerState{};
     files::reset_file_chooser();
     files::reset_animation_file();

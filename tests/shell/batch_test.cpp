@@ -37,7 +37,26 @@ TEST(BatchRun, EveryExampleDrawsItsGalleryPicture) {
         test_support::expect_golden(test_support::screen_picture(), "docs/gallery/" + lower(name) + ".png");
         ++drawn;
     }
-    EXPECT_EQ(drawn, 12);
+    EXPECT_EQ(drawn, 13);
+}
+
+// Colour by value in the other classes: the same ramp in EGA, the palette's
+// three colours in the four-colour class, one colour per layer and no ramp
+// under the labels in the two-colour class.
+TEST(BatchRun, ColourByValueInEveryKindOfPalette) {
+    const fs::path graph = fs::path(LAYERPLOT_SOURCE_DIR) / "examples" / "HEIGHTS.VXF";
+    struct Mode {
+        int display_class;
+        const char* name;
+    };
+    for (const Mode m : {Mode{ui::CLASS_EGA, "ega"}, Mode{ui::CLASS_CGA_LOW, "cga_low"}, Mode{ui::CLASS_CGA_HIGH, "cga_high"}}) {
+        SCOPED_TRACE(m.name);
+        test_support::start_headless_polling();
+        std::string error;
+        ASSERT_TRUE(shell::start_batch(m.display_class, error)) << error;
+        ASSERT_TRUE(shell::draw_graph_file(graph.string(), error)) << error;
+        test_support::expect_golden(test_support::screen_picture(), std::string("tests/shell/golden/heights_") + m.name + ".png");
+    }
 }
 
 TEST(BatchRun, ABoxOnTheWayIsOneLineOnStandardErrorAndTheRunGoesOn) {

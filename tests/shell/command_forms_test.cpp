@@ -91,7 +91,7 @@ TEST(CommandForms, RenderGivesTheBytesOfASnapshotAfterLoadAndDraw) {
         fs::remove_all(folder);
         ++compared;
     }
-    EXPECT_EQ(compared, 12);
+    EXPECT_EQ(compared, 13);
 }
 
 // The frames an interactive Animate shows, taken as each one is finished.
