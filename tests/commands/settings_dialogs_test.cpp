@@ -180,6 +180,16 @@ TEST_F(SettingsDialogs, OptionsFormStoresColourByValueAndTheIntegrator) {
         EXPECT_EQ(saved().flow_integrator, c.integrator);
         EXPECT_EQ(saved().colour_by_value, c.colour);
     }
+    // A loaded graph's settings are what the form shows and, untouched, writes back.
+    fs::remove(dir / "OUT.VXF");  // the chooser's only graph is the one loaded
+    const std::string loaded = load([](document::GraphDocument& doc) {
+        doc.flow_integrator = document::Euler;
+        doc.colour_by_value = true;
+    });
+    // The name prompt holds the loaded graph's name: ~ empties it first.
+    run(loaded + "key o\nkey Enter\nkey s\ntext ~OUT\nkey Enter\n");
+    EXPECT_EQ(saved().flow_integrator, document::Euler);
+    EXPECT_TRUE(saved().colour_by_value);
     run("key o\nkey e\nkey Space\nkey c\nkey Space\nkey Enter\nkey r\nkey y\n" + std::string(SAVE));
     EXPECT_EQ(saved().flow_integrator, document::RungeKutta) << "Reset.. gives a new graph's integrator";
     EXPECT_FALSE(saved().colour_by_value);

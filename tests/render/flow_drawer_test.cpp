@@ -309,3 +309,38 @@ TEST_F(ExactPaths, APathEndsWhereTheFieldHasNoValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// Seeds x = -1, 0, 1 through the field (10^30 x, 0, 0) with a step of 1e10:
+// the outer paths' steps leave the 48-bit range (about 1.7e38); such a step
+// ends its own path and leaves no fault behind for the path after it.
+TEST_F(ExactPaths, AStepThatOverflowsEndsItsOwnPathOnly) {
+    if (!REAL_IS_48) GTEST_SKIP() << "the 80-bit range holds these steps";
+    field("10^30*x", "0", "0");
+    auto& g = document::graph;
+    g.singularity_f_limit = Real(1e31);
+    for (int k : {1, 2}) {
+        g.domain_min[0][k] = -1;
+        g.domain_max[0][k] = 1;
+        g.domain_step[0][k] = 1;
+        g.domain_subdivisions[0][k] = k == 1 ? 3 : 1;
+    }
+    g.layers[2].flow_iterations = 1;
+    g.layers[2].flow_increment = Real(1e10);
+    g.solid = true;
+    for (auto integrator : {document::Euler, document::RungeKutta}) {
+        g.flow_integrator = integrator;
+        render::free_display_list();
+        bool stop = false;
+        platform::host_busy(true);
+        render::draw_flow_layer(2, stop);
+        platform::host_busy(false);
+        const auto items = listed_items();
+        ASSERT_EQ(items.size(), 1u) << "only the middle path, which stands still";
+        EXPECT_EQ(items[0].p1.x, 319);
+        EXPECT_EQ(items[0].p2.x, 319);
+    }
+}
+
+}  // namespace
