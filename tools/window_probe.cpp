@@ -95,6 +95,7 @@ void echo_input() {
         platform::MouseState m = platform::mouse_read();
         if (buttons != 0 && m.buttons == 0) std::printf("click %d %d\n", m.x, m.y);
         buttons = m.buttons;
+        platform::host_await_input();
         if (platform::key_waiting()) {
             platform::KeyPress key = platform::read_key_pair();
             std::printf("key %d %d\n", key.ch, key.scan);
@@ -112,6 +113,7 @@ void idle(int seconds) {
     std::uint64_t start = platform::clock_ms();
     while (platform::clock_ms() - start < static_cast<std::uint64_t>(seconds) * 1000) {
         platform::mouse_read();
+        platform::host_await_input();
         platform::key_waiting();
     }
     double used = cpu_seconds() - cpu_start;

@@ -478,6 +478,7 @@ void run_pass() {
     ui::full_viewport();
     if (ui::pointer.pointer_present && (st.clicked || ui::pointer_button_down())) handle_click();
     if (st.done) return;
+    if (!st.pending) ui::await_input();
     if (!st.pending && !ui::key_pressed()) return;
     std::uint8_t character = st.pending_character;
     std::uint16_t scan = st.pending_scan;

@@ -89,16 +89,22 @@ void mark_hovered(int row) {
     ui::mark_row(row, true);
 }
 
+void mark_row_under_pointer() {
+    if (!ui::pointer.pointer_present || !pointer_in_list()) return;
+    for (int n = 1; n <= list_row_count(); ++n)
+        if (ui::pointer_on_row(n)) mark_hovered(n);
+}
+
 // Waits for a key (true) or a button (false); the row under the pointer is
-// marked meanwhile. The answer is not asked for again, so a script's next
-// line never comes before the key is read.
+// marked meanwhile. A key that comes while the program waits is read once
+// the row under the pointer is marked; the answer is not asked for again, so
+// a script's next line never comes before the key is read.
 bool wait_for_input() {
     for (;;) {
         if (ui::key_pressed()) return true;
+        ui::await_input();
         if (ui::pointer_button_down()) return false;
-        if (!ui::pointer.pointer_present || !pointer_in_list()) continue;
-        for (int n = 1; n <= list_row_count(); ++n)
-            if (ui::pointer_on_row(n)) mark_hovered(n);
+        mark_row_under_pointer();
     }
 }
 

@@ -167,6 +167,7 @@ ScreenPoint pick_point(ScreenPoint& start, Marker kind) {
             pick_with_pointer(m, start);
             break;
         }
+        ui::await_input();
         if (!ui::key_pressed()) continue;
         std::uint16_t scan = 0;
         ui::read_key(ch, scan);

@@ -236,6 +236,7 @@ void next_input(std::uint8_t& ch, std::uint16_t& scan) {
         ui::wait_buttons_up();
         return;
     }
+    ui::await_input();
     if (ui::key_pressed()) ui::read_key(ch, scan);
 }
 

@@ -269,6 +269,7 @@ void choose_file(const std::string& extension, std::string& name, bool& chosen) 
     draw_chooser(c);
     for (;;) {
         Action action = poll_pointer(c);
+        if (action == Action::None) ui::await_input();
         if (action == Action::None) action = poll_keys(c);
         if (action == Action::Esc) break;
         if (action != Action::Enter) continue;

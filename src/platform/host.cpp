@@ -194,6 +194,13 @@ bool stop_check_due() {
     return true;
 }
 
+// Waiting is a moment of input like a poll: requests and the hook come first.
+void host_await_input() {
+    if (const int sig = take_termination_request()) end_run(128 + sig);
+    if (host.poll_hook != nullptr) host.poll_hook();
+    current_backend().await_input();
+}
+
 void set_poll_hook(void (*hook)()) { host.poll_hook = hook; }
 
 void host_present() { current_backend().present(); }

@@ -57,8 +57,16 @@ void host_poll(bool waiting);
 // a click is still seen within a few milliseconds.
 bool stop_check_due();
 
-// Runs hook at every poll before input is taken in; null for none. Tests
-// raise faults from inside the running program this way.
+// A loop that waits for the user (the menu, a box, a form, an editor, a
+// drag) calls this once a pass, after it has acted on what it already holds
+// and before it looks for what comes next. The headless script hands over
+// its next line only here and in a blocking key read, never at the polls of
+// long work, which get urgent lines alone.
+void host_await_input();
+
+// Runs hook at every poll and every host_await_input before input is taken
+// in; null for none. Tests raise faults from inside the running program
+// this way.
 void set_poll_hook(void (*hook)());
 
 // Shows the visual page now (the program is about to wait).
@@ -76,9 +84,8 @@ std::uint64_t clock_ms();
 void host_sleep_ms(int ms);
 
 // Long work (a picture, a playback) that polls only to see whether the user
-// interrupts it: the headless script does not take such polls for idle
-// moments (key! and click! still arrive), and the window does not sleep in
-// them. Calls nest; each true is matched by a false.
+// interrupts it: the window does not sleep in such polls while the work
+// draws. Calls nest; each true is matched by a false.
 void host_busy(bool busy);
 
 // Animate and Playback draw each frame out of sight: while held, the window

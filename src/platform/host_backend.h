@@ -16,6 +16,9 @@ struct HostBackend {
     virtual void close_display() = 0;
     // Takes in input; waiting: the program blocks until input arrives.
     virtual void poll(bool waiting) = 0;
+    // The program waits for the user and is about to poll; the window has
+    // nothing to do here, its polls take in the input.
+    virtual void await_input() {}
     virtual void present() = 0;
     // What the window shows now, cursor included; false without a window.
     virtual bool shown_picture(int& width, int& height, std::vector<std::uint32_t>& rgb) = 0;

@@ -1,5 +1,6 @@
 // The headless backend: no window, input from a script acted on only when
-// the program is idle, virtual time, and PNG snapshots of the visual page.
+// the program says it waits for the user, virtual time, and PNG snapshots
+// of the visual page.
 #include <array>
 #include <cstdio>
 #include <deque>
@@ -143,20 +144,12 @@ bool parse_line(const std::string& text, ScriptLine& out, std::string& error) {
     return (error = "unknown command " + name, false);
 }
 
-// During long work a poll with nothing drawn since the last one is common (a
-// failed point, the start of a row); only a long quiet run there means the
-// program waits for the user, as a box shown inside the work does.
-constexpr int BUSY_QUIET_POLLS = 4096;
-
 struct HeadlessBackend final : HostBackend {
     std::uint64_t clock = 0;
     std::deque<ScriptLine> lines;
     std::deque<KeyPress> typing;  // the rest of a text line, one key per idle moment
     bool release_due = false;     // a click's button comes up at the next idle moment
-    bool polled = false;          // a poll since the last step
-    int quiet_polls = 0;          // polls in a row with nothing drawn
     bool ended = false;           // the script is used up and its end was handled
-    std::uint64_t last_generation = 0;
     std::string snap_directory;
 
     bool open_display(int width_px, int height_px, std::string&) override {
@@ -176,21 +169,18 @@ struct HeadlessBackend final : HostBackend {
     void tone(int) override {}
     void warp(int, int) override {}
 
+    // The idle moments are the program's own: a blocking read, or a loop
+    // that says it waits. Any other poll is work looking for an interrupt.
     void poll(bool waiting) override {
-        if (typing.empty() && !release_due && !lines.empty() && lines.front().urgent) {
-            act(take_line());
-            return;
-        }
-        std::uint64_t generation = framebuffer().generation;
-        quiet_polls = (polled && generation == last_generation) ? quiet_polls + 1 : 0;
-        bool idle = waiting || quiet_polls >= (host_is_busy() ? BUSY_QUIET_POLLS : 1);
-        polled = true;
-        last_generation = generation;
-        if (!idle) return;
-        polled = false;
-        quiet_polls = 0;
-        step(waiting);
+        if (urgent_due()) act(take_line());
+        else if (waiting) step(true);
     }
+    void await_input() override {
+        if (urgent_due()) act(take_line());
+        else step(false);
+    }
+
+    bool urgent_due() const { return typing.empty() && !release_due && !lines.empty() && lines.front().urgent; }
 
     ScriptLine take_line() {
         ScriptLine line = std::move(lines.front());

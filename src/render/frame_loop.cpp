@@ -95,6 +95,7 @@ void pause_for_user() {
             ui::wait_buttons_up();
             return;
         }
+        ui::await_input();
         if (ui::key_pressed()) {
             std::uint8_t ch = 0;
             std::uint16_t scan = 0;

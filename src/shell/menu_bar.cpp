@@ -270,6 +270,7 @@ bool take_key() {
 void cycle_pass(Cycle& cycle) {
     bool enter = false;
     if (ui::pointer.pointer_present) enter = follow_pointer();
+    if (!enter) ui::await_input();
     if (take_key()) enter = true;
     if (platform::close_requested()) {
         quit_command(cycle);

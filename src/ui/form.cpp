@@ -362,6 +362,7 @@ void run_form(bool& changed) {
         std::uint8_t key = 0;
         std::uint16_t scan = 0;
         take_click(key);
+        if (key == 0) await_input();
         if (key == 0 && key_pressed()) read_key(key, scan);
         if (key == CHAR_SPACE) act_on_current(key, changed);
         if (is_entry(field(form.form_current).kind)) edit_current(key, scan);

@@ -209,6 +209,7 @@ void edit_line(std::string& text, std::uint16_t& scan, std::uint8_t& key, bool& 
         if (!first) {
             key = 0;
             scan = 0;
+            await_input();
             if (key_pressed()) {
                 read_key(key, scan);
             } else if (pointer_button_down()) {

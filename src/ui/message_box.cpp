@@ -32,6 +32,7 @@ int text_columns(const std::string& text) { return static_cast<int>(text.size())
 // each, so a key that has arrived is taken without asking again.
 bool wait_key_or_button() {
     for (;;) {
+        await_input();
         if (key_pressed()) return true;
         if (pointer_button_down()) return false;
     }

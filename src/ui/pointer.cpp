@@ -131,6 +131,8 @@ void cursor_arrow() { set_cursor(ARROW_MASKS); }
 
 bool key_pressed() { return platform::key_waiting(); }
 
+void await_input() { platform::host_await_input(); }
+
 void read_key(std::uint8_t& character, std::uint16_t& scan) {
     const platform::KeyPress key = platform::read_key_pair();
     character = key.ch;
@@ -164,8 +166,7 @@ void beep() {
 }
 
 void wait_buttons_up() {
-    while (pointer_button_down()) {
-    }
+    while (pointer_button_down()) await_input();
 }
 
 }  // namespace ui

@@ -54,6 +54,13 @@ void cursor_arrow();
 // A key is waiting (does not read it).
 bool key_pressed();
 
+// The program waits for the user: each loop that waits for a key or the
+// pointer calls this once a pass, after it has acted on what it already
+// holds (a button still down, a key read) and before it looks for what
+// comes next. A script gives its next line then, or at a blocking read_key,
+// and at no other poll.
+void await_input();
+
 // Waits for one key and gives its character (0 for keys without one) and scan code.
 void read_key(std::uint8_t& character, std::uint16_t& scan);
 

@@ -109,8 +109,7 @@ TEST(DragLabel, LabelGoesWhereTheButtonComesUp) {
     int dragged = -1;
     test_support::run_headless("move 16 34\ndown\nmove 200 150\nup\n", [&] {
         render_test::open_screen();
-        while (!ui::pointer_button_down()) {
-        }
+        while (!ui::pointer_button_down()) ui::await_input();
         dragged = commands::label_at_pointer();
         commands::drag_label(dragged);
         render_test::drain_keys();
@@ -146,8 +145,7 @@ TEST(DragLabel, PointerEndsOnTheLabelInTheNarrowMode) {
     int pointer_x = -1, pointer_y = -1;
     test_support::run_headless("move 12 32\ndown\nmove 100 80\nup\n", [&] {
         render_test::open_screen(platform::CGA, platform::CGAC1);
-        while (!ui::pointer_button_down()) {
-        }
+        while (!ui::pointer_button_down()) ui::await_input();
         commands::drag_label(commands::label_at_pointer());
         ui::read_pointer();
         pointer_x = ui::pointer.pointer_x;

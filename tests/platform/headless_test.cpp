@@ -1,5 +1,6 @@
 // The headless backend driven from a script: keys, text, clicks, waits and
-// snapshots, acted on only when the program is idle; key! while it is busy.
+// snapshots, acted on only when the program says it waits for the user (a
+// blocking read, or host_await_input); key! while it is busy.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -73,25 +74,39 @@ TEST(Headless, TextGivesOneKeyEachIncludingSpaces) {
     EXPECT_EQ(typed, "x^2 + #y");
 }
 
-TEST(Headless, LinesWaitUntilTheProgramIsIdle) {
-    // The program draws between its polls for a while; the key only comes
-    // once two polls in a row saw nothing new.
+TEST(Headless, LinesWaitUntilTheProgramWaits) {
+    // Long work polls, drawing at first and then nothing for many polls (a
+    // walk over failed points); the key only comes once the program says it
+    // waits, and a second line only at its next wait.
     small_screen();
-    int busy_polls = 0;
-    int polls_at_key = -1;
-    test_support::run_headless("key q\n", [&] {
+    constexpr int WORK_POLLS = 10000;
+    std::vector<int> polls_at_key;
+    test_support::run_headless("key q\nkey r\n", [&] {
         for (int poll = 0;; ++poll) {
+            if (poll < 10) draw();
+            if (poll >= WORK_POLLS) platform::host_await_input();
             if (platform::key_waiting()) {
-                polls_at_key = poll;
+                polls_at_key.push_back(poll);
                 platform::read_key_pair();
-            }
-            if (busy_polls < 10) {
-                draw();
-                ++busy_polls;
             }
         }
     });
-    EXPECT_EQ(polls_at_key, 11);
+    EXPECT_EQ(polls_at_key, (std::vector<int>{WORK_POLLS, WORK_POLLS + 1}));
+}
+
+TEST(Headless, ABlockingReadTakesTheNextLineAtOnce) {
+    // No wait is announced: the blocking read is itself the moment.
+    std::vector<KeyPress> keys;
+    test_support::run_headless("key a\nkey b\n", [&] {
+        for (int poll = 0; poll < 100; ++poll) EXPECT_FALSE(platform::key_waiting());
+        keys.push_back(platform::read_key_pair());
+        EXPECT_FALSE(platform::key_waiting()) << "one line for one read";
+        keys.push_back(platform::read_key_pair());
+        for (;;) platform::read_key_pair();
+    });
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].ch, 'a');
+    EXPECT_EQ(keys[1].ch, 'b');
 }
 
 TEST(Headless, UrgentKeyComesWhileTheProgramIsBusy) {
@@ -112,7 +127,7 @@ TEST(Headless, UrgentKeyComesWhileTheProgramIsBusy) {
     EXPECT_EQ(interrupted_at, 0);
 }
 
-TEST(Headless, ClickHoldsTheButtonUntilTheNextIdleMoment) {
+TEST(Headless, ClickHoldsTheButtonUntilTheNextWait) {
     std::vector<platform::MouseState> seen;
     test_support::run_headless("click 30 40\nmove 5 6\ndown\nup\n", [&] {
         platform::mouse_set_screen(640, 480);
@@ -122,6 +137,7 @@ TEST(Headless, ClickHoldsTheButtonUntilTheNextIdleMoment) {
             platform::MouseState now = platform::mouse_read();
             if (now.x != last.x || now.y != last.y || now.buttons != last.buttons) seen.push_back(now);
             last = now;
+            platform::host_await_input();
         }
     });
     std::vector<std::vector<int>> expected = {{320, 240, 0}, {30, 40, 1}, {30, 40, 0},
@@ -151,7 +167,7 @@ TEST(Headless, SnapshotDecodesToTheFramebuffersColours) {
     const test_support::ScratchDir dir;
     const std::string file = dir.file("snap.png");
     EXPECT_TRUE(test_support::run_headless("snap " + file + "\n", [] {
-        for (;;) platform::key_waiting();
+        for (;;) platform::host_await_input();
     }));
     int w = 0, h = 0;
     std::vector<std::uint32_t> rgb;
@@ -163,11 +179,14 @@ TEST(Headless, SnapshotDecodesToTheFramebuffersColours) {
                                                0x00AAAA, 0x000000}));
 }
 
-// Outside a runner nothing feeds input: a test that polls there fails at
-// once, however often it polls and whatever an earlier test set up.
-TEST(Headless, APollAfterTheScriptEndedKeepsThrowing) {
+// Outside a runner nothing feeds input: a test that waits there fails at
+// once, however often it waits and whatever an earlier test set up.
+TEST(Headless, AWaitAfterTheScriptEndedKeepsThrowing) {
     auto poll_a_while = [] {
-        for (int i = 0; i < 1000; ++i) platform::key_waiting();
+        for (int i = 0; i < 1000; ++i) {
+            platform::host_await_input();
+            platform::key_waiting();
+        }
     };
     EXPECT_TRUE(test_support::run_headless("key a\n", [] {
         for (;;) platform::read_key_pair();
@@ -197,9 +216,12 @@ TEST(Headless, BadLinesAreReportedWithTheirNumber) {
     test_support::reset_platform();
 }
 
-TEST(Headless, ScriptEndEndsAProgramThatOnlyPolls) {
-    EXPECT_TRUE(test_support::run_headless("", [] {
-        for (;;) platform::mouse_read();
+TEST(Headless, ScriptEndEndsAProgramThatWaitsOnThePointer) {
+    EXPECT_TRUE(test_support::run_headless("move 3 4\n", [] {
+        for (;;) {
+            platform::mouse_read();
+            platform::host_await_input();
+        }
     }));
     test_support::reset_platform();
 }
