@@ -11,7 +11,7 @@
 namespace render {
 
 // Points in one mesh row; a longer row stops the frame with "Too complicated".
-inline constexpr int MAX_ROW_POINTS = 151;
+inline constexpr int MAX_ROW_POINTS = 1000;
 
 // The z lift of layer L with "Stagger layers" on and more than one layer,
 // else 0: zmax of the current domain less (L - 1) stagger steps.

@@ -14,6 +14,10 @@
 
 namespace shell {
 
+BatchState batch;
+
+void reset_batch_state() { batch = BatchState{}; }
+
 bool start_batch(int display_class, std::string& error) {
     start_units();
     ui::set_message_policy(ui::MessagePolicy::Batch);
@@ -30,25 +34,38 @@ bool load_named_graph(const std::string& file_name, std::string& error) {
     return false;
 }
 
+namespace {
+
+void draw_telling(bool animating) {
+    const int before = ui::boxes_reported();
+    render::draw_frames(animating);
+    batch.drawing_told = ui::boxes_reported() != before;
+}
+
+}  // namespace
+
 bool draw_graph_file(const std::string& file_name, std::string& error) {
+    batch.drawing_told = false;
     if (!load_named_graph(file_name, error)) return false;
-    render::draw_frames(false);
+    draw_telling(false);
     return true;
 }
 
 bool draw_graph_picture(const std::string& file_name, const files::PictureOptions& options, std::string& error) {
+    batch.drawing_told = false;
     if (!load_named_graph(file_name, error)) return false;
     files::begin_picture(options);
     render::projection_setup();
-    render::draw_frames(false);
+    draw_telling(false);
     return true;
 }
 
 bool animate_graph_file(const std::string& file_name, std::string& error) {
+    batch.drawing_told = false;
     if (!load_named_graph(file_name, error)) return false;
     document::graph.pause_between_frames = false;
     document::graph.save_frames_to_disk = false;
-    render::draw_frames(true);
+    draw_telling(true);
     return true;
 }
 

@@ -8,6 +8,15 @@
 
 namespace shell {
 
+struct BatchState {
+    // A box was reported while the last picture or animation was drawn (it
+    // stopped early or left something out), so what was drawn is incomplete.
+    bool drawing_told = false;
+};
+extern BatchState batch;
+
+void reset_batch_state();
+
 // Starts every unit for a batch run and opens graphics in display_class.
 // False with the reason in error when graphics cannot open.
 bool start_batch(int display_class, std::string& error);
@@ -18,7 +27,8 @@ bool load_named_graph(const std::string& file_name, std::string& error);
 
 // Loads the graph file and draws its picture as "Draw" does (draw_frames with
 // animating false). False with the reason in error when the file cannot be
-// read or is refused; nothing is drawn then.
+// read or is refused; nothing is drawn then. batch.drawing_told says whether
+// a box was reported while drawing.
 bool draw_graph_file(const std::string& file_name, std::string& error);
 
 // Loads the graph file and draws its picture as draw_graph_file does, into

@@ -17,6 +17,7 @@
 #include "shell/error_recovery.h"
 #include "shell/program.h"
 #include "shell/startup.h"
+#include "ui/message_policy.h"
 #include "ui/screen_helpers.h"
 
 namespace shell {
@@ -189,6 +190,7 @@ struct Job {
     files::OutputFile* out = nullptr;  // the output, whose temporary is made once the units start
     std::string error;
     bool made = false;
+    bool incomplete = false;  // made, but a box was reported while drawing
     int signal = 0;
 };
 Job job;
@@ -294,7 +296,9 @@ bool play_into(const CommandForm& form, platform::DosFile& out, std::string& err
     int frames = -1;
     if (files::begin_screen_gif(out, form.scale, frame_delay_cs(form.fps), why)) {
         ui::clear_screen();
+        const int before = ui::boxes_reported();
         frames = play_frames(form, file, error);
+        batch.drawing_told = ui::boxes_reported() != before;
     } else {
         error = form.output + ": cannot write (" + why + ")";
     }
@@ -322,22 +326,28 @@ bool produce(const CommandForm& form, files::OutputFile& output, std::string& er
     return animate_into(form, output.file, error);
 }
 
-void produce_job() { job.made = produce(*job.form, *job.out, job.error); }
+void produce_job() {
+    job.made = produce(*job.form, *job.out, job.error);
+    job.incomplete = batch.drawing_told;
+}
 
 // Produces the form into output; a run-time error ends it like any failure.
-// Exit code 0 when made, else 1, or 128 + the signal that ended it.
+// Exit code 0 when made whole, INCOMPLETE_PICTURE when made after a box was
+// reported while drawing, else 1, or 128 + the signal that ended it.
 int produce_caught(const CommandForm& form, files::OutputFile& out, std::string& error) {
-    job = Job{&form, &out, {}, false, 0};
+    job = Job{&form, &out, {}, false, false, 0};
     const int code = run_main_procedure(produce_job);
     error = code != 0 ? form.input + ": drawing ended on run-time error " + std::to_string(code) : job.error;
-    const int exit_code = job.signal != 0 ? 128 + job.signal : (code == 0 && job.made) ? 0 : 1;
+    int exit_code = 1;
+    if (job.signal != 0) exit_code = 128 + job.signal;
+    else if (code == 0 && job.made) exit_code = job.incomplete ? INCOMPLETE_PICTURE : 0;
     if (job.signal != 0) error = "interrupted; nothing written";
     job = Job{};
     return exit_code;
 }
 
 // The form's file made whole or not at all: the exit code, and the error
-// line when it is not 0.
+// line when it is neither 0 nor INCOMPLETE_PICTURE.
 int write_output(const CommandForm& form, std::string& error) {
     if (!platform::file_exists(form.input)) {
         error = form.input + ": no such file";
@@ -346,12 +356,12 @@ int write_output(const CommandForm& form, std::string& error) {
     files::OutputFile out;
     const int code = produce_caught(form, out, error);
     exit_handler();
-    if (code != 0) {
+    if (code != 0 && code != INCOMPLETE_PICTURE) {
         files::output_discard(out);
         return code;
     }
     std::string why;
-    if (files::output_commit(out, why)) return 0;
+    if (files::output_commit(out, why)) return code;
     error = form.output + ": cannot write (" + why + ")";
     return 1;
 }
@@ -396,7 +406,7 @@ int run_command_form(const std::vector<std::string>& words, const std::string& p
     CommandForm form;
     std::string error;
     const int code = parse_command_form(words, form, error) ? write_output(form, error) : 1;
-    if (code != 0) platform::error_write_line(program + ": " + error);
+    if (code != 0 && code != INCOMPLETE_PICTURE) platform::error_write_line(program + ": " + error);
     return code;
 }
 

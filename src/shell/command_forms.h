@@ -36,10 +36,17 @@ bool is_command_form(const std::vector<std::string>& words);
 // starts as LAYERPLOT_FPS when it is 1 or more.
 bool parse_command_form(const std::vector<std::string>& words, CommandForm& form, std::string& error);
 
+// The exit code of a form whose file was written although a message (such as
+// "Too complicated") was reported on standard error while drawing: the
+// picture is not the whole graph.
+inline constexpr int INCOMPLETE_PICTURE = 3;
+
 // Runs the form with the headless backend already current: the output file
-// appears only when complete. 0 when it was written; else 1 (128 + the
-// signal for Ctrl+C or a kill between frames) after one line on standard
-// error naming the file and the problem, with nothing written.
+// appears only when complete. 0 when it was written and the picture is
+// whole; INCOMPLETE_PICTURE when it was written after a message while
+// drawing; else 1 (128 + the signal for Ctrl+C or a kill between frames)
+// after one line on standard error naming the file and the problem, with
+// nothing written.
 int run_command_form(const std::vector<std::string>& words, const std::string& program);
 
 // The whole run from the program's start: the headless backend with no

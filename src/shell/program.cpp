@@ -47,10 +47,20 @@ const char* const ENVIRONMENT_LINES[] = {
     "  LAYERPLOT_PRINTER=FILE      where printer output goes (LPT1.PRN)",
 };
 
+const char* const EXIT_CODE_LINES[] = {
+    "Exit codes of --render, --animate and --play:",
+    "  0  the picture or animation is written whole",
+    "  1  nothing written (the reason is on standard error)",
+    "  3  written, but a message on standard error (such as \"Too complicated\")",
+    "     says that the picture is incomplete",
+    "  130  ended by Ctrl+C between frames; nothing written",
+};
+
 int show_help(const std::vector<std::string>&) {
     const std::string program = platform::program_name();
     platform::text_write_line("usage: " + program + USAGE_LINE);
     for (const std::string& line : command_form_usage(program)) platform::text_write_line(line);
+    for (const char* line : EXIT_CODE_LINES) platform::text_write_line(line);
     for (const char* line : ENVIRONMENT_LINES) platform::text_write_line(line);
     return 0;
 }

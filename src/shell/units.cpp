@@ -34,6 +34,7 @@
 #include "render/vector_drawer.h"
 #include "render/view.h"
 #include "render/view_step.h"
+#include "shell/batch.h"
 #include "shell/commands.h"
 #include "shell/error_recovery.h"
 #include "shell/menu_bar.h"
@@ -142,6 +143,7 @@ void reset_all_units() {
     reset_startup_state();
     reset_exit_state();
     reset_recovery();
+    reset_batch_state();
     platform::set_console_text_colour(13);
 }
 

@@ -28,6 +28,7 @@ void report_box(const std::string& line1, const std::string& line2) {
     if (!line.empty() && !second.empty()) line += ' ';
     line += second;
     platform::error_write_line(line);
+    ++message_policy.boxes_reported;
 }
 
 }  // namespace ui

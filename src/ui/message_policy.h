@@ -10,6 +10,7 @@ enum class MessagePolicy { Interactive, Batch };
 
 struct MessagePolicyState {
     MessagePolicy policy = MessagePolicy::Interactive;
+    int boxes_reported = 0;  // lines written for boxes in a batch run
 };
 
 extern MessagePolicyState message_policy;
@@ -24,5 +25,9 @@ inline bool batch_messages() { return message_policy.policy == MessagePolicy::Ba
 // In a batch run: the box's non-empty lines, trimmed and joined by one blank,
 // as one line on standard error.
 void report_box(const std::string& line1, const std::string& line2);
+
+// The boxes reported since the policy was last reset; a batch run compares
+// two readings to tell whether a step said anything.
+inline int boxes_reported() { return message_policy.boxes_reported; }
 
 }  // namespace ui

@@ -140,10 +140,11 @@ struct RowCase {
     bool too_complicated;
 };
 
-// A row of up to 151 points draws; the 152nd shows "Too complicated",
-// which waits for a key, and the frame stops after the first row.
-TEST(SurfaceRows, MoreThan151PointsInARowStopTheFrame) {
-    for (const RowCase& c : {RowCase{151, false}, RowCase{152, true}}) {
+// A row of up to 1000 points draws whole; the 1001st shows "Too
+// complicated", which waits for a key, and the frame stops after the first row.
+TEST(SurfaceRows, MoreThan1000PointsInARowStopTheFrame) {
+    for (const RowCase& c : {RowCase{151, false}, RowCase{152, false}, RowCase{300, false}, RowCase{1000, false},
+                             RowCase{1001, true}}) {
         SCOPED_TRACE(testing::Message() << c.x_values << " x values");
         const bool waited = test_support::run_headless("", [&] {
             render_test::open_graph();
@@ -162,6 +163,8 @@ TEST(SurfaceRows, MoreThan151PointsInARowStopTheFrame) {
         });
         EXPECT_EQ(platform::getpixel(200, 299), 1) << "the first row";
         EXPECT_EQ(platform::getpixel(200, 239) == 1, !c.too_complicated) << "the second row";
+        EXPECT_EQ(platform::getpixel(438, 239) == 1, !c.too_complicated) << "the second row's end";
+        EXPECT_EQ(platform::getpixel(438, 179) == 1, !c.too_complicated) << "the last row's end";
         render_test::close_picture();
     }
 }

@@ -26,6 +26,7 @@ done
 for gif in wave48.gif wave87.gif; do [ "$(head -c 6 $gif)" = GIF89a ] || fail "$gif is no GIF"; done
 
 "$lp48" --help | grep -q -- "--animate GRAPH.VXF OUT.gif" || fail "--help does not list the forms"
+"$lp87" --help | grep -q -- "^  3  written, but a message" || fail "--help does not tell exit code 3"
 
 rm -f ./*.png ./*.gif
 "$lp87" --render "$src/examples/WAVE.VXF" new.png --scale 0 2>err.txt

@@ -64,8 +64,8 @@ TEST(BatchRun, ABoxOnTheWayIsOneLineOnStandardErrorAndTheRunGoesOn) {
     std::string error;
     ASSERT_TRUE(shell::start_batch(ui::CLASS_VGA, error)) << error;
     auto& g = document::graph;
-    g.domain_subdivisions[0][document::AXIS_X] = 200;
-    g.domain_step[0][document::AXIS_X] = (g.domain_max[0][document::AXIS_X] - g.domain_min[0][document::AXIS_X]) / Real(199);
+    g.domain_subdivisions[0][document::AXIS_X] = 1001;
+    g.domain_step[0][document::AXIS_X] = (g.domain_max[0][document::AXIS_X] - g.domain_min[0][document::AXIS_X]) / Real(1000);
     const test_support::ScratchDir dir;
     const std::string file = dir.file("WIDE.VXF");
     ASSERT_TRUE(files::write_graph_file(file, g));

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 
 #include "commands/graph_commands.h"
 #include "document/graph_document.h"
@@ -27,6 +28,7 @@
 #include "shell/program.h"
 #include "shell/units.h"
 #include "support/headless_run.h"
+#include "support/scoped_env.h"
 #include "ui/screen_metrics.h"
 
 namespace {
@@ -329,6 +331,72 @@ TEST(CommandForms, ARefusedRunIsOneLineExitOneAndWritesNothing) {
         EXPECT_EQ(read_bytes(folder / "out.png"), "the picture of before");
         EXPECT_TRUE(fs::is_empty(folder / "sub"));
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 5) << "no file left behind";
+        fs::remove_all(folder);
+    }
+}
+
+// A picture that a message cut short or thinned is still written, its
+// message the one line on standard error, and the exit code says it is not
+// the whole graph: 3, against 0 for the same picture drawn whole.
+struct Incomplete {
+    const char* name;
+    const char* form;
+    const char* example;
+    int x_values;        // 0: as the example has it
+    bool solid;
+    const char* heap;    // LAYERPLOT_HEAP, nullptr for the default
+    const char* told;    // what every line on standard error starts with; nullptr: nothing
+    int exit_code;
+};
+
+TEST(CommandForms, AnIncompletePictureIsWrittenWithExitThree) {
+    const Incomplete cases[] = {
+        {"a row of 1000 points", "--render", "WAVE", 1000, false, nullptr, nullptr, 0},
+        {"a row of 1001 points", "--render", "WAVE", 1001, false, nullptr, "Error: Too complicated", 3},
+        {"a solid picture in its memory", "--render", "SOLID", 0, true, nullptr, nullptr, 0},
+        {"a solid picture out of memory", "--render", "SOLID", 0, true, "100", "Error: Picture too complicated.", 3},
+        {"a solid animation out of memory", "--animate", "WAVE", 0, true, "100", "Error: Picture too complicated.", 3},
+    };
+    for (const Incomplete& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = fresh_folder("incomplete");
+        auto graph = std::make_unique<document::GraphDocument>();
+        ASSERT_TRUE(files::read_graph_file(example(c.example).string(), *graph, 639, 479));
+        if (c.x_values > 0) {  // a step the file keeps exactly in its three decimals
+            graph->domain_subdivisions[0][document::AXIS_X] = static_cast<std::int16_t>(c.x_values);
+            graph->domain_min[0][document::AXIS_X] = -2;
+            graph->domain_step[0][document::AXIS_X] = Real(0.004);
+            graph->domain_max[0][document::AXIS_X] = Real(-2 + 0.004 * (c.x_values - 1));
+        }
+        graph->solid = c.solid;
+        ASSERT_TRUE(files::write_graph_file((folder / "GRAPH.VXF").string(), *graph));
+        const fs::path out = folder / (std::string("out") + (c.form == std::string("--render") ? ".png" : ".gif"));
+
+        const test_support::ScopedEnv heap("LAYERPLOT_HEAP", c.heap);
+        const FormRun run = run_form({c.form, (folder / "GRAPH.VXF").string(), out.string()});
+        EXPECT_EQ(run.exit_code, c.exit_code) << run.errors;
+        if (c.told == nullptr) {
+            EXPECT_EQ(run.errors, "");
+        } else {
+            EXPECT_FALSE(run.errors.empty());
+            std::istringstream lines(run.errors);
+            for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind(c.told, 0), 0u) << line;
+        }
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> picture;
+        std::vector<std::vector<std::uint32_t>> frames;
+        std::vector<int> delays;
+        std::string error;
+        if (out.extension() == ".png") {
+            ASSERT_TRUE(platform::read_png_rgb(out.string(), w, h, picture, error)) << error;
+        } else {
+            ASSERT_TRUE(platform::read_gif_frames(out.string(), w, h, frames, delays, error)) << error;
+            EXPECT_EQ(frames.size(), 21u) << "every frame of WAVE";
+            picture = frames.back();
+        }
+        EXPECT_GT(std::count_if(picture.begin(), picture.end(), [&](std::uint32_t p) { return p != picture[0]; }), 1000)
+            << "something is drawn";
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2) << "no file left behind";
         fs::remove_all(folder);
     }
 }
