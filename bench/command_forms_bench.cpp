@@ -1,6 +1,6 @@
 // The command-line forms in-process, without the process start: --render of
 // the whole-job graphs (load, draw, PNG) and --animate of WAVE, beside the
-// image writing alone.
+// image writing alone (a PNG, and the GIF of WAVE's frames).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +9,9 @@
 #include "../tools/bench_graphs.h"
 #include "files/image_export.h"
 #include "platform/dos.h"
+#include "platform/framebuffer.h"
+#include "platform/gif_file.h"
+#include "render/frame_loop.h"
 #include "platform/host.h"
 #include "shell/batch.h"
 #include "shell/command_forms.h"
@@ -58,7 +61,40 @@ void PngOfPicture(benchmark::State& state) {
     platform::file_close(out);
 }
 
+// The GIF of WAVE's 21 frames alone: the frames drawn once, then written.
+std::vector<std::vector<std::uint8_t>> wave_frames;
+
+bool capture_frame(bool) {
+    const platform::Framebuffer& fb = platform::framebuffer();
+    wave_frames.push_back(fb.pages[fb.visual_page & 1]);
+    return true;
+}
+
+void GifOfAnimation(benchmark::State& state) {
+    folder();
+    std::string error;
+    platform::host_unit_reset();
+    platform::headless_start("", error);
+    shell::start_batch(3, error);
+    wave_frames.clear();
+    render::set_frame_hook({nullptr, capture_frame, nullptr});
+    shell::animate_graph_file("WAVE.VXF", error);
+    const platform::Palette16 palette = platform::framebuffer().palette_rgb;
+    platform::DosFile out;
+    platform::file_open(out, "bench_out.gif", platform::FileMode::create, 1);
+    for (auto _ : state) {
+        platform::file_truncate(out, 0);
+        platform::GifOutput gif;
+        platform::gif_create(gif, out, 640, 480, error);
+        for (const auto& frame : wave_frames) platform::gif_add_frame(gif, frame, palette, 3, error);
+        platform::gif_close(gif, error);
+    }
+    platform::file_close(out);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(wave_frames.size()));
+}
+
 BENCHMARK(RenderWire150)->Unit(benchmark::kMillisecond);
+BENCHMARK(GifOfAnimation)->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderSolid150)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnimateWave)->Unit(benchmark::kMillisecond);
 BENCHMARK(PngOfPicture)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -68,7 +68,11 @@ bool begin_screen_gif(platform::DosFile& file, int scale, int delay_cs, std::str
 }
 
 bool add_screen_frame() {
-    const Picture picture = export_picture(gif_export.scale);
+    const platform::Framebuffer& fb = platform::framebuffer();
+    if (gif_export.scale <= 0)  // the screen's own pixels, with no copy a frame
+        return platform::gif_add_frame(gif_export.gif, fb.pages[fb.visual_page & 1], fb.palette_rgb,
+                                       gif_export.delay_cs, gif_export.error);
+    const Picture picture = scaled_picture(visual_picture(), gif_export.scale);
     return platform::gif_add_frame(gif_export.gif, picture.pixels, picture.palette, gif_export.delay_cs,
                                    gif_export.error);
 }

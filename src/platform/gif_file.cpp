@@ -1,99 +1,121 @@
-// Animated GIFs through giflib: a 16-colour screen with an endless loop,
-// every frame after the first cut to the rectangle that changed, and a
-// reader that puts the frames back together for tests.
+// Animated GIFs: our own writer (a 16-colour screen with an endless loop,
+// every frame after the first cut to the rectangle that changed, its LZW
+// in lzw_encoder.cpp) and a reader through giflib that puts the frames
+// back together for tests.
 #include "platform/gif_file.h"
 
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "platform/lzw_encoder.h"
 
 namespace platform {
 
 namespace {
 
 constexpr int COLOUR_BITS = 4;
-
-GifFileType* file_of(GifOutput& gif) { return static_cast<GifFileType*>(gif.file); }
+constexpr std::uint8_t EXTENSION = 0x21, APPLICATION_LABEL = 0xFF, CONTROL_LABEL = 0xF9, IMAGE_SEPARATOR = 0x2C,
+                       TRAILER = 0x3B;
+constexpr std::uint8_t COLOUR_TABLE_FLAG = 0x80;
+constexpr std::uint8_t KEEP_FRAME = 1 << 2;  // disposal: the next frame is drawn over this one
 
 std::string gif_error(const char* what, int code) {
     const char* text = GifErrorString(code);
     return std::string(what) + ": " + (text != nullptr ? text : "GIF error");
 }
 
-// A colour map of the palette; the caller frees it.
-ColorMapObject* make_colour_map(const Palette16& palette) {
-    GifColorType colours[16];
-    for (int i = 0; i < 16; ++i)
-        colours[i] = GifColorType{static_cast<GifByteType>(palette[i] >> 16),
-                                  static_cast<GifByteType>(palette[i] >> 8), static_cast<GifByteType>(palette[i])};
-    return GifMakeMapObject(16, colours);
+void put_word(std::vector<std::uint8_t>& out, int value) {
+    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
 }
 
-// NETSCAPE2.0 application block: loop for ever.
-bool put_loop_forever(GifFileType* file) {
-    static const GifByteType application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
-    static const GifByteType loop[] = {1, 0, 0};
-    return EGifPutExtensionLeader(file, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-           EGifPutExtensionBlock(file, sizeof application, application) == GIF_OK &&
-           EGifPutExtensionBlock(file, sizeof loop, loop) == GIF_OK && EGifPutExtensionTrailer(file) == GIF_OK;
+void put_colour_table(std::vector<std::uint8_t>& out, const Palette16& palette) {
+    for (std::uint32_t rgb : palette) {
+        out.push_back(static_cast<std::uint8_t>(rgb >> 16));
+        out.push_back(static_cast<std::uint8_t>(rgb >> 8));
+        out.push_back(static_cast<std::uint8_t>(rgb));
+    }
 }
 
-bool put_delay(GifFileType* file, int delay_cs) {
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;
-    control.DelayTime = std::clamp(delay_cs, 0, 65535);
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
-    GifByteType bytes[4];
-    const std::size_t size = EGifGCBToExtension(&control, bytes);
-    return EGifPutExtension(file, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), bytes) == GIF_OK;
+// The header, the screen with its colour table (16 colours, resolution 4
+// bits) and the NETSCAPE2.0 block that loops for ever.
+void put_screen(std::vector<std::uint8_t>& out, const GifOutput& gif, const Palette16& palette) {
+    static const char signature[] = "GIF89a";
+    out.insert(out.end(), signature, signature + 6);
+    put_word(out, gif.width);
+    put_word(out, gif.height);
+    out.push_back(COLOUR_TABLE_FLAG | ((COLOUR_BITS - 1) << 4) | (COLOUR_BITS - 1));
+    out.push_back(0);  // background colour
+    out.push_back(0);  // no pixel aspect given
+    put_colour_table(out, palette);
+    static const std::uint8_t loop[] = {EXTENSION, APPLICATION_LABEL, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2',
+                                        '.', '0', 3, 1, 0, 0, 0};
+    out.insert(out.end(), loop, loop + sizeof loop);
+}
+
+// The graphic control block: the frame's time, kept under the next one, no
+// transparent colour.
+void put_delay(std::vector<std::uint8_t>& out, int delay_cs) {
+    out.insert(out.end(), {EXTENSION, CONTROL_LABEL, 4, KEEP_FRAME});
+    put_word(out, std::clamp(delay_cs, 0, 65535));
+    out.insert(out.end(), {std::uint8_t{0xFF}, std::uint8_t{0}});
 }
 
 struct Box {
     int left = 0, top = 0, right = -1, bottom = -1;
 };
 
+bool row_differs(const std::uint8_t* a, const std::uint8_t* b, int width) {
+    return std::memcmp(a, b, static_cast<std::size_t>(width)) != 0;
+}
+
 // The smallest rectangle holding every pixel that differs from the last
 // frame; one pixel when nothing changed, since a frame needs an image.
-Box changed_box(const GifOutput& gif, const std::vector<std::uint8_t>& pixels) {
+// Rows are compared whole; only changed rows are searched for their ends.
+Box changed_box(const GifOutput& gif, std::span<const std::uint8_t> pixels) {
+    const std::size_t w = static_cast<std::size_t>(gif.width);
+    const std::uint8_t* now = pixels.data();
+    const std::uint8_t* before = gif.last_frame.data();
     Box box{gif.width, gif.height, -1, -1};
     for (int y = 0; y < gif.height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * gif.width;
-        for (int x = 0; x < gif.width; ++x) {
-            if (pixels[row + x] == gif.last_frame[row + x]) continue;
-            box.left = std::min(box.left, x);
-            box.right = std::max(box.right, x);
-            box.top = std::min(box.top, y);
-            box.bottom = std::max(box.bottom, y);
-        }
+        const std::size_t row = static_cast<std::size_t>(y) * w;
+        if (!row_differs(now + row, before + row, gif.width)) continue;
+        if (box.top > y) box.top = y;
+        box.bottom = y;
+        int left = 0;
+        while (now[row + left] == before[row + left]) ++left;
+        int right = gif.width - 1;
+        while (now[row + right] == before[row + right]) --right;
+        box.left = std::min(box.left, left);
+        box.right = std::max(box.right, right);
     }
     if (box.right < 0) box = Box{0, 0, 0, 0};
     return box;
 }
 
-bool put_image(GifFileType* file, const GifOutput& gif, const std::vector<std::uint8_t>& pixels, const Box& box,
-               ColorMapObject* local_map) {
+void put_image(std::vector<std::uint8_t>& out, const GifOutput& gif, std::span<const std::uint8_t> pixels,
+               const Box& box, const Palette16* local_palette) {
     const int w = box.right - box.left + 1, h = box.bottom - box.top + 1;
-    // giflib forgets the copy of the last frame's own colour map, without
-    // freeing it, when the next frame has none.
-    if (local_map == nullptr && file->Image.ColorMap != nullptr) {
-        GifFreeMapObject(file->Image.ColorMap);
-        file->Image.ColorMap = nullptr;
-    }
-    if (EGifPutImageDesc(file, box.left, box.top, w, h, false, local_map) != GIF_OK) return false;
-    std::vector<GifPixelType> line(static_cast<std::size_t>(w));
-    for (int y = box.top; y <= box.bottom; ++y) {
-        const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * gif.width + box.left;
-        for (int x = 0; x < w; ++x) line[x] = row[x] & 15;
-        if (EGifPutLine(file, line.data(), w) != GIF_OK) return false;
-    }
-    return true;
+    out.push_back(IMAGE_SEPARATOR);
+    put_word(out, box.left);
+    put_word(out, box.top);
+    put_word(out, w);
+    put_word(out, h);
+    out.push_back(local_palette != nullptr ? COLOUR_TABLE_FLAG | (COLOUR_BITS - 1) : 0);
+    if (local_palette != nullptr) put_colour_table(out, *local_palette);
+    const PixelRect rect{pixels.data() + static_cast<std::size_t>(box.top) * gif.width + box.left,
+                         static_cast<std::size_t>(gif.width), w, h};
+    lzw_encode_gif(rect, out);
 }
 
-// giflib's output goes to the stream of the open file it was given.
-int write_to_stream(GifFileType* file, const GifByteType* bytes, int count) {
-    auto* stream = static_cast<std::FILE*>(file->UserData);
-    return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(count), stream));
+bool put_bytes(GifOutput& gif, std::vector<std::uint8_t>& bytes) {
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), gif.file) == bytes.size();
+    bytes.clear();
+    return ok;
 }
 
 }  // namespace
@@ -105,61 +127,46 @@ bool gif_create(GifOutput& gif, DosFile& out, int width, int height, std::string
         error = "Cannot write the GIF: file not open";
         return false;
     }
-    int code = 0;
-    GifFileType* file = EGifOpen(stream, write_to_stream, &code);
-    if (file == nullptr) {
-        error = gif_error("Cannot write the GIF", code);
-        return false;
-    }
-    EGifSetGifVersion(file, true);
-    gif.file = file;
+    gif.file = stream;
     gif.width = width;
     gif.height = height;
     gif.last_frame.assign(static_cast<std::size_t>(width) * height, 0);
     return true;
 }
 
-bool gif_add_frame(GifOutput& gif, const std::vector<std::uint8_t>& pixels, const Palette16& palette,
+bool gif_add_frame(GifOutput& gif, std::span<const std::uint8_t> pixels, const Palette16& palette,
                    int delay_cs, std::string& error) {
-    GifFileType* file = file_of(gif);
-    if (file == nullptr || pixels.size() != gif.last_frame.size()) {
+    if (gif.file == nullptr || pixels.size() != gif.last_frame.size()) {
         error = "GIF frame of the wrong size";
         return false;
     }
-    bool ok = true;
+    std::vector<std::uint8_t>& out = gif.bytes;
     if (gif.frames == 0) {
         gif.screen_palette = palette;
-        ColorMapObject* map = make_colour_map(palette);
-        ok = EGifPutScreenDesc(file, gif.width, gif.height, COLOUR_BITS, 0, map) == GIF_OK && put_loop_forever(file);
-        GifFreeMapObject(map);
+        put_screen(out, gif, palette);
     }
     // A new palette changes every pixel's colour, so such a frame is whole.
     const bool whole = gif.frames == 0 || palette != gif.last_palette;
     const Box box = whole ? Box{0, 0, gif.width - 1, gif.height - 1} : changed_box(gif, pixels);
-    ColorMapObject* local_map = palette == gif.screen_palette ? nullptr : make_colour_map(palette);
-    ok = ok && put_delay(file, delay_cs) && put_image(file, gif, pixels, box, local_map);
-    if (local_map != nullptr) GifFreeMapObject(local_map);
-    if (!ok) {
-        error = gif_error("Cannot write the GIF", file->Error);
+    put_delay(out, delay_cs);
+    put_image(out, gif, pixels, box, palette == gif.screen_palette ? nullptr : &palette);
+    if (!put_bytes(gif, out)) {
+        error = std::string("Cannot write the GIF: ") + std::strerror(errno);
         return false;
     }
-    gif.last_frame = pixels;
+    std::copy(pixels.begin(), pixels.end(), gif.last_frame.begin());
     gif.last_palette = palette;
     ++gif.frames;
     return true;
 }
 
 bool gif_close(GifOutput& gif, std::string& error) {
-    GifFileType* file = file_of(gif);
+    std::FILE* stream = gif.file;
     gif.file = nullptr;
-    if (file == nullptr) return true;
-    auto* stream = static_cast<std::FILE*>(file->UserData);
-    int code = 0;
-    const bool closed = EGifCloseFile(file, &code) == GIF_OK;
-    if (closed && std::fflush(stream) == 0) return true;
-    if (closed) code = E_GIF_ERR_WRITE_FAILED;
-    error = gif_error("Cannot finish the GIF", code);
-    return false;
+    if (stream == nullptr) return true;
+    const bool ok = std::fputc(TRAILER, stream) != EOF && std::fflush(stream) == 0;
+    if (!ok) error = std::string("Cannot finish the GIF: ") + std::strerror(errno);
+    return ok;
 }
 
 namespace {

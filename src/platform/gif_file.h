@@ -1,10 +1,12 @@
-// Animated GIF files through giflib: pictures of colour numbers 0..15 shown
-// through a 16-entry palette, written frame by frame without loss, and read
-// back as whole pictures for tests that compare them.
+// Animated GIF files: pictures of colour numbers 0..15 shown through a
+// 16-entry palette, written frame by frame without loss, and read back (by
+// giflib) as whole pictures for tests that compare them.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,8 @@ using Palette16 = std::array<std::uint32_t, 16>;  // colour number -> 0xRRGGBB
 // A GIF being written. Each frame after the first is stored as the rectangle
 // that changed since the frame before, drawn over it.
 struct GifOutput {
-    void* file = nullptr;  // giflib's file record while open
+    std::FILE* file = nullptr;  // the open file's stream while the GIF is written
+    std::vector<std::uint8_t> bytes;  // a frame's bytes before they are written
     int width = 0, height = 0;
     Palette16 screen_palette{};  // the file's own colour map, from the first frame
     Palette16 last_palette{};
@@ -32,12 +35,11 @@ bool gif_create(GifOutput& gif, DosFile& file, int width, int height, std::strin
 // Appends one frame (width * height colour numbers) shown for delay_cs
 // hundredths of a second. False with the reason in error; the file stays open
 // for gif_close to release.
-bool gif_add_frame(GifOutput& gif, const std::vector<std::uint8_t>& pixels, const Palette16& palette,
+bool gif_add_frame(GifOutput& gif, std::span<const std::uint8_t> pixels, const Palette16& palette,
                    int delay_cs, std::string& error);
 
-// Ends the GIF and releases giflib's record (the file stays open); false
-// when the last writes failed. Safe to call
-// on a GIF that is not open.
+// Ends the GIF (the file stays open); false when the last writes failed.
+// Safe to call on a GIF that is not open.
 bool gif_close(GifOutput& gif, std::string& error);
 
 // Reads every frame of a GIF as whole 0xRRGGBB pictures (each frame drawn

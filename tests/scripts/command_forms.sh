@@ -23,7 +23,16 @@ for graph in "$src"/examples/*.VXF; do
 done
 "$lp48" --animate "$src/examples/WAVE.VXF" wave48.gif VGA --fps 10 || fail "layerplot --animate"
 "$lp87" --animate "$src/examples/WAVE.VXF" wave87.gif vga --fps 10 || fail "layerplot87 --animate"
-for gif in wave48.gif wave87.gif; do [ "$(head -c 6 $gif)" = GIF89a ] || fail "$gif is no GIF"; done
+for gif in wave48.gif wave87.gif; do
+    [ "$(head -c 6 $gif)" = GIF89a ] || fail "$gif is no GIF"
+    if command -v identify >/dev/null; then
+        frames=$(identify "$gif" 2>err.txt | grep -c " GIF [0-9]*x[0-9]* 640x480+")
+        [ "$frames" -eq 21 ] || fail "ImageMagick reads $frames frames of $gif: $(cat err.txt)"
+    fi
+done
+# The animation of the gallery, byte for byte: the same frames, encoded the same.
+"$lp48" --animate "$src/examples/WAVE.VXF" wave.gif || fail "layerplot --animate at the default rate"
+cmp -s wave.gif "$src/docs/gallery/wave.gif" || fail "WAVE's GIF is not the gallery's docs/gallery/wave.gif"
 
 "$lp48" --help | grep -q -- "--animate GRAPH.VXF OUT.gif" || fail "--help does not list the forms"
 "$lp87" --help | grep -q -- "^  3  written, but a message" || fail "--help does not tell exit code 3"
