@@ -1,6 +1,8 @@
 // Any bytes as an animation file: playback reads frame after frame onto the
 // screen until the file ends or a frame is refused, and never reads or
-// writes outside the screen or its blocks.
+// writes outside the screen or its blocks. The screen is opened in the
+// display class the first chunk header names (any of the five), so that
+// recordings of every class are played.
 #include <unistd.h>
 
 #include <cstddef>
@@ -11,12 +13,13 @@
 #include "files/animation_file.h"
 #include "fuzz_host.h"
 #include "platform/dos.h"
-#include "platform/graphics.h"
-#include "ui/message_policy.h"
+#include "shell/batch.h"
 
 namespace {
 
 constexpr int MOST_FRAMES = 64;
+constexpr std::size_t CLASS_BYTE = 8;  // of the first chunk header
+constexpr int DISPLAY_CLASSES = 5;
 
 // The input as a file of this process's own, in the current folder.
 const std::string& input_file() {
@@ -27,14 +30,10 @@ const std::string& input_file() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool started = [] {
-        fuzz::start_headless_once();
-        ui::set_message_policy(ui::MessagePolicy::Batch);
-        int driver = platform::VGA, mode = platform::VGAHi;
-        platform::initgraph(driver, mode, "");
-        return true;
-    }();
-    (void)started;
+    fuzz::start_headless_once();
+    const int display_class = size > CLASS_BYTE ? data[CLASS_BYTE] % DISPLAY_CLASSES : 3;
+    std::string error;
+    if (!shell::start_batch(display_class, error)) return 0;
     std::FILE* out = std::fopen(input_file().c_str(), "wb");
     if (out == nullptr) return 0;
     std::fwrite(data, 1, size, out);
