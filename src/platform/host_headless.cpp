@@ -144,11 +144,18 @@ bool parse_line(const std::string& text, ScriptLine& out, std::string& error) {
     return (error = "unknown command " + name, false);
 }
 
+// A program that stays busy this many polls in a row without saying it
+// waits (a playback that runs until a key) would never take the lines that
+// stand before a key! or click!: the urgent line is then handed over ahead
+// of them.
+constexpr int STALLED_POLLS = 4096;
+
 struct HeadlessBackend final : HostBackend {
     std::uint64_t clock = 0;
     std::deque<ScriptLine> lines;
     std::deque<KeyPress> typing;  // the rest of a text line, one key per idle moment
     bool release_due = false;     // a click's button comes up at the next idle moment
+    int stalled_polls = 0;        // polls in a row of work that did not wait
     bool ended = false;           // the script is used up and its end was handled
     std::string snap_directory;
 
@@ -172,15 +179,46 @@ struct HeadlessBackend final : HostBackend {
     // The idle moments are the program's own: a blocking read, or a loop
     // that says it waits. Any other poll is work looking for an interrupt.
     void poll(bool waiting) override {
-        if (urgent_due()) act(take_line());
-        else if (waiting) step(true);
+        if (urgent_due()) {
+            stalled_polls = 0;
+            act(take_line());
+        } else if (waiting) {
+            stalled_polls = 0;
+            step(true);
+        } else if (++stalled_polls >= STALLED_POLLS && hand_over_urgent_line()) {
+            stalled_polls = 0;
+        }
     }
     void await_input() override {
+        stalled_polls = 0;
         if (urgent_due()) act(take_line());
         else step(false);
     }
 
     bool urgent_due() const { return typing.empty() && !release_due && !lines.empty() && lines.front().urgent; }
+
+    // The first key! or click! of the script, ahead of the lines and the
+    // typing that wait before it; a click's button that is still down comes
+    // up first. False when the script holds no urgent line.
+    bool hand_over_urgent_line() {
+        for (auto at = lines.begin(); at != lines.end(); ++at) {
+            if (!at->urgent) continue;
+            ScriptLine line = std::move(*at);
+            lines.erase(at);
+            if (release_due) {
+                release_due = false;
+                mouse_feed_buttons(0);
+            }
+            // Typing that waits stays as it was, to go on after the urgent key.
+            if (line.step == Step::key) {
+                for (const KeyPress& key : line.keys) push_key(key);
+            } else {
+                act(line);
+            }
+            return true;
+        }
+        return false;
+    }
 
     ScriptLine take_line() {
         ScriptLine line = std::move(lines.front());

@@ -227,3 +227,57 @@ TEST(Headless, ScriptEndEndsAProgramThatWaitsOnThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program that stays busy until a key comes (a playback), with lines and
+// a click's button that would wait for an idle moment standing before the
+// urgent key: the key still arrives, and what stood before it follows.
+TEST(Headless, UrgentLinesNeverStallBehindLinesThatWaitForIdle) {
+    struct Case {
+        const char* what;
+        const char* script;
+        bool button_was_down;
+    };
+    const Case cases[] = {
+        {"a key before it", "key d\nkey a\nkey! x\nkey z\n", false},
+        {"text before it", "key d\ntext abc\nkey! x\nkey z\n", false},
+        {"a click's button still down", "key d\nclick 5 6\nkey! x\nkey z\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        small_screen();
+        int polls_busy = -1;
+        bool button_up = false;
+        std::vector<int> after;
+        test_support::run_headless(c.script, [&] {
+            platform::mouse_set_screen(640, 480);
+            platform::mouse_reset();
+            platform::read_key_pair();  // d starts the playback
+            if (c.button_was_down) {
+                // An idle moment hands over the click; then the playback runs.
+                while (platform::mouse_read().buttons == 0) platform::host_poll(true);
+            }
+            for (int poll = 0; poll < 1000000; ++poll) {
+                draw();
+                if (!platform::key_waiting()) continue;
+                const int key = platform::read_key_pair().ch;
+                if (key != 'x') continue;
+                polls_busy = poll;
+                button_up = platform::mouse_read().buttons == 0;
+                break;
+            }
+            for (;;) after.push_back(platform::read_key_pair().ch);
+        });
+        EXPECT_GE(polls_busy, 0) << "the urgent key never came";
+        EXPECT_TRUE(button_up);
+        if (std::string(c.script).find("text abc") != std::string::npos) {
+            EXPECT_EQ(after, (std::vector<int>{'a', 'b', 'c', 'z'}));
+        }
+        if (std::string(c.script).find("key a") != std::string::npos) {
+            EXPECT_EQ(after, (std::vector<int>{'a', 'z'}));
+        }
+    }
+}
+
+}  // namespace
