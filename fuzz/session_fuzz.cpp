@@ -38,6 +38,7 @@ constexpr long MOST_POLLS = 200000;
 struct SessionOver {};
 
 struct Session {
+    fs::path home;  // where the fuzzer keeps its corpus: current again after every session
     fs::path folder;
     std::vector<std::pair<std::string, std::string>> fixtures;  // name, bytes
     long polls = 0;
@@ -59,6 +60,7 @@ std::string read_whole(const fs::path& path) {
 }
 
 void set_up_once() {
+    session.home = fs::current_path();
     session.folder = fs::temp_directory_path() / ("session_fuzz_" + std::to_string(getpid()));
     fs::create_directories(session.folder);
     session.folder = fs::canonical(session.folder);
@@ -135,5 +137,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const SessionOver&) {
     }
     platform::set_poll_hook(nullptr);
+    fs::current_path(session.home);
     return 0;
 }
