@@ -34,7 +34,8 @@ for i in "${!pids[@]}"; do
     runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
     echo "${names[$i]}: $runs runs in ${seconds} s, nothing found"
   else
-    echo "${names[$i]}: FOUND A FAULT"; grep -E "ERROR|SUMMARY|Test unit written" "$log" | head -5
+    # A harness may also stop without such a line (an error of its own); its log's end then says why.
+    echo "${names[$i]}: FOUND A FAULT"; grep -E "ERROR|SUMMARY|Test unit written" "$log" | head -5 || tail -3 "$log"
     status=1
   fi
 done
