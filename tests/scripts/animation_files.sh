@@ -50,4 +50,19 @@ for program in "$lp48" "$lp87"; do
 done
 cmp -s "$work/$(basename "$lp48")-play/played.png" "$work/$(basename "$lp87")-play/played.png" ||
   { echo "FAILED: the two programs played back different pictures"; exit 1; }
-echo "same animation file from both programs"
+# A key! behind a line that waits for the user still stops a playback that
+# runs until a key: the script goes on to its end instead of waiting for ever.
+cat >"$work/play_behind" <<'SCRIPT'
+key p
+key Down
+key Enter
+key a
+key! x
+snap stopped.png
+SCRIPT
+dir="$work/behind"
+mkdir -p "$dir"
+cp "$a" "$dir/"
+run "$lp48" "$dir" "$work/play_behind" || { echo "FAILED: a key! behind another line never stopped the playback"; exit 1; }
+[ -s "$dir/stopped.png" ] || { echo "FAILED: the script did not reach its end"; exit 1; }
+echo "same animation file from both programs; a key! behind another line stops a playback"
