@@ -22,14 +22,18 @@ for script in window_test program_window; do
   grep -q "SKIPPED" "$work/out" || fail "$script did not say it skipped: $(cat "$work/out")"
 done
 
-ctest --test-dir "$build" -R '^script\.window_test$' --output-junit "$work/skipped.xml" >"$work/ctest.out" 2>&1
+# CTest runs from a copy of the build's test list, so that its logs do not
+# overwrite those of the CTest run this test is part of.
+mkdir "$work/ctest"
+cp "$build/CTestTestfile.cmake" "$work/ctest/"
+ctest --test-dir "$work/ctest" -R '^script\.window_test$' --output-junit "$work/skipped.xml" >"$work/ctest.out" 2>&1
 grep -q "script.window_test .*Skipped" "$work/ctest.out" || fail "CTest did not report a skip: $(cat "$work/ctest.out")"
 bash "$src/tools/check_skips.sh" "$work/skipped.xml" >"$work/check.out"
 rc=$?
 [ $rc -eq 1 ] || fail "the skip check ended with $rc on a skipped window test: $(cat "$work/check.out")"
 grep -q "script.window_test" "$work/check.out" || fail "the skip check did not name the test: $(cat "$work/check.out")"
 
-ctest --test-dir "$build" -R '^script\.include_table$' --output-junit "$work/ran.xml" >/dev/null 2>&1
+ctest --test-dir "$work/ctest" -R '^script\.include_table$' --output-junit "$work/ran.xml" >/dev/null 2>&1
 bash "$src/tools/check_skips.sh" "$work/ran.xml" >"$work/check.out" || fail "the skip check failed a run with no skip: $(cat "$work/check.out")"
 bash "$src/tools/check_skips.sh" "$work/missing.xml" >/dev/null && fail "the skip check passed without a JUnit file"
 echo "window tests skip, and the skip check fails on that"
