@@ -67,7 +67,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${PACKAGING_DIR}/copyright ${CHANGEL
 # The Debian package (cpack -G DEB). Its Depends are what dpkg-shlibdeps
 # finds the programs linked against, the SDL2 run time, which the window
 # backend opens at run time where dpkg-shlibdeps cannot see it, and cairo and
-# the DejaVu fonts, opened in the same way for pictures in PDF and SVG.
+# the DejaVu fonts, which pictures for print open (cairo for PNG, the font
+# for the PDF to embed).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME layerplot)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -1,10 +1,12 @@
 // Pictures through the picture device: the grid they are drawn on, the inks
-// of the screen or of paper, and the writer of each format.
+// of the screen or of paper, and the writer of each format: cairo for PNG,
+// our own writers for SVG and PDF.
 #include "files/picture_export.h"
 
 #include <algorithm>
 #include <cctype>
 
+#include "files/pdf_picture.h"
 #include "files/svg_picture.h"
 #include "platform/dos.h"
 
@@ -14,7 +16,7 @@ namespace {
 
 // A vector picture is drawn on a grid this many drawing pixels across at
 // most, so that its corners are not cut to whole units.
-constexpr int VECTOR_GRID = 8192;
+constexpr int VECTOR_GRID = 2560;
 
 struct PaperInk {
     std::uint32_t shown, on_paper;
@@ -75,17 +77,12 @@ void cancel_picture() { platform::picture_device_close(); }
 bool end_picture(platform::DosFile& file, const PictureOptions& options, std::string& error) {
     const platform::PictureRecording picture = platform::picture_device_close();
     const platform::PictureInk ink = picture_ink(picture.palette, options.paper);
-    switch (options.format) {
-    case PictureFormat::Svg: {
-        const std::string svg = svg_document(picture, ink);
-        if (platform::file_write_block(file, svg.data(), svg.size())) return true;
-        error = platform::dos_error_text();
-        return false;
-    }
-    case PictureFormat::Pdf: return platform::write_cairo_pdf(file, picture, ink, error);
-    case PictureFormat::Png: break;
-    }
-    return platform::write_cairo_png(file, picture, ink, error);
+    if (options.format == PictureFormat::Png) return platform::write_cairo_png(file, picture, ink, error);
+    const std::string document =
+        options.format == PictureFormat::Svg ? svg_document(picture, ink) : pdf_document(picture, ink);
+    if (platform::file_write_block(file, document.data(), document.size())) return true;
+    error = platform::dos_error_text();
+    return false;
 }
 
 }  // namespace files

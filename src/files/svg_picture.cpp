@@ -9,9 +9,7 @@
 
 namespace files {
 
-namespace {
-
-void number(std::string& out, double v) {
+void append_number(std::string& out, double v) {
     char buffer[32];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
     if (ec != std::errc{}) return out.push_back('0');
@@ -20,6 +18,10 @@ void number(std::string& out, double v) {
     if (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') return out.push_back('0');
     out.append(buffer, end);
 }
+
+namespace {
+
+void number(std::string& out, double v) { append_number(out, v); }
 
 void colour(std::string& out, std::uint32_t rgb) {
     static constexpr char HEX[] = "0123456789abcdef";
@@ -82,6 +84,29 @@ void path(std::string& out, const platform::PictureRecording& picture, const pla
     out += "/>\n";
 }
 
+// Pixels of one colour: one path of a square for each.
+void pixels(std::string& out, const platform::PictureRecording& picture, const platform::PictureShape& shape,
+            const platform::PictureInk& ink) {
+    const platform::PicturePoint* p = picture.points.data() + shape.first;
+    out += "<path d=\"";
+    for (std::uint32_t i = 0; i + 1 < shape.count; i += 2) {
+        out += 'M';
+        number(out, p[i].x);
+        out += ' ';
+        number(out, p[i].y);
+        out += 'h';
+        number(out, p[i + 1].x);
+        out += 'v';
+        number(out, p[i + 1].y);
+        out += 'h';
+        number(out, -p[i + 1].x);
+        out += 'Z';
+    }
+    out += '"';
+    colour_attribute(out, "fill", ink[shape.stroke & 15]);
+    out += "/>\n";
+}
+
 void escaped(std::string& out, const std::string& text) {
     for (char c : text) {
         if (c == '&') out += "&amp;";
@@ -117,15 +142,7 @@ void shape_element(std::string& out, const platform::PictureRecording& picture, 
         pen(out, picture, shape, ink);
         out += "/>\n";
         break;
-    case platform::ShapeKind::Square:
-        out += "<rect";
-        attribute(out, "x", p[0].x);
-        attribute(out, "y", p[0].y);
-        attribute(out, "width", p[1].x);
-        attribute(out, "height", p[1].y);
-        colour_attribute(out, "fill", ink[shape.stroke & 15]);
-        out += "/>\n";
-        break;
+    case platform::ShapeKind::Pixels: pixels(out, picture, shape, ink); break;
     case platform::ShapeKind::Text: text(out, picture, shape, ink); break;
     }
 }

@@ -4,7 +4,6 @@
 // every call goes through a table of the library's functions.
 #pragma once
 
-#include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <string>
@@ -14,7 +13,7 @@ namespace platform {
 // The functions the picture writers call, in the table's order.
 #define LAYERPLOT_CAIRO_FUNCTIONS(X)                                                                       \
     X(arc) X(close_path) X(create) X(destroy) X(fill) X(fill_preserve) X(image_surface_create) X(line_to) \
-    X(move_to) X(new_sub_path) X(paint) X(pdf_surface_create_for_stream) X(pdf_surface_set_metadata) X(rectangle)   \
+    X(move_to) X(new_sub_path) X(paint) X(rectangle)   \
     X(select_font_face) X(set_dash) X(set_font_size) X(set_line_cap) X(set_line_join) X(set_line_width)  \
     X(set_source_rgb) X(show_text) X(status) X(status_to_string) X(stroke) X(surface_destroy)            \
     X(surface_finish) X(surface_status) X(surface_write_to_png_stream) X(text_extents)

@@ -1,6 +1,6 @@
 // The picture device's shapes painted with cairo (loaded at the first
-// picture) onto an image surface (PNG) or a PDF surface, in the order they
-// were drawn, so later shapes cover earlier ones as on the screen.
+// picture) onto an image surface, in the order they were drawn, so later
+// shapes cover earlier ones as on the screen, and written as a PNG.
 #include "platform/cairo_picture.h"
 
 #include <cmath>
@@ -19,9 +19,19 @@ void set_colour(cairo_t* cr, std::uint32_t rgb) {
     cairo->set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
 }
 
+// The pen last set, so that the state is only changed when it changes.
+struct Pen {
+    float width = -1;
+    int dash = -1;
+};
+Pen pen;
+
 void set_pen(cairo_t* cr, const PictureRecording& picture, const PictureShape& shape, const PictureInk& ink) {
     set_colour(cr, ink[shape.stroke & 15]);
-    cairo->set_line_width(cr, shape.width);
+    if (pen.width != shape.width) cairo->set_line_width(cr, shape.width);
+    pen.width = shape.width;
+    if (pen.dash == shape.dash) return;
+    pen.dash = shape.dash;
     const DashPattern dash = dash_pattern(shape.dash);
     double lengths[4];
     for (int i = 0; i < dash.count; ++i) lengths[i] = dash.lengths[i] * picture.screen_px;
@@ -66,8 +76,8 @@ void paint_shape(cairo_t* cr, const PictureRecording& picture, const PictureShap
         set_pen(cr, picture, shape, ink);
         cairo->stroke(cr);
         break;
-    case ShapeKind::Square:
-        cairo->rectangle(cr, p[0].x, p[0].y, p[1].x, p[1].y);
+    case ShapeKind::Pixels:
+        for (std::uint32_t i = 0; i + 1 < shape.count; i += 2) cairo->rectangle(cr, p[i].x, p[i].y, p[i + 1].x, p[i + 1].y);
         set_colour(cr, ink[shape.stroke & 15]);
         cairo->fill(cr);
         break;
@@ -76,6 +86,7 @@ void paint_shape(cairo_t* cr, const PictureRecording& picture, const PictureShap
 }
 
 void paint(cairo_t* cr, const PictureRecording& picture, const PictureInk& ink) {
+    pen = Pen{};
     set_colour(cr, ink[0]);
     cairo->paint(cr);
     cairo->set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -120,24 +131,6 @@ bool write_cairo_png(DosFile& file, const PictureRecording& picture, const Pictu
     bool ok = !failed(cairo->status(cr), error);
     cairo->destroy(cr);
     if (ok) ok = !failed(cairo->surface_write_to_png_stream(surface, write_to_file, &file), error);
-    cairo->surface_destroy(surface);
-    return ok;
-}
-
-bool write_cairo_pdf(DosFile& file, const PictureRecording& picture, const PictureInk& ink, std::string& error) {
-    if ((cairo = cairo_library(error)) == nullptr) return false;
-    cairo_surface_t* surface = cairo->pdf_surface_create_for_stream(write_to_file, &file, picture.width, picture.height);
-    if (failed(cairo->surface_status(surface), error)) {
-        cairo->surface_destroy(surface);
-        return false;
-    }
-    cairo->pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "layerplot");
-    cairo_t* cr = cairo->create(surface);
-    paint(cr, picture, ink);
-    bool ok = !failed(cairo->status(cr), error);
-    cairo->destroy(cr);
-    cairo->surface_finish(surface);
-    if (ok) ok = !failed(cairo->surface_status(surface), error);
     cairo->surface_destroy(surface);
     return ok;
 }

@@ -1,6 +1,6 @@
 // Pictures from the picture device's shapes through cairo: an antialiased
-// PNG of width x height pixels, or a one-page PDF of width x height points
-// whose texts are real text in a plain monospaced font.
+// PNG of width x height pixels, its texts in a plain monospaced font; and
+// what the PNG, SVG and PDF writers share (inks, text metrics, dashes).
 #pragma once
 
 #include <array>
@@ -32,6 +32,5 @@ DashPattern dash_pattern(int line_style);
 
 // Writes the recording into the open file; false with the reason in error.
 bool write_cairo_png(DosFile& file, const PictureRecording& picture, const PictureInk& ink, std::string& error);
-bool write_cairo_pdf(DosFile& file, const PictureRecording& picture, const PictureInk& ink, std::string& error);
 
 }  // namespace platform

@@ -34,13 +34,6 @@ constexpr std::uint16_t HIGH[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-std::uint16_t code_point(unsigned char c) {
-    if (c < 32) return LOW[c];
-    if (c < 127) return c;
-    if (c == 127) return 0x2302;
-    return HIGH[c - 128];
-}
-
 void append_utf8(std::string& out, std::uint16_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -56,10 +49,17 @@ void append_utf8(std::string& out, std::uint16_t cp) {
 
 }  // namespace
 
+std::uint16_t cp437_code_point(unsigned char c) {
+    if (c < 32) return LOW[c];
+    if (c < 127) return c;
+    if (c == 127) return 0x2302;
+    return HIGH[c - 128];
+}
+
 std::string cp437_to_utf8(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (unsigned char c : text) append_utf8(out, code_point(c));
+    for (unsigned char c : text) append_utf8(out, cp437_code_point(c));
     return out;
 }
 

@@ -1,7 +1,7 @@
 // The picture device: keeps each primitive the graphics library is asked to
 // draw as a shape in picture units, with the colours and line settings in
 // force, joining a line that goes on from the end of the one before into one
-// path.
+// path and pixels of one colour drawn one after another into one shape.
 #include "platform/picture_device.h"
 
 #include <algorithm>
@@ -16,6 +16,7 @@ namespace {
 
 struct PictureDeviceState {
     bool active = false;
+    bool held = false;
     int grid_width = 0, grid_height = 0;  // drawing pixels
     float unit = 1;                       // picture units per drawing pixel
     float line_width = 1;                 // a thin line, in units
@@ -42,11 +43,14 @@ void lay_out_screen() {
     device.oy = (device.grid_height - g.height * device.sy) / 2;
 }
 
-// A viewport-relative drawing pixel as a point in units, at the pixel's centre.
+// A viewport-relative drawing pixel as a point in units: at the pixel's
+// centre when a drawing pixel is a unit (a PNG's pixel, so thin lines cover
+// whole pixels), else at its corner, which keeps the units short to write.
 PicturePoint unit_point(int x, int y) {
     const GraphicsState& g = graphics_state();
-    return {(static_cast<float>(x + g.view.left) + 0.5F) * device.unit,
-            (static_cast<float>(y + g.view.top) + 0.5F) * device.unit};
+    const float centre = device.unit == 1.0F ? 0.5F : 0.0F;
+    return {(static_cast<float>(x + g.view.left) + centre) * device.unit,
+            (static_cast<float>(y + g.view.top) + centre) * device.unit};
 }
 
 float stroke_width() {
@@ -119,15 +123,21 @@ PictureRecording picture_device_close() {
     return out;
 }
 
-bool picture_device_active() { return device.active; }
+bool picture_device_active() { return device.active && !device.held; }
+
+bool picture_device_hold(bool held) {
+    const bool before = device.held;
+    device.held = held;
+    return before;
+}
 
 const PictureRecording& picture_recording() { return device.recording; }
 
-int picture_x(int screen_x) { return device.active ? rounded(device.ox + screen_x * device.sx) : screen_x; }
-int picture_y(int screen_y) { return device.active ? rounded(device.oy + screen_y * device.sy) : screen_y; }
-int picture_dx(int screen_px) { return device.active ? rounded(screen_px * device.sx) : screen_px; }
-int picture_dy(int screen_px) { return device.active ? rounded(screen_px * device.sy) : screen_px; }
-double picture_scale() { return device.active ? device.sx : 1.0; }
+int picture_x(int screen_x) { return picture_device_active() ? rounded(device.ox + screen_x * device.sx) : screen_x; }
+int picture_y(int screen_y) { return picture_device_active() ? rounded(device.oy + screen_y * device.sy) : screen_y; }
+int picture_dx(int screen_px) { return picture_device_active() ? rounded(screen_px * device.sx) : screen_px; }
+int picture_dy(int screen_px) { return picture_device_active() ? rounded(screen_px * device.sy) : screen_px; }
+double picture_scale() { return picture_device_active() ? device.sx : 1.0; }
 
 void picture_device_reset() { device = PictureDeviceState{}; }
 
@@ -165,7 +175,10 @@ void picture_circle(int x, int y, int radius) {
 }
 
 void picture_pixel(int x, int y, int colour) {
-    PictureShape& shape = add_shape(ShapeKind::Square);
+    const auto& shapes = device.recording.shapes;
+    const bool goes_on = !shapes.empty() && shapes.back().kind == ShapeKind::Pixels &&
+                         shapes.back().stroke == mode_colour(colour);
+    PictureShape& shape = goes_on ? device.recording.shapes.back() : add_shape(ShapeKind::Pixels);
     shape.stroke = mode_colour(colour);
     const GraphicsState& g = graphics_state();
     add_point(shape, {static_cast<float>(x + g.view.left) * device.unit, static_cast<float>(y + g.view.top) * device.unit});

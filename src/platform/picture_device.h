@@ -16,7 +16,7 @@ namespace platform {
 enum class ShapeKind : std::uint8_t {
     Path,    // points are the corners; stroked and/or filled
     Circle,  // points: the centre, then (radius, 0)
-    Square,  // points: the top-left corner, then (width, height); filled in the stroke colour
+    Pixels,  // points: the top-left corner, then (width, height), of each pixel; filled in the stroke colour
     Text,    // points: the top-left corner of the text's box, then (width, height)
 };
 
@@ -59,7 +59,12 @@ void picture_device_open(int width, int height, int grid_per_unit, float line_wi
 // Ends the device and gives what was drawn since the last clear; drawing
 // goes to the framebuffer again, with the viewport and position as before.
 PictureRecording picture_device_close();
+// Open and not held.
 bool picture_device_active();
+// While held (true), drawing goes to the framebuffer as if the device were
+// closed, for what must be seen on the screen (message boxes); gives the
+// hold as it was before.
+bool picture_device_hold(bool held);
 // What has been drawn so far (for tests).
 const PictureRecording& picture_recording();
 

@@ -64,16 +64,16 @@ TEST_F(SvgPicture, EachShapeIsOneElementInDrawingOrder) {
     const std::string svg = files::svg_document(picture, files::picture_ink(picture.palette, false));
 
     EXPECT_EQ(xml_problems(svg), "");
-    EXPECT_EQ(count_of(svg, "<path "), 3);
+    EXPECT_EQ(count_of(svg, "<path "), 4) << "a line, a polygon, a dotted line and a pixel";
     EXPECT_EQ(count_of(svg, "<circle "), 1);
-    EXPECT_EQ(count_of(svg, "<rect "), 2) << "the background and the pixel";
+    EXPECT_EQ(count_of(svg, "<rect "), 1) << "the background";
     EXPECT_EQ(count_of(svg, "<text "), 1);
     const std::regex order("[\\s\\S]*<rect[^>]*fill=\"#000000\"[\\s\\S]*"
                            "<path d=\"M10.5 10.5L20.5 10.5L20.5 30.5\" stroke=\"#ffff55\"/>[\\s\\S]*"
                            "<path d=\"M100.5 100.5L140.5 100.5L140.5 140.5L100.5 140.5Z\" fill=\"#aa00aa\" stroke=\"#ffffff\"/>[\\s\\S]*"
                            "<path d=\"M0.5 479.5L639.5 479.5\" stroke=\"#ffffff\" stroke-dasharray=\"2 2\"/>[\\s\\S]*"
                            "<circle cx=\"200.5\" cy=\"200.5\" r=\"3\" stroke=\"#ffffff\"/>[\\s\\S]*"
-                           "<rect x=\"300\" y=\"300\" width=\"1\" height=\"1\" fill=\"#5555ff\"/>[\\s\\S]*"
+                           "<path d=\"M300 300h1v1h-1Z\" fill=\"#5555ff\"/>[\\s\\S]*"
                            "<text x=\"52\" y=\"477\" font-size=\"10\" fill=\"#0000aa\">x &lt; y &amp; \xC3\xA9t\xCE\x98</text>[\\s\\S]*");
     EXPECT_TRUE(std::regex_match(svg, order)) << svg;
 }

@@ -56,13 +56,15 @@ TEST_F(PictureDevice, EveryPrimitiveIsOneShapeAndLinesThatGoOnAreOnePath) {
     platform::bar(5, 5, 9, 9);
     platform::circle(200, 200, 3);
     platform::putpixel(300, 300, 9);
+    platform::putpixel(302, 300, 9);  // the same colour: the same shape
+    platform::putpixel(304, 300, 10);
     platform::outtextxy(8, 470, "title");
     const std::vector<Drawn> expected = {
         {ShapeKind::Path, 3, false, true, false}, {ShapeKind::Path, 2, false, true, false},
         {ShapeKind::Path, 2, false, true, false}, {ShapeKind::Path, 4, true, true, true},
         {ShapeKind::Path, 4, false, true, true},  {ShapeKind::Path, 4, true, false, true},
-        {ShapeKind::Circle, 2, false, true, false}, {ShapeKind::Square, 2, false, true, false},
-        {ShapeKind::Text, 2, false, true, false},
+        {ShapeKind::Circle, 2, false, true, false}, {ShapeKind::Pixels, 4, false, true, false},
+        {ShapeKind::Pixels, 2, false, true, false}, {ShapeKind::Text, 2, false, true, false},
     };
     EXPECT_TRUE(same(drawn(), expected));
     const platform::PictureRecording& r = platform::picture_recording();
@@ -70,7 +72,8 @@ TEST_F(PictureDevice, EveryPrimitiveIsOneShapeAndLinesThatGoOnAreOnePath) {
     EXPECT_EQ(r.shapes[3].fill, 5);
     EXPECT_EQ(r.shapes[3].stroke, 3);
     EXPECT_EQ(r.shapes[7].stroke, 9);
-    EXPECT_EQ(r.texts.at(r.shapes[8].text), "title");
+    EXPECT_EQ(r.shapes[8].stroke, 10);
+    EXPECT_EQ(r.texts.at(r.shapes[9].text), "title");
     // Pixel (10, 10) is drawn at the centre of the picture's pixel.
     EXPECT_FLOAT_EQ(r.points[0].x, 10.5F);
     EXPECT_FLOAT_EQ(r.points[0].y, 10.5F);
@@ -133,8 +136,8 @@ TEST_F(PictureDevice, ClosingPutsBackTheViewportAndThePosition) {
     EXPECT_EQ(platform::getpixel(0, 0), 15) << "drawing goes to the screen again";
 }
 
-// On a grid of 12 drawing pixels a unit the viewport-relative corner of the
-// shapes is divided back to units; a thick line is three thin ones wide.
+// On a grid of 12 drawing pixels a unit a drawing pixel's corner is divided
+// back to units; a thick line is three thin ones wide.
 TEST_F(PictureDevice, AFinerGridGivesUnitsAndWidthsFollowTheLineSettings) {
     platform::picture_device_open(640, 480, 12, 0.5F);
     platform::line(0, 0, 120, 0);
@@ -142,7 +145,7 @@ TEST_F(PictureDevice, AFinerGridGivesUnitsAndWidthsFollowTheLineSettings) {
     platform::line(120, 0, 120, 240);
     const platform::PictureRecording& r = platform::picture_recording();
     ASSERT_EQ(r.shapes.size(), 2u) << "another line style starts a path";
-    EXPECT_FLOAT_EQ(r.points[1].x, 120.5F / 12);
+    EXPECT_FLOAT_EQ(r.points[1].x, 10.0F);
     EXPECT_FLOAT_EQ(r.shapes[0].width, 0.5F);
     EXPECT_FLOAT_EQ(r.shapes[1].width, 1.5F);
     EXPECT_EQ(r.shapes[1].dash, platform::DOTTED_LINE);

@@ -138,9 +138,9 @@ TEST(PicturesForPrint, AnSvgHoldsAnElementForEveryShapeDrawnAndTheTitleAsText) {
 
         std::map<platform::ShapeKind, int> drawn = shapes_drawn(example(name), files::PictureFormat::Svg);
         EXPECT_GT(drawn[platform::ShapeKind::Path], 20);
-        EXPECT_EQ(count_of(svg, "<path "), drawn[platform::ShapeKind::Path]);
+        EXPECT_EQ(count_of(svg, "<path "), drawn[platform::ShapeKind::Path] + drawn[platform::ShapeKind::Pixels]);
         EXPECT_EQ(count_of(svg, "<circle "), drawn[platform::ShapeKind::Circle]);
-        EXPECT_EQ(count_of(svg, "<rect "), drawn[platform::ShapeKind::Square] + 1) << "and the background";
+        EXPECT_EQ(count_of(svg, "<rect "), 1) << "the background";
         EXPECT_EQ(count_of(svg, "<text "), drawn[platform::ShapeKind::Text]);
         ASSERT_FALSE(document::graph.title.empty());
         EXPECT_NE(svg.find(">" + document::graph.title + "</text>"), std::string::npos);
