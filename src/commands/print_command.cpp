@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "files/output_file.h"
+#include "files/picture_export.h"
 #include "files/printer_drivers.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "platform/picture_device.h"
 #include "platform/printer.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
@@ -24,6 +27,47 @@ constexpr std::uint64_t MARK_SHOW_INTERVAL_MS = 16;
 // The printer kind of the run, read in this one place.
 int printer_kind() { return platform::printer_settings.printer_kind; }
 bool dot_matrix_chosen() { return printer_kind() == platform::DOT_MATRIX; }
+bool pdf_chosen() { return printer_kind() == platform::PDF_FILE; }
+
+// The picture of a print to PDF: a page of the screen's 4:3 in points, on white.
+files::PictureOptions pdf_options() {
+    files::PictureOptions options;
+    options.format = files::PictureFormat::Pdf;
+    options.paper = true;
+    return options;
+}
+
+// The picture drawn into the device, written whole into path.
+bool write_pdf(const std::string& path, std::string& error) {
+    files::OutputFile out;
+    if (!files::output_begin(path, out, error)) {
+        files::cancel_picture();
+        return false;
+    }
+    if (files::end_picture(out.file, pdf_options(), error) && files::output_commit(out, error)) return true;
+    files::output_discard(out);
+    return false;
+}
+
+// A file of the start-up folder by its name alone, any other by its path,
+// the end of a long one kept so that it fits the box.
+std::string shown_path(const std::string& path) {
+    constexpr std::size_t MOST = 28;
+    const std::string folder = platform::start_directory() + "/";
+    if (path.rfind(folder, 0) == 0 && path.find('/', folder.size()) == std::string::npos) return path.substr(folder.size());
+    return path.size() <= MOST ? path : "..." + path.substr(path.size() - (MOST - 3));
+}
+
+void print_pdf() {
+    if (!platform::picture_device_active()) return;
+    const std::string path = platform::pdf_printer_path();
+    std::string error;
+    if (!write_pdf(path, error)) {
+        ui::error_box("Printer Error", "Abandoning print job.", error);
+        return;
+    }
+    ui::error_box("Picture printed to", shown_path(path));
+}
 
 // One job's sending. The first failed write ends the job: a printer that
 // went off line gets nothing more, and the user is told at the end.
@@ -111,8 +155,14 @@ bool user_cancels() {
 
 bool open_printer() { return platform::printer_write("", 0); }
 
+void begin_print_picture() {
+    if (pdf_chosen()) files::begin_picture(pdf_options());
+}
+
 void print_screen() {
-    if (dot_matrix_chosen())
+    if (pdf_chosen())
+        print_pdf();
+    else if (dot_matrix_chosen())
         print_dot_matrix();
     else
         print_laser();

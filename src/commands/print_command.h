@@ -9,7 +9,14 @@ namespace commands {
 // run. False when it cannot be opened (a print job then reports it).
 bool open_printer();
 
-// Sends the screen to the printer of the current printer kind.
+// Before "Redraw and Print" draws: with the PDF file as the printer, the
+// picture is drawn into the picture device from now on (on paper, 640 x 480
+// points); the other printers take the screen.
+void begin_print_picture();
+
+// Sends the screen to the printer of the current printer kind; for the PDF
+// file, writes the picture drawn since begin_print_picture to the PDF
+// printer's file and tells its name in a box.
 void print_screen();
 
 // The screen as PCL raster rows, one per screen column from the rightmost;

@@ -19,6 +19,7 @@ namespace {
 struct FormRow {
     ui::FormKind kind;
     const char* label;
+    char hot = 0;  // the hot letter, when it is not the label's first
 };
 
 // Row numbers in the write-back code below follow these tables. The Options
@@ -65,7 +66,11 @@ constexpr FormRow PRINT_FORM[] = {
     {ui::FORM_SEPARATOR, "-"},
     {ui::FORM_RADIO, "Dot Matrix"},
     {ui::FORM_RADIO, "Laser Jet"},
+    {ui::FORM_RADIO, "PDF file", 'F'},
 };
+
+// The printer kinds of the print menu's rows 4, 5 and 6, in their order.
+constexpr std::uint8_t PRINTER_ROWS[] = {platform::DOT_MATRIX, platform::LASER_JET, platform::PDF_FILE};
 
 // Sets kind and label of every row of the table, clears their values and
 // makes the table the whole form.
@@ -75,6 +80,7 @@ void load_form(const FormRow (&rows)[N]) {
         ui::FormField& f = ui::form.form_fields[n + 1];
         f.kind = rows[n].kind;
         f.label = rows[n].label;
+        f.hot = rows[n].hot;
         f.value = false;
         f.text.clear();
         f.number = 0;
@@ -194,11 +200,11 @@ bool print_menu() {
     ui::form.form_current = 1;
     load_form(PRINT_FORM);
     row(1).value = true;
-    row(4).value = kind == platform::DOT_MATRIX;
-    row(5).value = kind == platform::LASER_JET;
+    for (int i = 0; i < 3; ++i) row(4 + i).value = kind == PRINTER_ROWS[i];
     run();
     if (!row(1).value) return false;
-    kind = row(4).value ? platform::DOT_MATRIX : platform::LASER_JET;
+    for (int i = 0; i < 3; ++i)
+        if (row(4 + i).value) kind = PRINTER_ROWS[i];
     return true;
 }
 

@@ -50,6 +50,13 @@ std::string device_path() {
     return start_directory() + "/LPT1.PRN";
 }
 
+bool names_pdf(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return ext == ".pdf";
+}
+
 // The length of a printer that is a regular file; -1 for a device or a pipe.
 std::int64_t file_length() {
     struct stat info;
@@ -155,6 +162,15 @@ void printer_end_job(bool failed) {
 void printer_fail_writes_after(std::int64_t bytes) { printer.writes_left = bytes; }
 
 void printer_set_deadline_ms(int ms) { printer.deadline_ms = ms; }
+
+std::string pdf_printer_path() {
+    const std::string& named = environment_settings().printer_path;
+    if (names_pdf(named)) return named;
+    const std::string folder = start_directory() + "/";
+    std::string path = folder + "PICTURE.PDF";
+    for (int n = 1; file_exists(path); ++n) path = folder + "PICTURE" + std::to_string(n) + ".PDF";
+    return path;
+}
 
 void printer_unit_reset() {
     close_device();

@@ -9,7 +9,8 @@
 
 namespace platform {
 
-inline constexpr std::uint8_t LASER_JET = 0, DOT_MATRIX = 1;
+// The printer kinds; PDF_FILE prints to a PDF file instead of LPT1.
+inline constexpr std::uint8_t LASER_JET = 0, DOT_MATRIX = 1, PDF_FILE = 2;
 
 struct PrinterSettings {
     std::uint8_t printer_kind = DOT_MATRIX;  // what print jobs are formatted for
@@ -31,6 +32,11 @@ bool printer_flush();
 // device is opened afresh by the next job.
 void printer_begin_job();
 void printer_end_job(bool failed);
+
+// The file a print to PDF writes: LAYERPLOT_PRINTER when it ends in ".pdf"
+// (any case), else PICTURE.PDF in the start-up directory, or the first of
+// PICTURE1.PDF, PICTURE2.PDF, ... there that does not exist yet.
+std::string pdf_printer_path();
 
 // Closes the device (the next print opens it again), sets the kind back
 // and clears the test hooks.

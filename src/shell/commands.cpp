@@ -95,9 +95,15 @@ void draw_loaded_graph() {
     ui::report_screen_changed();
 }
 
-void setup_projection() { render::projection_setup(menu.printing, platform::printer_settings.printer_kind); }
+// A print to PDF draws the screen's picture, at the screen's scale.
+void setup_projection() {
+    const int kind = platform::printer_settings.printer_kind;
+    render::projection_setup(menu.printing && kind != platform::PDF_FILE, kind);
+}
 
 bool ask_print() { return commands::print_menu(); }
+
+void begin_print_picture() { commands::begin_print_picture(); }
 
 void print_picture() { commands::print_screen(); }
 

@@ -39,6 +39,7 @@ void run_frame_loop(bool animating);
 void draw_loaded_graph();     // the picture of a graph just loaded, as Load.. draws it
 void setup_projection();
 bool ask_print();           // the print menu: true for "Redraw and Print"
+void begin_print_picture(); // before the redraw: a print to PDF draws into the picture device
 void print_picture();       // the printer output after the redraw
 int label_under_pointer();  // the layer whose label holds the pointer, or 0
 void drag_label_of(int layer);

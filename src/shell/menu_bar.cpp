@@ -284,6 +284,7 @@ void after_cycle(const Cycle& cycle) {
     ui::hide_pointer();
     release_image();
     if (menu.printing) {
+        begin_print_picture();
         setup_projection();
         ui::clear_screen();
     }

@@ -288,13 +288,14 @@ void edit_current(std::uint8_t& key, std::uint16_t& scan) {
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
-// Every other row whose label starts with the key becomes current in turn,
-// so the last one wins.
+// Every other row whose hot letter (its label's first unless it names
+// another) is the key becomes current in turn, so the last one wins.
 void hot_letter(std::uint8_t key) {
     for (int i = 1; i <= form.form_count; ++i) {
         const std::string& label = field(i).label;
         if (i == form.form_current || label.empty() || !holds_marker(i)) continue;
-        if (upper(label[0]) == upper(static_cast<char>(key))) make_current(i);
+        const char hot = field(i).hot != 0 ? field(i).hot : label[0];
+        if (upper(hot) == upper(static_cast<char>(key))) make_current(i);
     }
 }
 

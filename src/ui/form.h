@@ -31,7 +31,8 @@ enum FormKind : std::uint8_t {
 
 struct FormField {
     bool value = false;
-    std::string label;  // at most 21 characters; the first is the hot letter
+    std::string label;  // at most 21 characters; the first is the hot letter unless hot is set
+    char hot = 0;       // the hot letter when it is another of the label's
     std::string note;   // a second text below a choice's label
     std::uint8_t kind = FORM_HEADING;
     std::string text;

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
+#include "platform/picture_device.h"
 #include "ui/line_editor.h"
 #include "ui/message_policy.h"
 #include "ui/pointer.h"
@@ -102,7 +103,9 @@ void reset_message_boxes() {
     release_area(boxes.question_area);
 }
 
-void error_box(const std::string& line1, const std::string& line2, const std::string& cause) {
+namespace {
+
+void show_error_box(const std::string& line1, const std::string& line2, const std::string& cause) {
     if (batch_messages()) {
         report_box(line1, cause.empty() ? line2 : line2 + " (" + cause + ")");
         return;
@@ -140,7 +143,8 @@ void error_box(const std::string& line1, const std::string& line2, const std::st
     platform::setbkcolor(background);
 }
 
-void ask_box(bool mode, std::string& answer, const std::string& caption1, const std::string& caption2, bool centred) {
+void show_ask_box(bool mode, std::string& answer, const std::string& caption1, const std::string& caption2,
+                  bool centred) {
     if (batch_messages()) {
         report_box(caption1, caption2);
         if (!mode) answer = "n";
@@ -178,6 +182,22 @@ void ask_box(bool mode, std::string& answer, const std::string& caption1, const 
     full_viewport();
     restore_area(saved);
     show_pointer();
+}
+
+}  // namespace
+
+// A box is always on the screen, also while a picture of another size or
+// format is being drawn: the picture device is held for it.
+void error_box(const std::string& line1, const std::string& line2, const std::string& cause) {
+    const bool held = platform::picture_device_hold(true);
+    show_error_box(line1, line2, cause);
+    platform::picture_device_hold(held);
+}
+
+void ask_box(bool mode, std::string& answer, const std::string& caption1, const std::string& caption2, bool centred) {
+    const bool held = platform::picture_device_hold(true);
+    show_ask_box(mode, answer, caption1, caption2, centred);
+    platform::picture_device_hold(held);
 }
 
 }  // namespace ui

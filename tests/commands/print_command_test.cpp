@@ -17,8 +17,10 @@
 
 #include "../../tools/example_graphs.h"
 #include "platform/console.h"
+#include "platform/font8x8.h"
 #include "platform/graphics.h"
 #include "platform/printer.h"
+#include "platform/snapshot.h"
 #include "render/frame_loop.h"
 #include "render/view.h"
 #include "shell/program.h"
@@ -442,6 +444,78 @@ TEST_F(Printing, InCgaRowFifteenIsQuitAndPrintsNothing) {
     EXPECT_FALSE(run.script_ended);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_FALSE(fs::exists(printer_file()));
+}
+
+std::string read_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The glyph pixel (r, b) of character c is set in the 8x8 font.
+bool glyph_set(char c, int r, int b) { return (platform::glyph_rows(static_cast<unsigned char>(c))[r] & (0x80 >> b)) != 0; }
+
+// Somewhere in the picture the text stands in the 8x8 font: every pixel of
+// its glyphs in one colour and the other pixels of their cells in others.
+bool picture_shows(const std::vector<std::uint32_t>& rgb, int width, const std::string& text) {
+    int first_r = 0, first_b = 0;  // the first set pixel of the first glyph
+    while (!glyph_set(text[0], first_r, first_b))
+        if (++first_b == 8) first_b = 0, ++first_r;
+    const int height = static_cast<int>(rgb.size()) / width, cells = 8 * static_cast<int>(text.size());
+    auto at = [&](int x, int y) { return rgb[static_cast<std::size_t>(y) * width + x]; };
+    for (int top = 0; top + 8 <= height; ++top)
+        for (int left = 0; left + cells <= width; ++left) {
+            const std::uint32_t ink = at(left + first_b, top + first_r);
+            bool all = true;
+            for (int k = 0; k < static_cast<int>(text.size()) && all; ++k)
+                for (int r = 0; r < 8 && all; ++r)
+                    for (int b = 0; b < 8 && all; ++b) all = (at(left + 8 * k + b, top + r) == ink) == glyph_set(text[k], r, b);
+            if (all) return true;
+        }
+    return false;
+}
+
+// "PDF file" (hot letter F), then "Redraw and Print": the picture of Draw on
+// paper goes into the PDF that LAYERPLOT_PRINTER names, a box names the
+// file, and the screen keeps the picture it showed.
+TEST_F(Printing, ThePdfFilePrinterWritesThePictureOnPaperAndABoxNamesIt) {
+    const fs::path pdf = folder / "notes.pdf";
+    printer_env.set(pdf.string().c_str());
+    const std::string box = (folder / "box.png").string();
+    const ProgramRun run =
+        run_program("key d\nkey Space\nkey n\nkey f\nkey Space\nkey Enter\nsnap " + box + "\nkey Space");
+    EXPECT_TRUE(run.script_ended);
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(read_file(pdf).rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(platform::printer_settings.printer_kind, platform::PDF_FILE) << "the choice stays for the next print";
+    EXPECT_FALSE(fs::exists(folder / "LPT1.PRN"));
+
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> shown;
+    std::string error;
+    ASSERT_TRUE(platform::read_png_rgb(box, w, h, shown, error)) << error;
+    EXPECT_TRUE(picture_shows(shown, w, "Picture printed to"));
+    EXPECT_TRUE(picture_shows(shown, w, "notes.pdf"));
+
+    const std::string page = (folder / "page").string();
+    ASSERT_EQ(std::system(("pdftoppm -png -r 72 -singlefile '" + pdf.string() + "' '" + page + "'").c_str()), 0);
+    std::vector<std::uint32_t> paper;
+    ASSERT_TRUE(platform::read_png_rgb(page + ".png", w, h, paper, error)) << error;
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    EXPECT_EQ(paper[0], 0xFFFFFFu) << "on paper";
+    // Where the screen's picture has a line, the page has ink near it.
+    int lines = 0, inked = 0;
+    for (int y = 2; y < 470; ++y)
+        for (int x = 2; x < 638; ++x) {
+            if (run.screen[static_cast<std::size_t>(y) * 640 + x] == 0) continue;
+            ++lines;
+            bool near = false;
+            for (int dy = -2; dy <= 2 && !near; ++dy)
+                for (int dx = -2; dx <= 2 && !near; ++dx) near = paper[(y + dy) * 640 + x + dx] != 0xFFFFFF;
+            inked += near;
+        }
+    EXPECT_GT(lines, 1000);
+    EXPECT_GT(inked, lines * 95 / 100);
 }
 
 TEST_F(Printing, AfterAPrinterErrorTheProgramGoesOn) {
