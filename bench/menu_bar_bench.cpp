@@ -51,8 +51,8 @@ void BM_EditLineTypingTwelveCharacters(benchmark::State& state) {
         std::uint16_t scan = 0;
         std::uint8_t key = 0;
         bool clicked = false;
-        ui::show_field(100, 100, 400, text, 1);
-        ui::edit_line(text, scan, key, clicked, 1);
+        ui::show_field(100, 100, 400, text, 1, false);
+        ui::edit_line(text, scan, key, clicked, 1, false);
         benchmark::DoNotOptimize(text);
     }
 }

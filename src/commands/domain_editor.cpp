@@ -169,7 +169,7 @@ void fill_field_records() {
 void show_field_text(int f) {
     const DomainField& field = st.domain_fields[f];
     platform::setcolor(1);
-    ui::show_field(field.left + char_width(), field.top - line_height() / 3 - 3, field.right - field.left - 2 * char_width(), field.text, 1);
+    ui::show_field(field.left + char_width(), field.top - line_height() / 3 - 3, field.right - field.left - 2 * char_width(), field.text, 1, false);
 }
 
 void show_field_without_cursor(int f) {
@@ -363,7 +363,7 @@ void edit_field(int f, std::uint8_t& character, std::uint16_t& scan) {
     std::string text = st.domain_fields[f].text;
     character = 0;
     scan = 0;
-    ui::edit_line(text, scan, character, st.clicked, 1);
+    ui::edit_line(text, scan, character, st.clicked, 1, true);
     ui::full_viewport();
     if (text != st.domain_fields[f].text) {
         draw_picture(true);

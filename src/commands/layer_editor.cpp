@@ -162,18 +162,19 @@ std::string text_of(int field) {
 }
 
 // Edits the focused text field from the key of the pass until its text is
-// accepted; the pass then goes on with the key that ended the editing. A
-// refused text waits for the buttons to come up, so a held click cannot
-// bring the box back again and again.
+// accepted; the pass then goes on with the key that ended the editing. The
+// text starts marked; a refused one is edited again unmarked, from its
+// fault. A refused text waits for the buttons to come up, so a held click
+// cannot bring the box back again and again.
 void edit_text_field(Pass& pass) {
     const int field = st.current_field;
     std::string text = text_of(field);
-    for (;;) {
+    for (bool marked = true;; marked = false) {
         int x = 0, y = 0, width = 0;
         text_strip(field, x, y, width);
         platform::setcolor(st.colours.edit);
-        ui::show_field(x, y, width, text, st.cursor_column);
-        ui::edit_line(text, pass.scan, pass.character, pass.clicked, st.cursor_column);
+        ui::show_field(x, y, width, text, st.cursor_column, marked);
+        ui::edit_line(text, pass.scan, pass.character, pass.clicked, st.cursor_column, marked);
         ui::full_viewport();
         st.cursor_column = 1;
         if (accept_text(field, text)) break;
@@ -371,9 +372,11 @@ Entry enter(ReopenGraphics reopen) {
     return entry;
 }
 
+// Leaving builds the current layer from its chosen operator and every other
+// operator layer again, so that layers derived from an edited text follow it.
 void leave(const Entry& entry, ReopenGraphics reopen) {
     store_choices();
-    layers::build_operator_layer(current());
+    layers::rebuild_operator_layers();
     tell_expr_faults();
     refresh();
     ui::screen.edit_colour = static_cast<std::int16_t>(entry.edit_colour);

@@ -326,7 +326,7 @@ void show_focus() {
                            : field == FIELD_FLOW_ITERATIONS ? st.flow_texts[1]
                                                       : layer.expr[field - FIELD_EXPR1 + 1].text;
         platform::setcolor(st.colours.edit);
-        ui::show_field(x, y, width, text, st.cursor_column);
+        ui::show_field(x, y, width, text, st.cursor_column, true);
         ui::full_viewport();
     }
     const Button r = button_rect(focus_button(field));

@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "render/frame_loop.h"
 #include "render/view.h"
+#include "shell/commands.h"
 #include "shell/startup.h"
 #include "shell/units.h"
 #include "ui/message_policy.h"
@@ -38,7 +39,7 @@ namespace {
 
 void draw_telling(bool animating) {
     const int before = ui::boxes_reported();
-    render::draw_frames(animating);
+    run_frame_loop(animating);
     batch.drawing_told = ui::boxes_reported() != before;
 }
 

@@ -4,6 +4,7 @@
 #include "shell/commands.h"
 
 #include "commands/domain_editor.h"
+#include "commands/fault_messages.h"
 #include "commands/graph_commands.h"
 #include "commands/label_mover.h"
 #include "commands/layer_editor.h"
@@ -20,6 +21,7 @@
 #include "files/graph_file.h"
 #include "commands/print_command.h"
 #include "files/screen_copy.h"
+#include "layers/operators.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/printer.h"
@@ -88,7 +90,13 @@ const Command* find_command(int number) {
     return nullptr;
 }
 
-void run_frame_loop(bool animating) { render::draw_frames(animating); }
+// Every picture derives the operator layers afresh from their operands, so
+// that no layer is drawn from a formula its operand no longer has.
+void run_frame_loop(bool animating) {
+    layers::rebuild_operator_layers();
+    commands::tell_expr_faults();
+    render::draw_frames(animating);
+}
 
 void draw_loaded_graph() {
     run_frame_loop(false);

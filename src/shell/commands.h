@@ -35,7 +35,7 @@ inline constexpr int COMMAND_PRINT_ANYWAY = 77;
 const Command* find_command(int number);
 
 // Calls out of the menu cycle into the units below it.
-void run_frame_loop(bool animating);
+void run_frame_loop(bool animating);  // operator layers rebuilt, then the frames drawn
 void draw_loaded_graph();     // the picture of a graph just loaded, as Load.. draws it
 void setup_projection();
 bool ask_print();           // the print menu: true for "Redraw and Print"

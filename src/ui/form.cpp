@@ -72,7 +72,7 @@ void write_text(int x, int y, const std::string& text, int colour) {
 void show_value(int i) {
     const FormField& f = field(i);
     platform::setcolor(screen.edit_colour);
-    show_field(strip_x(f.kind), label_top(i) - screen.line_height, strip_width(f.kind), shown_text(f), 1);
+    show_field(strip_x(f.kind), label_top(i) - screen.line_height, strip_width(f.kind), shown_text(f), 1, false);
     full_viewport();
 }
 
@@ -279,7 +279,7 @@ void edit_current(std::uint8_t& key, std::uint16_t& scan) {
     }
     std::string text = shown_text(f);
     bool clicked = false;
-    edit_line(text, scan, key, clicked, 1);
+    edit_line(text, scan, key, clicked, 1, true);
     if (f.kind == FORM_NUMBER) f.number = platform::text_to_real(text);
     else if (f.kind == FORM_WHOLE) f.number = whole_from_text(text);
     else f.text = text;

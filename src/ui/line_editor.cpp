@@ -1,6 +1,7 @@
 // The line editor: one text line in a strip that scrolls horizontally. The
 // cursor is a line under its character, with a second line above the strip
-// in overwrite mode.
+// in overwrite mode. A marked text is drawn in reverse, in the background
+// colour on a bar of the editing colour.
 #include "ui/line_editor.h"
 
 #include "platform/graphics.h"
@@ -46,14 +47,43 @@ void draw_cursor() {
     ed.cursor_drawn = true;
 }
 
+// Writes the shown part of a text at x in the strip in colour, in reverse
+// (the background colour on a bar of colour) while the text is marked.
+void write_shown(int x, const std::string& shown, int colour) {
+    if (ed.marked && !shown.empty()) {
+        platform::FillSettingsType fill{};
+        platform::getfillsettings(fill);
+        platform::setfillstyle(platform::SOLID_FILL, colour);
+        platform::bar(x, 0, x + platform::textwidth(shown) - 1, screen.line_height - 1);
+        if (fill.pattern != platform::USER_FILL) platform::setfillstyle(fill.pattern, fill.color);
+        platform::setcolor(0);
+        platform::outtextxy(x, 0, shown);
+    } else {
+        platform::setcolor(colour);
+        platform::outtextxy(x, 0, shown);
+    }
+    platform::setcolor(colour);
+}
+
 void redisplay(const std::string& text) {
     hide_pointer();
     platform::clearviewport();
     ed.cursor_drawn = false;
     const int from = ed.scroll < text_length(text) ? ed.scroll : text_length(text);
-    platform::setcolor(screen.edit_colour);
-    platform::outtextxy(0, 0, text.substr(from, ed.visible));
+    write_shown(0, text.substr(from, ed.visible), screen.edit_colour);
     show_pointer();
+}
+
+void unmark(const std::string& text) {
+    if (!ed.marked) return;
+    ed.marked = false;
+    redisplay(text);
+}
+
+void clear_text(std::string& text) {
+    text.clear();
+    ed.position = 0;
+    ed.scroll = 0;
 }
 
 bool typeable(std::uint8_t c) { return c == ' ' || (c >= '(' && c <= 'z'); }
@@ -157,9 +187,7 @@ bool scan_key(std::string& text, std::uint16_t scan, std::uint8_t& key) {
 
 void character_key(std::string& text, std::uint8_t c) {
     if (c == '~') {
-        text.clear();
-        ed.position = 0;
-        ed.scroll = 0;
+        clear_text(text);
         redisplay(text);
     } else if (c == CHAR_BACKSPACE) {
         key_backspace(text);
@@ -168,11 +196,30 @@ void character_key(std::string& text, std::uint8_t c) {
     }
 }
 
+// The first key on a marked text, told apart as the editor tells keys: a
+// key that moves the cursor only unmarks the text, Del, Backspace and a
+// character that would be typed (or "~") empty it first. True when the key
+// is used up.
+bool marked_key(std::string& text, std::uint16_t scan, std::uint8_t key) {
+    if (!ed.marked) return false;
+    switch (scan) {
+        case SCAN_LEFT: case SCAN_RIGHT: case SCAN_HOME: case SCAN_END: unmark(text); return false;
+        case SCAN_DEL: clear_text(text); unmark(text); return true;
+        case SCAN_INS: case SCAN_UP: case SCAN_DOWN: case SCAN_PGUP: case SCAN_PGDN: return false;
+        default: break;
+    }
+    if (scan >= SCAN_F1 && scan <= SCAN_F10) return false;
+    if (key != CHAR_BACKSPACE && key != '~' && !typeable(key)) return false;
+    clear_text(text);
+    unmark(text);
+    return key == CHAR_BACKSPACE;
+}
+
 }  // namespace
 
 void reset_line_editor() { line_editor = LineEditorState{}; }
 
-void show_field(int x, int y, int width, const std::string& text, int column) {
+void show_field(int x, int y, int width, const std::string& text, int column, bool marked) {
     ed.field_x = static_cast<std::int16_t>(x);
     ed.field_y = static_cast<std::int16_t>(y);
     ed.field_width = static_cast<std::int16_t>(width);
@@ -181,7 +228,8 @@ void show_field(int x, int y, int width, const std::string& text, int column) {
     ed.cursor_drawn = false;
     ed.position = static_cast<std::int16_t>(column - 1);
     draw_cursor();
-    platform::outtextxy(1, 0, text.substr(0, width / screen.char_width));
+    ed.marked = marked;
+    write_shown(1, text.substr(0, width / screen.char_width), platform::getcolor());
 }
 
 void erase_field_cursor() {
@@ -189,8 +237,10 @@ void erase_field_cursor() {
     erase_cursor();
 }
 
-void edit_line(std::string& text, std::uint16_t& scan, std::uint8_t& key, bool& clicked, int start_column) {
+void edit_line(std::string& text, std::uint16_t& scan, std::uint8_t& key, bool& clicked, int start_column,
+               bool marked) {
     ed.scroll = 0;
+    ed.marked = marked && !text.empty();
     platform::setcolor(screen.edit_colour);
     platform::setviewport(0, 0, platform::getmaxx(), platform::getmaxy(), platform::CLIP_OFF);
     strip_viewport();
@@ -220,11 +270,12 @@ void edit_line(std::string& text, std::uint16_t& scan, std::uint8_t& key, bool& 
             // change while the editor only waits.
             if (key == 0 && scan == 0) continue;
         }
-        if (!scan_key(text, scan, key)) character_key(text, key);
+        if (!marked_key(text, scan, key) && !scan_key(text, scan, key)) character_key(text, key);
         draw_cursor();
         if (key == CHAR_TAB || key == CHAR_ENTER || key == CHAR_ESC) break;
     }
     erase_cursor();
+    unmark(text);
 }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 // The one-line text editor every typed text goes through: a strip one text
 // line high that scrolls horizontally, with insert and overwrite, ending on
-// Enter, Esc, Tab, the keys that move between fields, or a click.
+// Enter, Esc, Tab, the keys that move between fields, or a click. A field
+// entered afresh shows its text marked: the first typed character replaces it.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@ struct LineEditorState {
     bool cursor_drawn = false;
     bool cursor_double = false;  // drawn in overwrite mode, with the line above the strip
     std::int16_t cursor_x = 0;   // strip-relative pixel where the cursor was drawn
+    bool marked = false;         // the whole text is marked: typing replaces it
 };
 
 extern LineEditorState line_editor;
@@ -27,15 +29,19 @@ extern LineEditorState line_editor;
 void reset_line_editor();
 
 // Makes (x, y, width) the current field, clears its strip, draws the cursor
-// at column (1-based) and writes the start of the text.
-void show_field(int x, int y, int width, const std::string& text, int column);
+// at column (1-based) and writes the start of the text, marked (drawn in
+// reverse) when marked is true and the text is not empty.
+void show_field(int x, int y, int width, const std::string& text, int column, bool marked);
 
 // Erases the cursor of the current field, leaving its text shown.
 void erase_field_cursor();
 
 // Edits text in the current field. scan and key hold a first key on entry
 // (0, 0 for none) and the ending key on exit; clicked tells a button ended
-// it. The strip stays the viewport.
-void edit_line(std::string& text, std::uint16_t& scan, std::uint8_t& key, bool& clicked, int start_column);
+// it. With marked, the text starts marked: the first typed character,
+// Backspace or Del replaces the whole text; an arrow, Home or End only
+// unmarks it. The strip stays the viewport.
+void edit_line(std::string& text, std::uint16_t& scan, std::uint8_t& key, bool& clicked, int start_column,
+               bool marked);
 
 }  // namespace ui

@@ -93,7 +93,7 @@ void draw_ask_box(int left, int right, bool mode, const std::string& answer, con
     platform::setcolor(15);
     screen.edit_colour = 15;
     const int field_x = (left + 8) * cw + 1;
-    show_field(field_x, 12 * lh, platform::getmaxx() - 2 * field_x, answer, 1);
+    show_field(field_x, 12 * lh, platform::getmaxx() - 2 * field_x, answer, 1, mode);
 }
 
 }  // namespace
@@ -175,7 +175,7 @@ void show_ask_box(bool mode, std::string& answer, const std::string& caption1, c
         answer = std::string(1, static_cast<char>(character));
     } else {
         bool clicked = false;
-        edit_line(answer, scan, character, clicked, 1);
+        edit_line(answer, scan, character, clicked, 1, true);
         if (character == CHAR_ESC) answer.clear();
     }
     hide_pointer();

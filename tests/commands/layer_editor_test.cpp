@@ -10,6 +10,7 @@
 #include <string>
 
 #include "commands/editor_run.h"
+#include "commands/layer_panel.h"
 #include "document/graph_document.h"
 #include "expr/evaluator.h"
 #include "files/graph_file.h"
@@ -164,15 +165,67 @@ TEST(LayerEditor, DotConfirmedBuildsASurfaceOfTheDotProduct) {
     EXPECT_EQ(value, Real(6.25)) << dot.expr[3].text;  // 1.5^2 + 2^2 + 0^2
 }
 
-// Layer 2 is the gradient of layer 1. A new layer 1 rebuilds layer 2 only on F8.
-TEST(LayerEditor, OtherLayersAreRebuiltOnlyOnUpdate) {
+// Layer 2 is the gradient of layer 1, built while layer 1 was the plane.
+// F8 rebuilds it at once; leaving the editor rebuilds it too.
+TEST(LayerEditor, ALayerDerivedFromAnEditedTextFollowsIt) {
     const std::string gradient = "key y\nkey F9\nkey Right\nkey Right\nkey Right\nkey Enter\nkey F1\n" + to_field(11) +
-                                 "text ~x*y\nkey Enter\n";
-    ASSERT_TRUE(run(gradient + "key Esc\n"));
-    EXPECT_EQ(layer(2).expr[1].text, "0") << "built from the plane";
-    ASSERT_TRUE(run(gradient + "key F8\nkey Esc\n"));
+                                 "text x*y\nkey Enter\n";
+    ASSERT_TRUE(run(gradient));
+    EXPECT_EQ(layer(2).expr[1].text, "0") << "built from the plane, not yet rebuilt";
+    ASSERT_TRUE(run(gradient + "key F8\n"));
     EXPECT_EQ(layer(2).expr[1].text, "y");
     EXPECT_EQ(layer(2).expr[2].text, "x");
+    ASSERT_TRUE(run(gradient + "key Esc\n"));
+    EXPECT_EQ(layer(2).expr[1].text, "y");
+    EXPECT_EQ(layer(2).expr[2].text, "x");
+    bool failed = false;
+    Real value = 0;
+    expr::evaluate_expression(layer(2).expr[1].code, Vec3{1.5, -2, 0}, 0, failed, value);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(value, Real(-2)) << "the code is rebuilt with the text";
+}
+
+// An edit in a later session of the editor, then Draw and Save: the saved
+// derived texts are those of a graph whose gradient was built from the new
+// formula in the first place.
+TEST(LayerEditor, TheSavedGradientAfterAnEditIsThatOfTheNewFormula) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(LAYERPLOT_BINARY_DIR) / "scratch" / (REAL_IS_48 ? "follow48" : "follow87");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string start = platform::current_directory();
+    ASSERT_TRUE(platform::change_directory(dir.string()));
+    const std::string grad = "key F9\nkey Right\nkey Right\nkey Right\nkey Enter\n";
+    const std::string formula = to_field(11) + "text sin(x*y)+x^2\nkey Enter\n";
+    ASSERT_TRUE(run("key y\n" + grad + "key Esc\nkey y\nkey F1\n" + formula + "key Esc\nkey d\n" +
+                    "key s\ntext EDITED\nkey Enter\n"));
+    ASSERT_TRUE(run("key y\n" + formula + keys("Tab", 4) + grad + "key Esc\nkey s\ntext FRESH\nkey Enter\n"));
+    document::GraphDocument edited, fresh;
+    ASSERT_TRUE(files::read_graph_file("EDITED.VXF", edited, 639, 479));
+    ASSERT_TRUE(files::read_graph_file("FRESH.VXF", fresh, 639, 479));
+    EXPECT_EQ(edited.layers[1].expr[3].text, "sin(x*y)+x^2");
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(edited.layers[2].expr[k].text, fresh.layers[2].expr[k].text);
+    }
+    EXPECT_NE(edited.layers[2].expr[1].text, "0");
+    platform::change_directory(start);
+    fs::remove_all(dir);
+}
+
+// A text field reached by Tab shows its text marked; the first typed key
+// replaces it, an arrow edits it as it is.
+TEST(LayerEditor, TypingOverAFieldReplacesItsText) {
+    ASSERT_TRUE(run("key y\n" + to_field(11)));
+    int x = 0, y = 0, width = 0;
+    commands::text_strip(commands::FIELD_EXPR3, x, y, width);
+    EXPECT_EQ(editor_test::cell_character(x + 1, y + ui::screen.line_height, 0), '0') << "the 0 in reverse";
+    ASSERT_TRUE(run("key y\n" + to_field(11) + "text x^2-y^2\nkey Esc\n"));
+    EXPECT_EQ(layer(1).expr[3].text, "x^2-y^2");
+    ASSERT_TRUE(run("key y\n" + to_field(11) + "key End\ntext +x\nkey Esc\n"));
+    EXPECT_EQ(layer(1).expr[3].text, "0+x");
+    ASSERT_TRUE(run("key y\n" + to_field(9) + "text 2x\nkey Enter\nkey Space\ntext *\nkey Esc\n"));
+    EXPECT_EQ(layer(1).expr[1].text, "2*x") << "a refused text is edited from its fault, not replaced";
 }
 
 TEST(LayerEditor, HideAndShowAreStoredWhenTheFocusLeaves) {

@@ -9,7 +9,9 @@
 #include <filesystem>
 
 #include "document/graph_document.h"
+#include "expr/compiler.h"
 #include "files/graph_file.h"
+#include "layers/operators.h"
 #include "support/golden.h"
 #include "support/headless_run.h"
 #include "support/scratch_dir.h"
@@ -78,6 +80,29 @@ TEST(BatchRun, ABoxOnTheWayIsOneLineOnStandardErrorAndTheRunGoesOn) {
 
     EXPECT_FALSE(shell::draw_graph_file(dir.file("no such graph.VXF"), error));
     EXPECT_NE(error.find("no such graph.VXF"), std::string::npos);
+}
+
+// A file whose gradient layer was written before its operand changed: the
+// picture is drawn from the gradient of the operand the file holds.
+TEST(BatchRun, ADerivedLayerIsDrawnFromItsOperandAsTheFileHoldsIt) {
+    test_support::start_headless_polling();
+    std::string error;
+    ASSERT_TRUE(shell::start_batch(ui::CLASS_VGA, error)) << error;
+    auto& g = document::graph;
+    document::insert_layer();
+    g.layers[2].op = document::Grad;
+    g.layers[2].opr1 = 1;
+    layers::build_operator_layer(2);
+    ASSERT_EQ(g.layers[2].expr[1].text, "0");
+    expr::set_expression(g.layers[1].expr[3], "x*y");
+    const test_support::ScratchDir dir;
+    const std::string file = dir.file("STALE.VXF");
+    ASSERT_TRUE(files::write_graph_file(file, g));
+
+    ASSERT_TRUE(shell::draw_graph_file(file, error)) << error;
+    EXPECT_EQ(g.layers[2].expr[1].text, "y");
+    EXPECT_EQ(g.layers[2].expr[2].text, "x");
+    EXPECT_EQ(g.layers[2].expr[3].text, "0");
 }
 
 }  // namespace

@@ -119,7 +119,13 @@ TEST(FormKeys, HotLettersPickTheLastMatchAndALetterInANumberTypesIntoIt) {
     EXPECT_EQ(field(1).number, 0) << "\"S70\" is no number";
     set_form(rows);
     EXPECT_TRUE(run("key 7\nkey Enter\n"));
-    EXPECT_EQ(field(1).number, 70);
+    EXPECT_EQ(field(1).number, 7) << "the first key replaces the marked 0";
+    set_form(rows);
+    EXPECT_TRUE(run("key End\nkey 7\nkey Enter\n"));
+    EXPECT_EQ(field(1).number, 7) << "End unmarks the 0 and types after it: \"07\"";
+    set_form(rows);
+    EXPECT_TRUE(run("key Home\nkey 7\nkey Enter\n"));
+    EXPECT_EQ(field(1).number, 70) << "Home unmarks the 0 and types before it";
 }
 
 TEST(FormSpace, RadioRunsSplitByASeparatorStayIndependent) {
@@ -189,7 +195,7 @@ TEST(FormPointer, ClicksActOnTheirRowAndOutsideEndsTheFormKeepingChanges) {
     EXPECT_EQ(field(6).number, 12) << "the click itself typed nothing";
     set_form(MIXED);
     EXPECT_TRUE(run(click_row(6) + "key 3\n" + click_row(2) + "key Esc\n"));
-    EXPECT_EQ(field(6).number, 312) << "the editor opened at once, its cursor at the start";
+    EXPECT_EQ(field(6).number, 3) << "the editor opened at once, its text marked";
     EXPECT_TRUE(field(2).value) << "a click in the editor ends it and acts on its row";
 
     set_form(MIXED);
@@ -216,7 +222,7 @@ TEST(FormScreen, TheScreenUnderTheFormIsBackOrTheFormStaysWhenMemoryIsShort) {
             platform::clear_tone_record();
             if (short_of_memory) platform::set_heap_budget(platform::heap_in_use() + 1000);
         }));
-        EXPECT_EQ(field(6).number, 4512);
+        EXPECT_EQ(field(6).number, 45);
         const bool beeped = !platform::tone_record().empty();
         EXPECT_EQ(beeped, short_of_memory);
         EXPECT_EQ(test_support::visual_page() == before, !short_of_memory);

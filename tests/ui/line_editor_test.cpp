@@ -32,16 +32,16 @@ void no_end() {}
 
 // Edits text with the keys already typed; a used-up script hands over Esc,
 // so a sequence without an ending key cannot hang.
-Outcome edit(std::string text, const std::vector<KeyPress>& keys, int start_column = 1) {
+Outcome edit(std::string text, const std::vector<KeyPress>& keys, int start_column = 1, bool marked = false) {
     test_support::reset_platform();
     std::string error;
     EXPECT_TRUE(platform::headless_start("", error)) << error;
     platform::set_script_end_handler(no_end);
     test_support::open_screen();
     for (const KeyPress& key : keys) platform::push_key(key);
-    ui::show_field(FIELD_X, FIELD_Y, FIELD_WIDTH, text, start_column);
+    ui::show_field(FIELD_X, FIELD_Y, FIELD_WIDTH, text, start_column, marked);
     Outcome out{};
-    ui::edit_line(text, out.scan, out.key, out.clicked, start_column);
+    ui::edit_line(text, out.scan, out.key, out.clicked, start_column, marked);
     out.text = text;
     out.position = ui::line_editor.position;
     out.scroll = ui::line_editor.scroll;
@@ -148,11 +148,11 @@ TEST(LineEditor, AFirstKeyHandedInIsTakenFirst) {
     test_support::open_screen();
     platform::push_key(ENTER);
     std::string text = "abc";
-    ui::show_field(FIELD_X, FIELD_Y, FIELD_WIDTH, text, 1);
+    ui::show_field(FIELD_X, FIELD_Y, FIELD_WIDTH, text, 1, false);
     std::uint16_t scan = 0;
     std::uint8_t key = 'q';
     bool clicked = true;
-    ui::edit_line(text, scan, key, clicked, 1);
+    ui::edit_line(text, scan, key, clicked, 1, false);
     EXPECT_EQ(text, "qabc");
     EXPECT_FALSE(clicked);
 }
@@ -171,15 +171,101 @@ TEST(LineEditor, AClickEndsEditingWithTabAndIsNotWaitedOut) {
     test_support::open_screen();
     platform::mouse_feed_buttons(1);
     std::string text = "abc";
-    ui::show_field(FIELD_X, FIELD_Y, FIELD_WIDTH, text, 1);
+    ui::show_field(FIELD_X, FIELD_Y, FIELD_WIDTH, text, 1, false);
     std::uint16_t scan = 0;
     std::uint8_t key = 0;
     bool clicked = false;
-    ui::edit_line(text, scan, key, clicked, 1);
+    ui::edit_line(text, scan, key, clicked, 1, false);
     EXPECT_EQ(key, 9);
     EXPECT_TRUE(clicked);
     EXPECT_EQ(text, "abc");
     EXPECT_NE(platform::mouse_read().buttons, 0) << "the button is still down";
+}
+
+// A field entered afresh: its text is marked, and the first key decides
+// whether the text is replaced, emptied or edited as it is.
+TEST(LineEditor, AMarkedTextIsReplacedByTheFirstTypedKey) {
+    const Case cases[] = {
+        {"typing replaces the 0", "0", {typed('x'), typed('^'), typed('2'), typed('-'), typed('y'), typed('^'),
+                                        typed('2'), ENTER}, "x^2-y^2", 7, 0},
+        {"only the first key replaces", "abc", {typed('q'), typed('r'), ENTER}, "qr", 2, 0},
+        {"a space replaces too", "abc", {typed(' '), ENTER}, " ", 1, 0},
+        {"Enter keeps the text", "abc", {ENTER}, "abc", 0, 0},
+        {"Backspace empties", "abc", {BACKSPACE, typed('q'), ENTER}, "q", 1, 0},
+        {"Del empties", "abc", {DEL, ENTER}, "", 0, 0},
+        {"tilde empties", "abc", {typed('~'), typed('q'), ENTER}, "q", 1, 0},
+        {"Left unmarks", "abc", {LEFT, typed('Z'), ENTER}, "Zabc", 1, 0},
+        {"Right unmarks and moves", "abc", {RIGHT, typed('Z'), ENTER}, "aZbc", 2, 0},
+        {"Home unmarks", "abc", {HOME, typed('Z'), ENTER}, "Zabc", 1, 0},
+        {"End unmarks and goes to the end", "abc", {END, typed('Z'), ENTER}, "abcZ", 4, 0},
+        {"keypad 6 is Right", "abc", {KeyPress{'6', 77}, typed('Z'), ENTER}, "aZbc", 2, 0},
+        {"keypad point is Del", "abc", {KeyPress{'.', 83}, ENTER}, "", 0, 0},
+        {"ignored characters keep the mark", "abc", {typed('!'), typed('}'), typed('q'), ENTER}, "q", 1, 0},
+        {"Ins keeps the mark", "abc", {INS, typed('q'), ENTER}, "q", 1, 0, false},
+        {"a long text is replaced whole", LONG, {typed('q'), ENTER}, "q", 1, 0},
+        {"an empty text takes the key", "", {typed('q'), ENTER}, "q", 1, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const Outcome out = edit(test.text, test.keys, 1, true);
+        EXPECT_EQ(out.text, test.text_after);
+        EXPECT_EQ(out.position, test.position);
+        EXPECT_EQ(out.scroll, test.scroll);
+        EXPECT_EQ(out.key, 13);
+        EXPECT_EQ(ui::line_editor.insert_mode, test.insert_after);
+        EXPECT_FALSE(ui::line_editor.marked);
+    }
+}
+
+TEST(LineEditor, AMarkedTextLeftByAnEndingKeyIsKept) {
+    for (const KeyPress& ending : {TAB, ESC, F1, KeyPress{0, 80}}) {
+        SCOPED_TRACE(ending.scan);
+        const Outcome out = edit("abc", {ending}, 1, true);
+        EXPECT_EQ(out.text, "abc");
+        EXPECT_EQ(out.key, ending.ch == 0 ? 9 : ending.ch);
+    }
+}
+
+// Pixels of the strip's text line (the cursor's row below it left out).
+std::vector<std::uint8_t> strip_pixels() {
+    std::vector<std::uint8_t> pixels;
+    for (int y = FIELD_Y + 8; y <= FIELD_Y + 15; ++y)
+        for (int x = FIELD_X; x <= FIELD_X + FIELD_WIDTH; ++x) pixels.push_back(test_support::pixel(x, y));
+    return pixels;
+}
+
+// Draws text at x of the strip by hand, in reverse or plain, over a cleared strip.
+std::vector<std::uint8_t> drawn_by_hand(const std::string& text, int x, bool reverse) {
+    platform::setviewport(0, 0, 639, 479, false);
+    platform::setfillstyle(platform::SOLID_FILL, 0);
+    platform::bar(FIELD_X, FIELD_Y + 8, FIELD_X + FIELD_WIDTH, FIELD_Y + 15);
+    if (reverse) {
+        platform::setfillstyle(platform::SOLID_FILL, 15);
+        platform::bar(FIELD_X + x, FIELD_Y + 8, FIELD_X + x + 8 * static_cast<int>(text.size()) - 1, FIELD_Y + 15);
+    }
+    platform::setcolor(reverse ? 0 : 15);
+    platform::outtextxy(FIELD_X + x, FIELD_Y + 8, text);
+    return strip_pixels();
+}
+
+// The strip shows a marked text in reverse while it waits, and plain again
+// once editing ends without a change.
+TEST(LineEditor, AMarkedTextIsShownInReverseUntilEditingEnds) {
+    test_support::reset_platform();
+    std::string error;
+    ASSERT_TRUE(platform::headless_start("", error));
+    platform::set_script_end_handler(no_end);
+    test_support::open_screen();
+    platform::setcolor(15);
+    ui::show_field(FIELD_X, FIELD_Y, FIELD_WIDTH, "abc", 1, true);
+    platform::setviewport(0, 0, 639, 479, false);
+    const std::vector<std::uint8_t> waiting = strip_pixels();
+    EXPECT_EQ(waiting, drawn_by_hand("abc", 1, true));
+
+    edit("abc", {ENTER}, 1, true);
+    platform::setviewport(0, 0, 639, 479, false);
+    const std::vector<std::uint8_t> after = strip_pixels();
+    EXPECT_EQ(after, drawn_by_hand("abc", 0, false));
 }
 
 // The strip after End holds the last nine characters, as the text drawn

@@ -123,8 +123,11 @@ TEST(MessageBox, TextEntryAnswers) {
         std::string answer;
     };
     const Case cases[] = {
-        {"text abc\nkey Enter", "abcold"},
-        {"text abc\nkey Tab", "abcold"},
+        {"text abc\nkey Enter", "abc"},
+        {"text abc\nkey Tab", "abc"},
+        {"key Home\ntext abc\nkey Enter", "abcold"},
+        {"key Backspace\nkey Enter", ""},
+        {"key Enter", "old"},
         {"text abc\nkey Esc", ""},
         {"key Esc", ""},
         {"key End\ntext !x\nclick 10 10", "oldx"},
