@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "commands/value_limits.h"
 #include "document/graph_document.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -28,7 +29,7 @@ DomainEditorState& st = domain_editor_state;
 
 constexpr int FIELD_TOTAL = 9;
 // A walk along one axis of the picture stops here, like the largest grid.
-constexpr int MOST_GRID_POINTS = 32767;
+constexpr int MOST_GRID_POINTS = LARGEST_WHOLE;
 
 int char_width() { return ui::screen.char_width; }
 int line_height() { return ui::screen.line_height; }
@@ -342,15 +343,20 @@ void apply_bound(int f, std::string& text) {
     ui::error_box("Max must be greater than Min", "No change made.");
 }
 
+// A count below 1 becomes 1 with its box; a count above the largest, or one
+// whose step a graph file would store as 0, is refused with its box and the
+// axis keeps its subdivisions.
 void apply_subdivisions(int f, const std::string& text) {
     const int k = f - 6;
     long n = 0;
     const bool refused = !whole_number(text, n) || n <= 0;
     if (refused) n = 1;
-    if (n > MOST_GRID_POINTS) n = MOST_GRID_POINTS;
-    graph.domain_subdivisions[d()][k] = static_cast<std::int16_t>(n);
+    if (refuse_above_largest(Real(static_cast<std::int32_t>(n)))) return;
     const Real span = graph.domain_max[d()][k] - graph.domain_min[d()][k];
-    graph.domain_step[d()][k] = n > 1 ? span / Real(static_cast<std::int32_t>(n - 1)) : span;
+    const Real step = n > 1 ? span / Real(static_cast<std::int32_t>(n - 1)) : span;
+    if (refuse_tiny_step(step)) return;
+    graph.domain_subdivisions[d()][k] = static_cast<std::int16_t>(n);
+    graph.domain_step[d()][k] = step;
     if (refused) ui::error_box("Error: Must be at least", " 1 subdivision.");
 }
 

@@ -5,6 +5,7 @@
 
 #include "commands/fault_messages.h"
 #include "commands/layer_panel.h"
+#include "commands/value_limits.h"
 #include "document/graph_document.h"
 #include "expr/compiler.h"
 #include "layers/operators.h"
@@ -110,7 +111,8 @@ bool wait_for_input() {
 
 // ---- Accepting typed texts --------------------------------------------------
 
-// A flow value must be above 0; false after the error box.
+// A flow value must be above 0, an increment one a graph file does not
+// store as 0, a count no more than the largest; false after the error box.
 bool accept_flow(int field, std::string& text) {
     const Real value = platform::text_to_real(text);
     if (!(value > Real(0))) {
@@ -119,10 +121,11 @@ bool accept_flow(int field, std::string& text) {
     }
     document::Layer& layer = shown_layer();
     if (field == FIELD_FLOW_INCREMENT) {
+        if (refuse_tiny_step(value)) return false;
         layer.flow_increment = value;
     } else {
-        const std::int32_t whole = value < Real(32767) ? real_trunc(value) : 32767;
-        layer.flow_iterations = static_cast<std::int16_t>(whole);
+        if (refuse_above_largest(value)) return false;
+        layer.flow_iterations = static_cast<std::int16_t>(real_trunc(value));
     }
     st.flow_texts[field - FIELD_FLOW_INCREMENT] = text;
     return true;

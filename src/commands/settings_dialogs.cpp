@@ -3,6 +3,7 @@
 // are written back when the form closes.
 #include "commands/settings_dialogs.h"
 
+#include "commands/value_limits.h"
 #include "commands/view_control.h"
 #include "document/graph_document.h"
 #include "files/animation_file.h"
@@ -175,7 +176,7 @@ void time_dialog() {
     g.t_start = row(1).number;
     g.t_stop = row(2).number;
     if (g.t_start > g.t_stop) platform::real_swap(g.t_start, g.t_stop);
-    g.frame_count = frames_from(row(3).number);
+    if (!refuse_above_largest(row(3).number)) g.frame_count = frames_from(row(3).number);
     g.pause_between_frames = row(5).value;
     g.show_time_status = row(6).value;
     g.save_frames_to_disk = row(10).value;

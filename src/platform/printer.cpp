@@ -44,10 +44,13 @@ int ms_since(Clock::time_point start) {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
+// A relative name is taken in the start-up directory, wherever the file
+// chooser has made another directory current since.
 std::string device_path() {
-    std::string path = environment_settings().printer_path;
-    if (!path.empty()) return path;
-    return start_directory() + "/LPT1.PRN";
+    const std::string& path = environment_settings().printer_path;
+    if (path.empty()) return start_directory() + "/LPT1.PRN";
+    if (path[0] == '/') return path;
+    return start_directory() + "/" + path;
 }
 
 bool names_pdf(const std::string& path) {

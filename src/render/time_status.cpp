@@ -7,6 +7,7 @@
 #include "platform/number_text.h"
 #include "render/frame_loop.h"
 #include "ui/screen_helpers.h"
+#include "ui/screen_metrics.h"
 
 namespace render {
 
@@ -45,6 +46,10 @@ std::string time_status_text() {
 }
 
 void draw_time_status() {
+    if (!document::graph.title.empty()) {
+        ui::bottom_line(time_status_text(), platform::getmaxy() - ui::screen.line_height - 3);
+        return;
+    }
     ui::clear_bottom_line();
     ui::bottom_line(time_status_text(), platform::getmaxy());
 }

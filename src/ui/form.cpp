@@ -270,7 +270,8 @@ Real whole_from_text(const std::string& text) {
 }
 
 // The line editor on the current entry, starting with key; key and scan
-// become the key that ended it.
+// become the key that ended it. A text no key changed keeps the stored
+// value, which the shown text may only round (a fraction in a whole-number row).
 void edit_current(std::uint8_t& key, std::uint16_t& scan) {
     FormField& f = field(form.form_current);
     if (key == CHAR_SPACE) {
@@ -280,9 +281,11 @@ void edit_current(std::uint8_t& key, std::uint16_t& scan) {
     std::string text = shown_text(f);
     bool clicked = false;
     edit_line(text, scan, key, clicked, 1, true);
-    if (f.kind == FORM_NUMBER) f.number = platform::text_to_real(text);
-    else if (f.kind == FORM_WHOLE) f.number = whole_from_text(text);
-    else f.text = text;
+    if (line_editor.edited) {
+        if (f.kind == FORM_NUMBER) f.number = platform::text_to_real(text);
+        else if (f.kind == FORM_WHOLE) f.number = whole_from_text(text);
+        else f.text = text;
+    }
     full_viewport();
 }
 

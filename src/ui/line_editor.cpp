@@ -82,6 +82,7 @@ void unmark(const std::string& text) {
 
 void clear_text(std::string& text) {
     text.clear();
+    ed.edited = true;
     ed.position = 0;
     ed.scroll = 0;
 }
@@ -98,6 +99,7 @@ void type_character(std::string& text, std::uint8_t c) {
         text.insert(text.begin() + at, static_cast<char>(c));
     else
         text[at] = static_cast<char>(c);
+    ed.edited = true;
     ++ed.position;
     if (ed.position > ed.visible) {
         ++ed.scroll;
@@ -152,13 +154,17 @@ void key_end(const std::string& text) {
 }
 
 void key_delete(std::string& text) {
-    if (cursor_index() < text_length(text)) text.erase(cursor_index(), 1);
+    if (cursor_index() < text_length(text)) {
+        text.erase(cursor_index(), 1);
+        ed.edited = true;
+    }
     redisplay(text);
 }
 
 void key_backspace(std::string& text) {
     if (ed.position == 0) return;
     text.erase(cursor_index() - 1, 1);
+    ed.edited = true;
     --ed.position;
     redisplay(text);
 }
@@ -241,6 +247,7 @@ void edit_line(std::string& text, std::uint16_t& scan, std::uint8_t& key, bool& 
                bool marked) {
     ed.scroll = 0;
     ed.marked = marked && !text.empty();
+    ed.edited = false;
     platform::setcolor(screen.edit_colour);
     platform::setviewport(0, 0, platform::getmaxx(), platform::getmaxy(), platform::CLIP_OFF);
     strip_viewport();

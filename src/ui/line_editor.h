@@ -21,6 +21,7 @@ struct LineEditorState {
     bool cursor_double = false;  // drawn in overwrite mode, with the line above the strip
     std::int16_t cursor_x = 0;   // strip-relative pixel where the cursor was drawn
     bool marked = false;         // the whole text is marked: typing replaces it
+    bool edited = false;         // a key changed the text in the last edit_line
 };
 
 extern LineEditorState line_editor;

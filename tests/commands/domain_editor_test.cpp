@@ -72,6 +72,27 @@ TEST(DomainEditor, SubdivisionsBelowOneStoreOneAndTheWholeSpanAsStep) {
     }
 }
 
+// A count that could only be stored cut, or whose step a graph file would
+// write as 0, is refused with a box that says the limit; the axis keeps the
+// subdivisions and step it had (10 over -2..2).
+TEST(DomainEditor, SubdivisionsBeyondWhatIsStoredAreRefusedWithTheLimit) {
+    struct Case {
+        const char* typed;
+        const char* line2;
+    };
+    for (const Case c : {Case{"32768", "Largest value is 32767"}, Case{"100000", "Largest value is 32767"},
+                         Case{"32767", "Smallest step is 0.001"}, Case{"8002", "Smallest step is 0.001"}}) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(run(type_into(7, c.typed)));
+        EXPECT_EQ(error_box_line(1), centred_in_box("Error:"));
+        EXPECT_EQ(error_box_line(2), centred_in_box(c.line2));
+        EXPECT_EQ(graph.domain_subdivisions[0][document::AXIS_X], 10);
+        EXPECT_EQ(graph.domain_step[0][document::AXIS_X], Real(4) / Real(9));
+    }
+    ASSERT_TRUE(run(type_into(7, "4001", "Tab") + "key Esc\n"));
+    EXPECT_EQ(graph.domain_subdivisions[0][document::AXIS_X], 4001) << "a step of 0.001 is stored";
+}
+
 TEST(DomainEditor, TheStepFollowsSubdivisionsAndStaysWhenTheRangeChanges) {
     const std::string zero_to_four = "key m\nkey Down\ntext ~0\nkey Down\ntext ~4\n" + keys("Down", 5) + "text ~5\n";
     ASSERT_TRUE(run(zero_to_four + "key Enter\n"));

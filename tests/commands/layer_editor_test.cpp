@@ -100,6 +100,10 @@ TEST(LayerEditor, RefusedInputShowsItsMessage) {
         {"flow increment 0", "key y\n" + to_field(4) + "text ~0\nkey Enter\n", "Error:", "Ilegal value."},
         {"flow increment -1", "key y\n" + to_field(4) + "text ~-1\nkey Enter\n", "Error:", "Ilegal value."},
         {"flow iterations not a number", "key y\n" + to_field(5) + "text ~abc\nkey Tab\n", "Error:", "Ilegal value."},
+        {"flow iterations above the largest", "key y\n" + to_field(5) + "text 40000\nkey Tab\n", "Error:",
+         "Largest value is 32767"},
+        {"a flow increment stored as 0", "key y\n" + to_field(4) + "text 0.0004\nkey Tab\n", "Error:",
+         "Smallest step is 0.001"},
         {"a seventh layer", "key y\n" + keys("F9", 6), "Error:", " Cannot Copy"},
         {"deleting the only layer", "key y\nkey F10\n", "Error:", " Cannot Delete "},
     };

@@ -93,10 +93,19 @@ TEST_F(SettingsDialogs, TimeFormStoresTheRangeInOrderAndWholeFrames) {
         const char* typed;
         int frames;
     };
-    for (const Case c : {Case{"0", 1}, Case{"-3", 1}, Case{"7.9", 7}, Case{"x", 1}, Case{"25", 25}, Case{"100000", 32767}}) {
+    for (const Case c : {Case{"0", 1}, Case{"-3", 1}, Case{"7.9", 7}, Case{"x", 1}, Case{"25", 25}, Case{"32767", 32767}}) {
         run("key i\nkey Down\nkey Down\ntext ~" + std::string(c.typed) + "\nkey Enter\n" + SAVE);
         EXPECT_EQ(saved().frame_count, c.frames) << c.typed;
     }
+}
+
+// A frame count above the largest is refused with a box that says the
+// limit; the count stays as it was.
+TEST_F(SettingsDialogs, FramesAboveTheLargestAreRefusedWithTheLimit) {
+    run("key i\nkey Down\nkey Down\ntext 100000\nkey Enter\n");
+    EXPECT_TRUE(test_support::screen_shows("Largest value is 32767"));
+    run("key i\nkey Down\nkey Down\ntext 100000\nkey Enter\nkey Space\n" + std::string(SAVE));
+    EXPECT_EQ(saved().frame_count, 10);
 }
 
 TEST_F(SettingsDialogs, TimeFormHotLetterSGoesToSaveAsWhichDropsTheExtension) {
@@ -193,6 +202,31 @@ TEST_F(SettingsDialogs, OptionsFormStoresColourByValueAndTheIntegrator) {
     run("key o\nkey e\nkey Space\nkey c\nkey Space\nkey Enter\nkey r\nkey y\n" + std::string(SAVE));
     EXPECT_EQ(saved().flow_integrator, document::RungeKutta) << "Reset.. gives a new graph's integrator";
     EXPECT_FALSE(saved().colour_by_value);
+}
+
+// The Pixels row shows a whole number; a fraction typed there survives the
+// next Options.. that passes over the row without typing in it. The form
+// opens again on the row it was left on.
+TEST_F(SettingsDialogs, AFractionInPixelsIsKeptUnlessTheRowIsEdited) {
+    const std::string to_pixels = "key o\nkey s\nkey Down\nkey Down\n";
+    struct Case {
+        const char* what;
+        std::string then;
+        double limit;
+    };
+    const Case cases[] = {
+        {"Enter on the row", "key o\nkey Enter\n", 7.5},
+        {"passing over the row", "key o\nkey Up\nkey Down\nkey Enter\n", 7.5},
+        {"End and Enter", "key o\nkey End\nkey Enter\n", 7.5},
+        {"typed over", "key o\ntext 9\nkey Enter\n", 9},
+        {"the shown 7 typed again", "key o\ntext 7\nkey Enter\n", 7},
+        {"emptied", "key o\nkey Backspace\nkey Enter\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run(to_pixels + "text 7.5\nkey Enter\n" + c.then + SAVE);
+        EXPECT_EQ(saved().singularity_pixel_limit, Real(c.limit));
+    }
 }
 
 TEST_F(SettingsDialogs, VectorsFormStoresNormalizeScaleAndStyle) {

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dos.h"
+#include "platform/host.h"
 #include "support/scoped_env.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +45,26 @@ TEST(Printer, OpensAtTheFirstPrintAndAppends) {
     EXPECT_EQ(contents(device), std::string("earlier job|\x1b" "E") + std::string(raw, sizeof raw));
     platform::printer_unit_reset();
     fs::remove(device);
+}
+
+// A relative LAYERPLOT_PRINTER, like LPT1.PRN, is taken in the start-up
+// directory, not in the directory a Load.. or Save.. made current.
+TEST(Printer, ARelativeNameIsInTheStartUpDirectory) {
+    const fs::path elsewhere = scratch_file("elsewhere");
+    fs::create_directories(elsewhere);
+    const std::string name = scratch_file("relative.prn").filename().string();
+    test_support::ScopedEnv env("LAYERPLOT_PRINTER", name.c_str());
+    platform::printer_unit_reset();
+    ASSERT_TRUE(platform::change_directory(elsewhere.string()));
+    EXPECT_TRUE(platform::printer_write(std::string("job")));
+    EXPECT_TRUE(platform::printer_flush());
+    platform::printer_unit_reset();
+    ASSERT_TRUE(platform::change_directory(platform::start_directory()));
+    const fs::path in_start = fs::path(platform::start_directory()) / name;
+    EXPECT_EQ(contents(in_start), "job");
+    EXPECT_FALSE(fs::exists(elsewhere / name));
+    fs::remove(in_start);
+    fs::remove_all(elsewhere);
 }
 
 TEST(Printer, DeviceThatCannotBeOpenedFailsThePrint) {

@@ -290,3 +290,44 @@ TEST_F(FrameLoop, ThePictureOfDrawAlsoPassesTheHook) {
 }
 
 }  // namespace
+
+#include "platform/graphics.h"
+#include "platform/font8x8.h"
+#include "support/open_screen.h"
+#include "shell/program.h"
+#include "support/program_run.h"
+
+namespace {
+
+// The characters of cells 8x8 cells from (x, y) drawn in ink, '?' for none.
+std::string text_at(int x, int y, int cells, int ink) {
+    std::string text;
+    for (int i = 0; i < cells; ++i) {
+        char found = '?';
+        for (int c = 32; c < 127 && found == '?'; ++c) {
+            const std::uint8_t* rows = platform::glyph_rows(static_cast<unsigned char>(c));
+            bool same = true;
+            for (int r = 0; r < 8 && same; ++r)
+                for (int b = 0; b < 8 && same; ++b)
+                    same = ((rows[r] >> (7 - b)) & 1) == (test_support::pixel(x + 8 * i + b, y + r) == ink ? 1 : 0);
+            if (same) found = static_cast<char>(c);
+        }
+        text += found;
+    }
+    return text;
+}
+
+// The start-up title stays on the bottom line of every frame; the status of
+// the last frame stands on the line above it, centred, in colour 1.
+TEST(TimeStatus, AnAnimationShowsItAboveTheTitle) {
+    const test_support::ProgramRun run = test_support::run_program("key a\nwait 2000\nkey Space\n");
+    EXPECT_TRUE(run.script_ended);
+    const std::string status = " t = 1";
+    const int x = (639 - 8 * static_cast<int>(status.size())) / 2;
+    EXPECT_EQ(text_at(x, 479 - 8 - 3 - 8, static_cast<int>(status.size()), 1), status);
+    const std::string title = shell::BANNER;
+    const int title_x = (639 - 8 * static_cast<int>(title.size())) / 2;
+    EXPECT_EQ(text_at(title_x, 479 - 8, static_cast<int>(title.size()), 1), title) << "the title is still there";
+}
+
+}  // namespace
