@@ -99,6 +99,7 @@ void evaluate_layers(int n, const Vec3& point, Real t, Vec3& result, bool& faile
     result = Vec3{v[1], v[2], v[3]};
     const Real& limit = document::graph.singularity_f_limit;
     failed = magnitude(v[1]) > limit || magnitude(v[2]) > limit || magnitude(v[3]) > limit;
+    if (!failed) layer_chain.gave_value[n] = true;
 }
 
 }  // namespace layers

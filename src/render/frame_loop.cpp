@@ -3,7 +3,10 @@
 // labels — and restores the view at the end.
 #include "render/frame_loop.h"
 
+#include <string>
+
 #include "document/graph_document.h"
+#include "layers/layer_chain.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "render/axes.h"
@@ -18,8 +21,10 @@
 #include "render/view.h"
 #include "render/view_step.h"
 #include "render/walk.h"
+#include "ui/message_policy.h"
 #include "ui/pointer.h"
 #include "ui/screen_helpers.h"
+#include "ui/screen_metrics.h"
 
 namespace render {
 
@@ -123,6 +128,29 @@ void draw_one_frame(bool animating, bool& stop) {
     if (g.show_legend) draw_labels();
 }
 
+// The layer whose values make layer L's picture: a flow line's points are
+// values of the vector layer it traces.
+int valued_layer(int L) {
+    const auto& layer = document::graph.layers[L];
+    return layer.op == document::Flow ? layer.opr1 : L;
+}
+
+// Each shown layer that gave no value at any point of any frame is told on
+// a line of its own above the bottom lines the frames use (the title, the
+// time status), so that an empty picture does not pass for a drawn one.
+void tell_empty_layers(bool animating) {
+    const auto& g = document::graph;
+    int line = (g.title.empty() ? 0 : 1) + (animating && g.show_time_status ? 1 : 0);
+    for (int L = 1; L <= g.layer_count; ++L) {
+        const int valued = valued_layer(L);
+        if (!g.layers[L].shown || (valued > 0 && layers::layer_chain.gave_value[valued])) continue;
+        const std::string text = "Layer " + std::to_string(L) + " has no point with a value";
+        ui::bottom_line(text, platform::getmaxy() - line * (ui::screen.line_height + 3));
+        if (ui::batch_messages()) ui::report_box(text, "");
+        ++line;
+    }
+}
+
 }  // namespace
 
 void set_frame_hook(const FrameHook& hook) { frame_hook = hook; }
@@ -145,6 +173,7 @@ void draw_frames(bool animating) {
     refresh_view_working();
     bool stop = false;
     frame_loop.frames_drawn = 0;
+    layers::layer_chain.gave_value.fill(false);
     if (frame_hook.begin && !frame_hook.begin(animating)) {
         stop = true;
         ui::clear_screen();
@@ -171,6 +200,7 @@ void draw_frames(bool animating) {
         ui::show_pointer();
     }
     platform::host_hold_pictures(false);
+    if (!stop && frame_loop.frames_drawn > 0) tell_empty_layers(animating);
     restore_views();
     if (frame_hook.end) frame_hook.end(animating);
     frame_loop.animating = false;

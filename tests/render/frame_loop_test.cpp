@@ -330,4 +330,32 @@ TEST(TimeStatus, AnAnimationShowsItAboveTheTitle) {
     EXPECT_EQ(text_at(title_x, 479 - 8, static_cast<int>(title.size()), 1), title) << "the title is still there";
 }
 
+// A layer with no value anywhere on its domain is told below the picture,
+// once; a layer with values, or a picture stopped by a key, tells nothing.
+TEST(EmptyLayers, APictureWithoutAValueSaysSo) {
+    struct Case {
+        const char* what;
+        std::string script;
+        bool told;
+    };
+    std::string tabs;
+    for (int i = 0; i < 9; ++i) tabs += "key Tab\n";
+    const Case cases[] = {
+        {"x/0", "key y\n" + tabs + "text x/0\nkey Esc\nkey d\n", true},
+        {"log(-1-x^2)", "key y\n" + tabs + "text log(-1-x^2)\nkey Esc\nkey d\n", true},
+        {"x*y", "key y\n" + tabs + "text x*y\nkey Esc\nkey d\n", false},
+        {"log(x) has values for x > 0", "key y\n" + tabs + "text log(x)\nkey Esc\nkey d\n", false},
+        {"hidden", "key y\n" + tabs + "text x/0\nkey Tab\nkey Left\nkey Esc\nkey d\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test_support::ProgramRun run = test_support::run_program(c.script);
+        EXPECT_TRUE(run.script_ended);
+        const std::string text = "Layer 1 has no point with a value";
+        const int x = (639 - 8 * static_cast<int>(text.size())) / 2;
+        EXPECT_EQ(text_at(x, 479 - 2 * 8 - 3, static_cast<int>(text.size()), 1) == text, c.told)
+            << "on the line above the title";
+    }
+}
+
 }  // namespace

@@ -82,6 +82,29 @@ TEST(BatchRun, ABoxOnTheWayIsOneLineOnStandardErrorAndTheRunGoesOn) {
     EXPECT_NE(error.find("no such graph.VXF"), std::string::npos);
 }
 
+// A layer with no value on its whole domain is told once per picture, and
+// once for a whole animation, not once a frame; only that layer is named.
+TEST(BatchRun, ALayerWithoutAValueIsToldOncePerPicture) {
+    test_support::start_headless_polling();
+    std::string error;
+    ASSERT_TRUE(shell::start_batch(ui::CLASS_VGA, error)) << error;
+    auto& g = document::graph;
+    document::insert_layer(0);
+    expr::set_expression(g.layers[2].expr[3], "log(-1-x^2)");
+    g.frame_count = 5;
+    const test_support::ScratchDir dir;
+    const std::string file = dir.file("EMPTY.VXF");
+    ASSERT_TRUE(files::write_graph_file(file, g));
+    for (const bool animating : {false, true}) {
+        SCOPED_TRACE(animating);
+        testing::internal::CaptureStderr();
+        const bool drawn = animating ? shell::animate_graph_file(file, error) : shell::draw_graph_file(file, error);
+        const std::string out = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(drawn) << error;
+        EXPECT_EQ(out, "Layer 2 has no point with a value\n");
+    }
+}
+
 // A file whose gradient layer was written before its operand changed: the
 // picture is drawn from the gradient of the operand the file holds.
 TEST(BatchRun, ADerivedLayerIsDrawnFromItsOperandAsTheFileHoldsIt) {
@@ -89,7 +112,7 @@ TEST(BatchRun, ADerivedLayerIsDrawnFromItsOperandAsTheFileHoldsIt) {
     std::string error;
     ASSERT_TRUE(shell::start_batch(ui::CLASS_VGA, error)) << error;
     auto& g = document::graph;
-    document::insert_layer();
+    document::insert_layer(0);
     g.layers[2].op = document::Grad;
     g.layers[2].opr1 = 1;
     layers::build_operator_layer(2);
