@@ -7,10 +7,12 @@
 #include "commands/view_control.h"
 #include "document/graph_document.h"
 #include "files/animation_file.h"
+#include "files/graph_file.h"
 #include "platform/number_text.h"
 #include "platform/printer.h"
 #include "render/view.h"
 #include "ui/form.h"
+#include "ui/message_box.h"
 #include "ui/screen_metrics.h"
 
 namespace commands {
@@ -173,9 +175,14 @@ void time_dialog() {
     ui::form.push_button_action = get_final_view;
     run();
     ui::form.push_button_action = nullptr;
-    g.t_start = row(1).number;
-    g.t_stop = row(2).number;
-    if (g.t_start > g.t_stop) platform::real_swap(g.t_start, g.t_stop);
+    Real start = row(1).number, stop = row(2).number;
+    if (start > stop) platform::real_swap(start, stop);
+    if (files::time_range_walks(start, stop)) {
+        g.t_start = start;
+        g.t_stop = stop;
+    } else {
+        ui::error_box("Error: Time range too long", "No change made.");
+    }
     if (!refuse_above_largest(row(3).number)) g.frame_count = frames_from(row(3).number);
     g.pause_between_frames = row(5).value;
     g.show_time_status = row(6).value;

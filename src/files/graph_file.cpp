@@ -327,8 +327,7 @@ void correct_domains(GraphDocument& g) {
 // walk would not end (a step lost against the values, or more pictures than
 // an axis may have values) keeps only its first picture.
 void correct_time(GraphDocument& g) {
-    const Real step = render::PICTURE_TIME_STEP;
-    if (g.t_stop > g.t_start && !step_walks(g.t_start, g.t_stop, step)) g.t_stop = g.t_start;
+    if (!time_range_walks(g.t_start, g.t_stop)) g.t_stop = g.t_start;
 }
 
 void correct_settings(GraphDocument& g) {
@@ -420,6 +419,10 @@ bool write_records(const std::string& target, const Bytes& bytes) {
 constexpr std::size_t RECORDS_READ = 2 + document::MAX_LAYERS;
 
 }  // namespace
+
+bool time_range_walks(Real t_start, Real t_stop) {
+    return !(t_stop > t_start) || step_walks(t_start, t_stop, render::PICTURE_TIME_STEP);
+}
 
 bool write_graph_file(const std::string& file_name, const GraphDocument& doc) {
     const Bytes bytes = encode_graph(doc);

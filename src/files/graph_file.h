@@ -37,6 +37,11 @@ struct GraphReadNotes {
 bool decode_graph(const Bytes& bytes, document::GraphDocument& doc, int max_x, int max_y,
                   GraphReadNotes* notes = nullptr);
 
+// True when the pictures of "Draw" walk from t_start to t_stop by their fixed
+// step and end: the step not lost against the values, and no more pictures
+// than an axis may have values. A loaded range that does not keeps t_start only.
+bool time_range_walks(Real t_start, Real t_stop);
+
 // The file name for a bare name as the prompts give it: the name and ".VXF".
 std::string graph_file_name(const std::string& name);
 

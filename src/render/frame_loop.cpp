@@ -180,12 +180,17 @@ void draw_frames(bool animating) {
     }
     platform::host_hold_pictures(animating);
     // Counted frames take t from the frame number, so the last one is
-    // exactly t_stop and no frame is lost to rounding.
+    // exactly t_stop and no frame is lost to rounding. A key or click between
+    // frames stops too, so that frames with nothing that listens (every layer
+    // hidden) never run on unstoppably over a long time range.
     bool t_ended = false;
     for (int k = 0; !stop && !t_ended && t <= g.t_stop && (!plan.counted || k < plan.frames); ++k) {
         platform::host_busy(true);
-        draw_one_frame(animating, stop);
+        if (k > 0) ui::key_or_click(stop);
+        const bool drawing = !stop;
+        if (drawing) draw_one_frame(animating, stop);
         platform::host_busy(false);
+        if (!drawing) break;
         ++frame_loop.frames_drawn;
         if (!stop && frame_hook.after_frame && !frame_hook.after_frame(animating)) stop = true;
         if (animating && g.pause_between_frames && t < g.t_stop && !stop) pause_for_user();

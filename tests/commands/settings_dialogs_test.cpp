@@ -99,6 +99,18 @@ TEST_F(SettingsDialogs, TimeFormStoresTheRangeInOrderAndWholeFrames) {
     }
 }
 
+// A time range whose pictures Draw could not walk to their end is refused,
+// and the range stays as it was.
+TEST_F(SettingsDialogs, ATimeRangeDrawCouldNotWalkIsRefused) {
+    run("key i\nkey Down\ntext 1e20\nkey Enter\n");
+    EXPECT_TRUE(test_support::screen_shows("Error: Time range too long"));
+    run("key i\nkey Down\ntext 1e20\nkey Enter\nkey Space\n" + std::string(SAVE));
+    EXPECT_EQ(saved().t_start, 0);
+    EXPECT_EQ(saved().t_stop, 1);
+    run("key i\nkey Down\ntext 2000000\nkey Enter\n" + std::string(SAVE));
+    EXPECT_EQ(saved().t_stop, 2000000) << "201 pictures are drawn";
+}
+
 // A frame count above the largest is refused with a box that says the
 // limit; the count stays as it was.
 TEST_F(SettingsDialogs, FramesAboveTheLargestAreRefusedWithTheLimit) {

@@ -280,6 +280,22 @@ TEST_F(FrameLoop, TheFrameHookSeesEveryWholeFrameAndCanStop) {
     EXPECT_EQ(calls.ends, 1);
 }
 
+// Pictures with nothing that listens for a key (every layer hidden) still
+// stop between pictures: a key waiting stops Draw's walk over t after the
+// first picture, and it is taken.
+TEST_F(FrameLoop, AKeyBetweenPicturesStopsThemWhenNoLayerListens) {
+    auto& g = document::graph;
+    g.layers[1].shown = false;
+    g.t_start = 0;
+    g.t_stop = 50000;
+    render::draw_frames(false);
+    EXPECT_EQ(render::frame_loop.frames_drawn, 6);
+    platform::push_key(platform::KeyPress{'x', 45});
+    render::draw_frames(false);
+    EXPECT_EQ(render::frame_loop.frames_drawn, 1);
+    EXPECT_FALSE(platform::key_buffered()) << "the key is taken";
+}
+
 TEST_F(FrameLoop, ThePictureOfDrawAlsoPassesTheHook) {
     calls = HookCalls{};
     render::set_frame_hook({hook_begin, hook_after_frame, hook_end});
