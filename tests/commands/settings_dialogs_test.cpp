@@ -220,7 +220,8 @@ TEST_F(SettingsDialogs, OptionsFormStoresColourByValueAndTheIntegrator) {
 // next Options.. that passes over the row without typing in it. The form
 // opens again on the row it was left on.
 TEST_F(SettingsDialogs, AFractionInPixelsIsKeptUnlessTheRowIsEdited) {
-    const std::string to_pixels = "key o\nkey s\nkey Down\nkey Down\n";
+    // From "Solid" five rows down, past " f >", to " Pixels >".
+    const std::string to_pixels = "key o\nkey s\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n";
     struct Case {
         const char* what;
         std::string then;
