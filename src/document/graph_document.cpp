@@ -42,10 +42,8 @@ void move_layer_up(int k, int c) {
     if (takes_one_operand(moved.op) && moved.opr1 == 0) moved.opr1 = 1;
 }
 
-}  // namespace
-
-void default_first_layer() {
-    Layer& layer = graph.layers[1];
+void first_layer_of(GraphDocument& g) {
+    Layer& layer = g.layers[1];
     layer.name = "Layer One";
     layer.label_x = 10;
     layer.label_y = 30;
@@ -61,56 +59,79 @@ void default_first_layer() {
     expr::set_expression(layer.expr[2], "y");
     expr::set_expression(layer.expr[3], "0");
     layer.own_domain = false;
-    graph.layer_count = 1;
+    g.layer_count = 1;
 }
 
-void reset_domains() {
+void domains_of(GraphDocument& g) {
     for (int d = 0; d < DOMAIN_COUNT; ++d) {
         for (int axis = AXIS_X; axis <= AXIS_Z; ++axis) {
-            graph.domain_min[d][axis] = -2;
-            graph.domain_max[d][axis] = 2;
+            g.domain_min[d][axis] = -2;
+            g.domain_max[d][axis] = 2;
         }
         for (int axis : {AXIS_X, AXIS_Y}) {
-            graph.domain_subdivisions[d][axis] = 10;
-            graph.domain_step[d][axis] = (graph.domain_max[d][axis] - graph.domain_min[d][axis]) / Real(9);
+            g.domain_subdivisions[d][axis] = 10;
+            g.domain_step[d][axis] = (g.domain_max[d][axis] - g.domain_min[d][axis]) / Real(9);
         }
-        graph.domain_subdivisions[d][AXIS_Z] = 1;
-        graph.domain_step[d][AXIS_Z] = 1;
+        g.domain_subdivisions[d][AXIS_Z] = 1;
+        g.domain_step[d][AXIS_Z] = 1;
     }
 }
 
+// What reset_graph sets once the view unit has reset the view.
+void reset_fields(GraphDocument& g) {
+    domains_of(g);
+    first_layer_of(g);
+    g.axes_mode = 1;
+    g.spare_byte_a = 0;
+    g.dotted_axes = false;
+    g.normalize_vectors = true;
+    g.show_legend = true;
+    g.stagger_layers = false;
+    g.title.clear();
+    g.fixed_word = 2;
+    g.singularity_f_limit = 100;
+    g.singularity_pixel_limit = 200;
+    g.spare_byte_b = 0;
+    g.t_start = 0;
+    g.t_stop = 1;
+    g.frame_count = 10;
+    g.animate_next_draw = false;
+    mat_identity(g.start_view);
+    mat_identity(g.final_view);
+    g.start_zoom = g.view_zoom;
+    g.final_zoom = g.view_zoom;
+    g.solid = false;
+    g.save_frames_to_disk = false;
+    g.pause_between_frames = false;
+    g.show_time_status = true;
+    new_graph_settings(g);
+}
+
+}  // namespace
+
 void set_view_reset_hook(void (*hook)()) { view_reset_hook = hook; }
+
+void default_first_layer() { first_layer_of(graph); }
+
+void reset_domains() { domains_of(graph); }
 
 void reset_graph() {
     graph.shift_x = 0;
     graph.shift_y = 0;
     if (view_reset_hook) view_reset_hook();
-    reset_domains();
-    default_first_layer();
-    graph.axes_mode = 1;
-    graph.spare_byte_a = 0;
-    graph.dotted_axes = false;
-    graph.normalize_vectors = true;
-    graph.show_legend = true;
-    graph.stagger_layers = false;
-    graph.title.clear();
-    graph.fixed_word = 2;
-    graph.singularity_f_limit = 100;
-    graph.singularity_pixel_limit = 200;
-    graph.spare_byte_b = 0;
-    graph.t_start = 0;
-    graph.t_stop = 1;
-    graph.frame_count = 10;
-    graph.animate_next_draw = false;
-    mat_identity(graph.start_view);
-    mat_identity(graph.final_view);
-    graph.start_zoom = graph.view_zoom;
-    graph.final_zoom = graph.view_zoom;
-    graph.solid = false;
-    graph.save_frames_to_disk = false;
-    graph.pause_between_frames = false;
-    graph.show_time_status = true;
-    new_graph_settings(graph);
+    reset_fields(graph);
+}
+
+void new_graph(GraphDocument& doc, int max_x, int max_y) {
+    doc.shift_x = 0;
+    doc.shift_y = 0;
+    mat_identity(doc.view_matrix);
+    doc.view_zoom = 1;
+    reset_fields(doc);
+    doc.arrow_style = 0;
+    doc.normalize_vectors = true;
+    doc.vector_scale = 1;
+    doc.frame_area = {0, 0, static_cast<std::int16_t>(max_x), static_cast<std::int16_t>(max_y)};
 }
 
 bool insert_layer(int label_offset) {

@@ -114,6 +114,11 @@ void set_view_reset_hook(void (*hook)());
 // longer counted.
 void reset_graph();
 
+// doc as a new graph of its own, the live document and the view untouched:
+// the values reset_graph gives, with the view and zoom reset, the vector
+// settings of start-up and the whole 0..max_x, 0..max_y screen as frame area.
+void new_graph(GraphDocument& doc, int max_x, int max_y);
+
 // Inserts a copy of the current layer after it and makes the copy current,
 // renumbering the operands of the layers moved up; the copy's label stands
 // label_offset pixels right of and below its original's. False, with nothing

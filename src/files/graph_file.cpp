@@ -262,8 +262,13 @@ void read_animation(const RecordView& r, GraphDocument& g, int max_x, int max_y)
     g.final_view = r.matrix(at::FINAL_VIEW);
     g.start_zoom = r.number(at::START_ZOOM);
     g.final_zoom = r.number(at::FINAL_ZOOM);
-    // The stored frame area belongs to the screen it was saved on.
-    g.frame_area = {0, 0, static_cast<std::int16_t>(max_x), static_cast<std::int16_t>(max_y)};
+    // The stored frame area belongs to the screen it was saved on; only a
+    // conversion between the file's two forms keeps it.
+    if (max_x == KEEP_FRAME_AREA)
+        g.frame_area = {r.integer(at::AREA_LEFT), r.integer(at::AREA_TOP), r.integer(at::AREA_RIGHT),
+                        r.integer(at::AREA_BOTTOM)};
+    else
+        g.frame_area = {0, 0, static_cast<std::int16_t>(max_x), static_cast<std::int16_t>(max_y)};
     g.solid = r.flag(at::SOLID);
     g.arrow_style = static_cast<std::uint8_t>(r.byte(at::ARROW_STYLE));
     g.vector_scale = r.number(at::VECTOR_SCALE);

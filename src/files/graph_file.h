@@ -34,6 +34,9 @@ struct GraphReadNotes {
 // or read outside a table are corrected. The frame area becomes the screen
 // 0..max_x, 0..max_y. The settings the record layout has no field for come
 // from the settings block when there is a sound one, else are the original's.
+// A max_x of KEEP_FRAME_AREA keeps the stored frame area instead, for the
+// conversions between the binary file and the text form.
+inline constexpr int KEEP_FRAME_AREA = -1;
 bool decode_graph(const Bytes& bytes, document::GraphDocument& doc, int max_x, int max_y,
                   GraphReadNotes* notes = nullptr);
 
