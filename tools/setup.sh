@@ -5,7 +5,7 @@
 # usage: tools/setup.sh BUILD_DIR [--target TARGET] [cmake options...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/tools/install_packages.sh" cmake g++ pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev \
+"$root/tools/install_packages.sh" cmake g++ pkg-config libsdl2-dev libpng-dev libgif-dev libtomlplusplus-dev libgtest-dev libbenchmark-dev \
   libcairo2-dev fonts-dejavu-core poppler-utils libxml2-utils xvfb xdotool imagemagick strace
 build="$1"; shift
 target=()

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "files/graph_text.h"
 #include "files/screen_copy.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -62,6 +63,7 @@ Layout layout_for_screen() {
 struct Chooser {
     Layout at;
     std::string extension;
+    std::string whole_name_extension;  // files listed with their extension, e.g. "toml"
     std::vector<std::string> entries;  // entries[0] is entry 1
     int top = 1, last = 1, cursor = 1;
 
@@ -137,7 +139,7 @@ void draw_frame(const Chooser& c) {
 
 void draw_chooser(Chooser& c) {
     bool ok = true;
-    build_entry_list(c.extension, c.entries, ok);
+    build_entry_list(c.extension, c.entries, ok, c.whole_name_extension);
     if (!ok) ui::error_box("Bad Drive or Path", "");
     ui::hide_pointer();
     c.at = layout_for_screen();
@@ -238,7 +240,8 @@ std::string ask_file_name() {
     const std::size_t slash = answer.find_last_of("/\\");
     const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
     std::string name = answer.substr(start);
-    if (name != "." && name != "..") {
+    // A text graph keeps its name whole: the short names are the binary file's.
+    if (name != "." && name != ".." && !is_graph_text_name(name)) {
         name.resize(std::min(name.find('.'), name.size()));
         if (name.size() > FILE_NAME_MAX) name.resize(FILE_NAME_MAX);
     }
@@ -247,10 +250,13 @@ std::string ask_file_name() {
     return answer;
 }
 
-void build_entry_list(const std::string& extension, std::vector<std::string>& entries, bool& ok) {
+void build_entry_list(const std::string& extension, std::vector<std::string>& entries, bool& ok,
+                      const std::string& whole_name_extension) {
     entries.assign(1, PATH_ENTRY);
     std::vector<platform::DirEntry> found;
     ok = platform::find_files("*." + extension, false, found);
+    std::vector<platform::DirEntry> whole;
+    if (ok && !whole_name_extension.empty()) ok = platform::find_files("*." + whole_name_extension, false, whole);
     for (const platform::DirEntry& file : found) {
         if (static_cast<int>(entries.size()) >= CHOOSER_ENTRIES) break;
         if (file.is_directory) continue;
@@ -258,15 +264,20 @@ void build_entry_list(const std::string& extension, std::vector<std::string>& en
         if (name.size() > FILE_NAME_MAX) name.resize(FILE_NAME_MAX);
         entries.push_back(name);
     }
+    for (const platform::DirEntry& file : whole) {
+        if (static_cast<int>(entries.size()) >= CHOOSER_ENTRIES) break;
+        if (!file.is_directory) entries.push_back(file.name);
+    }
     std::sort(entries.begin() + 1, entries.end());
 }
 
-void choose_file(const std::string& extension, std::string& name, bool& chosen) {
+void choose_file(const std::string& extension, std::string& name, bool& chosen,
+                 const std::string& whole_name_extension) {
     chosen = false;
     save_screen();
     Chooser c;
     c.extension = extension;
-    draw_chooser(c);
+    c.whole_name_extension = whole_name_extension;    draw_chooser(c);
     for (;;) {
         Action action = poll_pointer(c);
         if (action == Action::None) ui::await_input();

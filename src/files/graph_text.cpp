@@ -553,9 +553,9 @@ const KeyRow LAYER_KEYS[] = {
 
 // Layer i as a new layer of that place: layer 1 as the reset makes it, the
 // others as the layer editor's "Add Layer" copies it, label two lines lower.
-void start_layer(GraphDocument& g, int i) {
+void start_layer(GraphDocument& g, int i, const Layer& first) {
     Layer& l = layer_of(g, i);
-    l = layer_of(g, 1);
+    l = first;
     if (i == 1) return;
     l.name = "New Layer";
     l.label_x = static_cast<std::int16_t>(l.label_x + 16 * (i - 1));
@@ -570,14 +570,32 @@ bool read_layers(Reader& r, const toml::node& node, GraphDocument& g) {
     const Layer first = layer_of(g, 1);
     for (std::size_t e = 0; e < layers->size(); ++e) {
         const int i = static_cast<int>(e) + 1;
-        layer_of(g, 1) = first;
-        start_layer(g, i);
+        start_layer(g, i, first);
         const toml::table& t = *layers->get(e)->as_table();
         if (!read_table(r, t, LAYER_KEYS, "in [[layer]] " + whole(i), g, i)) return false;
         if (!t.contains("x") && !t.contains("y") && !t.contains("z") && layer_of(g, i).op != document::Func)
             r.texts_missing.push_back(i);
     }
     if (!layers->empty()) g.layer_count = static_cast<std::int16_t>(layers->size());
+    return true;
+}
+
+// [display]: its own keys and the rows of the setting table.
+bool read_display(Reader& r, const toml::table& table, GraphDocument& g) {
+    std::vector<const char*> keys;
+    for (const KeyRow& row : DISPLAY_KEYS) keys.push_back(row.key);
+    for (auto&& [key, node] : table) {
+        const std::string name(key.str());
+        if (document::find_setting(name) != nullptr) {
+            if (!read_setting(r, node, name, g)) return false;
+            continue;
+        }
+        const KeyRow* found = nullptr;
+        for (const KeyRow& row : DISPLAY_KEYS)
+            if (name == row.key && row.read != nullptr) found = &row;
+        if (found == nullptr) return r.fail(place_of(node), unknown_key(name, "in [display]", keys));
+        if (!found->read(r, node, g, 0)) return false;
+    }
     return true;
 }
 
@@ -592,26 +610,7 @@ bool read_top(Reader& r, const toml::table& top, GraphDocument& g) {
             const toml::table* t = as_table(r, node, std::string(k));
             if (t == nullptr) return false;
             if (k == "display") {
-                for (auto&& [dk, dn] : *t)
-                    if (document::find_setting(dk.str()) != nullptr && !read_setting(r, dn, std::string(dk.str()), g))
-                        return false;
-                toml::table rest = *t;
-                for (const document::SettingRow& row : document::setting_rows()) rest.erase(row.key);
-                std::vector<KeyRow> rows;
-                for (const KeyRow& row : DISPLAY_KEYS)
-                    if (row.read != nullptr) rows.push_back(row);
-                // Unknown keys are checked against every key of the table, the settings included.
-                for (auto&& [dk, dn] : rest) {
-                    bool known = false;
-                    for (const KeyRow& row : DISPLAY_KEYS) known = known || dk.str() == row.key;
-                    if (!known) {
-                        std::vector<const char*> all;
-                        for (const KeyRow& row : DISPLAY_KEYS) all.push_back(row.key);
-                        return r.fail(place_of(dn), unknown_key(dk.str(), "in [display]", all));
-                    }
-                }
-                ok = read_table(r, rest, rows, "in [display]", g, 0);
-            } else if (k == "vectors") {
+                ok = read_display(r, *t, g);            } else if (k == "vectors") {
                 ok = read_table(r, *t, VECTOR_KEYS, "in [vectors]", g, 0);
             } else if (k == "time") {
                 ok = read_table(r, *t, TIME_KEYS, "in [time]", g, 0);
@@ -717,7 +716,7 @@ std::string graph_to_text(const GraphDocument& doc) {
 }
 
 bool graph_from_text(const std::string& text, const std::string& source, GraphDocument& doc, std::string& error,
-                     std::vector<std::string>* notes) {
+                     GraphTextNotes* notes) {
     Reader r;
     r.source = source;
     split_lines(r, text);
@@ -742,7 +741,10 @@ bool graph_from_text(const std::string& text, const std::string& source, GraphDo
         error = source + ": the graph cannot be stored";
         return false;
     }
-    if (notes) tell_corrections(r, *staging, *loaded, *notes);
+    if (notes) {
+        tell_corrections(r, *staging, *loaded, notes->corrections);
+        notes->layers_to_derive = r.texts_missing;
+    }
     doc = *loaded;
     return true;
 }
@@ -761,7 +763,7 @@ bool write_graph_text_file(const std::string& file_name, const GraphDocument& do
 }
 
 bool read_graph_text_file(const std::string& file_name, GraphDocument& doc, std::string& error,
-                          std::vector<std::string>* notes) {
+                          GraphTextNotes* notes) {
     platform::DosFile file;
     if (!platform::file_open(file, file_name, platform::FileMode::read, 1)) {
         error = file_name + ": cannot be read";

@@ -18,13 +18,18 @@ bool is_graph_text_name(const std::string& name);
 // them, so that a graph converted twice gives the same text.
 std::string graph_to_text(const document::GraphDocument& doc);
 
+// What reading a text found that the caller tells or finishes.
+struct GraphTextNotes {
+    std::vector<std::string> corrections;  // "source:line:column: values 0 corrected to 1"
+    std::vector<int> layers_to_derive;     // derived layers given without their texts
+};
+
 // Reads text into doc, fields not given taking the values of a new graph.
 // The result is exactly the document that loading the same graph from a
-// binary file gives (its corrections included): each corrected value is one
-// line in notes. False, with doc untouched, when the text is refused; error
-// then reads "source:line:column: what was expected".
+// binary file gives (its corrections included). False, with doc untouched,
+// when the text is refused; error then reads "source:line:column: what".
 bool graph_from_text(const std::string& text, const std::string& source, document::GraphDocument& doc,
-                     std::string& error, std::vector<std::string>* notes = nullptr);
+                     std::string& error, GraphTextNotes* notes = nullptr);
 
 // graph_to_text written to file_name through a temporary file beside it
 // that replaces the target only once the whole text is on the disk.
@@ -33,6 +38,6 @@ bool write_graph_text_file(const std::string& file_name, const document::GraphDo
 // The file read and given to graph_from_text; a file that cannot be read is
 // an error too.
 bool read_graph_text_file(const std::string& file_name, document::GraphDocument& doc, std::string& error,
-                          std::vector<std::string>* notes = nullptr);
+                          GraphTextNotes* notes = nullptr);
 
 }  // namespace files

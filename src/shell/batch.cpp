@@ -28,10 +28,11 @@ bool start_batch(int display_class, std::string& error) {
 }
 
 bool load_named_graph(const std::string& file_name, std::string& error) {
-    const bool loaded = commands::load_graph_file(file_name);
+    std::string cause;
+    const bool loaded = commands::load_graph_file(file_name, &cause);
     commands::tell_expr_faults();
     if (loaded) return true;
-    error = file_name + ": cannot load the graph (missing, unreadable or damaged)";
+    error = cause.empty() ? file_name + ": cannot load the graph (missing, unreadable or damaged)" : cause;
     return false;
 }
 

@@ -3,9 +3,16 @@
 // written to a temporary file that replaces the target only when complete.
 #include "shell/command_forms.h"
 
+#include <memory>
+
+#include "commands/fault_messages.h"
+#include "document/graph_document.h"
 #include "files/animation_file.h"
+#include "files/graph_file.h"
+#include "files/graph_text.h"
 #include "files/image_export.h"
 #include "files/output_file.h"
+#include "layers/operators.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/host.h"
@@ -37,6 +44,7 @@ const FormWord FORM_WORDS[] = {
     {"--render", FormKind::Render, "GRAPH.VXF OUT.png|OUT.svg|OUT.pdf"},
     {"--animate", FormKind::Animate, "GRAPH.VXF OUT.gif"},
     {"--play", FormKind::Play, "FILE.ANM OUT.gif"},
+    {"--convert", FormKind::Convert, "IN.VXF|IN.toml OUT.VXF|OUT.toml"},
 };
 
 const FormWord* form_word(const std::string& word) {
@@ -158,7 +166,7 @@ bool check_picture_options(CommandForm& form, std::string& error) {
 bool read_form(const std::vector<std::string>& words, std::size_t& i, CommandForm& form, std::string& error) {
     const FormWord& entry = *form_word(words[i]);
     if (form.kind != FormKind::None) {
-        error = words[i] + ": give only one of --render, --animate and --play";
+        error = words[i] + ": give only one of --render, --animate, --play and --convert";
         return false;
     }
     if (i + 2 >= words.size()) {
@@ -313,6 +321,43 @@ bool play_into(const CommandForm& form, platform::DosFile& out, std::string& err
     return frames > 0;
 }
 
+// The graph read as it is stored (its frame area kept), and for a text the
+// derived layers it left without texts built.
+bool read_for_conversion(const CommandForm& form, std::string& error) {
+    auto doc = std::make_unique<document::GraphDocument>();
+    if (files::is_graph_text_name(form.input)) {
+        files::GraphTextNotes notes;
+        if (!files::read_graph_text_file(form.input, *doc, error, &notes)) return false;
+        for (const std::string& note : notes.corrections) platform::error_write_line(note);
+        document::graph = *doc;
+        for (int layer : notes.layers_to_derive) layers::build_operator_layer(layer);
+        commands::tell_expr_faults();
+        return true;
+    }
+    if (!files::read_graph_file(form.input, *doc, files::KEEP_FRAME_AREA, files::KEEP_FRAME_AREA)) {
+        error = form.input + ": cannot load the graph (missing, unreadable or damaged)";
+        return false;
+    }
+    commands::tell_expr_faults();
+    document::graph = *doc;
+    return true;
+}
+
+// The graph of the input in the form the output's extension names.
+bool convert_into(const CommandForm& form, platform::DosFile& out, std::string& error) {
+    if (!read_for_conversion(form, error)) return false;
+    bool written = false;
+    if (files::is_graph_text_name(form.output)) {
+        const std::string text = files::graph_to_text(document::graph);
+        written = platform::file_write_block(out, text.data(), text.size());
+    } else {
+        const files::Bytes bytes = files::encode_graph(document::graph);
+        written = platform::file_write_block(out, bytes.data(), bytes.size());
+    }
+    if (!written) error = form.output + ": cannot write (" + platform::dos_error_text() + ")";
+    return written;
+}
+
 bool produce(const CommandForm& form, files::OutputFile& output, std::string& error) {
     if (!start_batch(form.display_class, error)) return false;
     platform::set_fault_callback(fault_callback);
@@ -323,6 +368,7 @@ bool produce(const CommandForm& form, files::OutputFile& output, std::string& er
     }
     if (form.kind == FormKind::Render) return render_into(form, output.file, error);
     if (form.kind == FormKind::Play) return play_into(form, output.file, error);
+    if (form.kind == FormKind::Convert) return convert_into(form, output.file, error);
     return animate_into(form, output.file, error);
 }
 
@@ -397,8 +443,12 @@ bool parse_command_form(const std::vector<std::string>& words, CommandForm& form
         }
         if (!ok) return false;
     }
+    if (form.kind == FormKind::Convert && (form.scale > 0 || form.picture_option)) {
+        error = "--convert: takes no options";
+        return false;
+    }
     if (form.kind != FormKind::None) return check_picture_options(form, error);
-    error = "give one of --render, --animate and --play";
+    error = "give one of --render, --animate, --play and --convert";
     return false;
 }
 
@@ -423,10 +473,15 @@ int command_form_main(const std::vector<std::string>& words, const std::string& 
 
 std::vector<std::string> command_form_usage(const std::string& program) {
     std::vector<std::string> lines;
-    for (const FormWord& entry : FORM_WORDS)
+    for (const FormWord& entry : FORM_WORDS) {
+        if (entry.kind == FormKind::Convert) {
+            lines.push_back("       " + program + " " + entry.word + " " + entry.operands);
+            continue;
+        }
         lines.push_back("       " + program + " " + entry.word + " " + entry.operands +
                         " [display word] [--scale N]" +
                         (entry.kind == FormKind::Render ? " [--size WxH] [--paper] [--line-width N]" : " [--fps N]"));
+    }
     return lines;
 }
 

@@ -1,7 +1,8 @@
 // The command-line forms that make image files without a window:
 // --render GRAPH.VXF OUT.png|OUT.svg|OUT.pdf, --animate GRAPH.VXF OUT.gif and
 // --play FILE.ANM OUT.gif, with display words, --scale N, --fps N and, for
-// pictures, --size WxH, --paper and --line-width N.
+// pictures, --size WxH, --paper and --line-width N; and --convert IN OUT
+// between a graph's binary file and its text form.
 #pragma once
 
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace shell {
 
-enum class FormKind { None, Render, Animate, Play };
+enum class FormKind { None, Render, Animate, Play, Convert };
 
 struct CommandForm {
     FormKind kind = FormKind::None;
@@ -28,7 +29,7 @@ struct CommandForm {
 // a PNG with --size, --paper or --line-width. Otherwise it is the screen's.
 bool uses_picture_device(const CommandForm& form);
 
-// True when one of the forms' words (--render, --animate, --play, --scale,
+// True when one of the forms' words (--render, --animate, --play, --convert, --scale,
 // --fps, --size, --paper, --line-width) is among the words: the run is then a command-line form.
 bool is_command_form(const std::vector<std::string>& words);
 
