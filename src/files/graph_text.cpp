@@ -551,6 +551,10 @@ const KeyRow LAYER_KEYS[] = {
     {"z", read_expression<3>},
 };
 
+bool operator_makes_surface(std::uint8_t op) {
+    return op == document::Dot || op == document::Divr || op == document::Lapl || op == document::Flow;
+}
+
 // Layer i as a new layer of that place: layer 1 as the reset makes it, the
 // others as the layer editor's "Add Layer" copies it, label two lines lower.
 void start_layer(GraphDocument& g, int i, const Layer& first) {
@@ -573,8 +577,11 @@ bool read_layers(Reader& r, const toml::node& node, GraphDocument& g) {
         start_layer(g, i, first);
         const toml::table& t = *layers->get(e)->as_table();
         if (!read_table(r, t, LAYER_KEYS, "in [[layer]] " + whole(i), g, i)) return false;
-        if (!t.contains("x") && !t.contains("y") && !t.contains("z") && layer_of(g, i).op != document::Func)
+        Layer& l = layer_of(g, i);
+        if (!t.contains("x") && !t.contains("y") && !t.contains("z") && l.op != document::Func)
             r.texts_missing.push_back(i);
+        // An operator chooses the kind, as the layer editor does, unless the text says it.
+        if (!t.contains("kind") && l.op != document::Func) l.is_surface = operator_makes_surface(l.op);
     }
     if (!layers->empty()) g.layer_count = static_cast<std::int16_t>(layers->size());
     return true;
@@ -687,6 +694,26 @@ void tell_corrections(const Reader& r, const GraphDocument& before, const GraphD
     }
 }
 
+// An editor's byte order mark at the start is no part of the text.
+std::string_view without_byte_order_mark(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return text;
+}
+
+// The text is ASCII: the program's other characters are written as \u00XX.
+// The parser is never given other bytes, since some code points outside
+// strings drive it into a state it does not handle.
+bool ascii_only(Reader& r) {
+    for (std::size_t n = 0; n < r.lines.size(); ++n) {
+        const std::string_view line = r.lines[n];
+        for (std::size_t i = 0; i < line.size(); ++i)
+            if (static_cast<unsigned char>(line[i]) >= 0x80)
+                return r.fail(Place{static_cast<int>(n + 1), static_cast<int>(i + 1)},
+                              "only ASCII characters are read; write others as \\u00XX");
+    }
+    return true;
+}
+
 }  // namespace
 
 bool is_graph_text_name(const std::string& name) {
@@ -715,11 +742,16 @@ std::string graph_to_text(const GraphDocument& doc) {
     return w.out;
 }
 
-bool graph_from_text(const std::string& text, const std::string& source, GraphDocument& doc, std::string& error,
+bool graph_from_text(const std::string& given, const std::string& source, GraphDocument& doc, std::string& error,
                      GraphTextNotes* notes) {
     Reader r;
     r.source = source;
+    const std::string_view text = without_byte_order_mark(given);
     split_lines(r, text);
+    if (!ascii_only(r)) {
+        error = r.error;
+        return false;
+    }
     toml::parse_result parsed = toml::parse(text, source);
     if (!parsed) {
         const toml::parse_error& e = parsed.error();
