@@ -54,6 +54,7 @@ const char* const EXIT_CODE_LINES[] = {
     "  3  written, but a message on standard error (such as \"Too complicated\")",
     "     says that the picture is incomplete",
     "  130  ended by Ctrl+C between frames; nothing written",
+    "Exit codes of --convert: 0 written, 1 nothing written (the reason on standard error)",
 };
 
 int show_help(const std::vector<std::string>&) {

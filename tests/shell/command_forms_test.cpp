@@ -307,8 +307,8 @@ TEST(CommandForms, ARefusedRunIsOneLineExitOneAndWritesNothing) {
         {"scale with a size", {"--render", "DIR/wave.VXF", "DIR/out.png", "--size", "800x600", "--scale", "2"},
          "layerplot: --scale: not for SVG, PDF or a picture with --size, --paper or --line-width (give --size)\n"},
         {"two forms", {"--render", "DIR/wave.VXF", "DIR/out.png", "--animate", "DIR/wave.VXF", "DIR/out.png"},
-         "layerplot: --animate: give only one of --render, --animate and --play\n"},
-        {"an option without a form", {"--scale", "2"}, "layerplot: give one of --render, --animate and --play\n"},
+         "layerplot: --animate: give only one of --render, --animate, --play and --convert\n"},
+        {"an option without a form", {"--scale", "2"}, "layerplot: give one of --render, --animate, --play and --convert\n"},
         {"a graph given to --play", {"--play", "DIR/wave.VXF", "DIR/out.png"},
          "layerplot: DIR/wave.VXF: not an animation file, or damaged at its start\n"},
     };
