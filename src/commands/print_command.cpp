@@ -14,6 +14,8 @@
 #include "platform/host.h"
 #include "platform/picture_device.h"
 #include "platform/printer.h"
+#include "render/frame_loop.h"
+#include "render/view.h"
 #include "ui/message_box.h"
 #include "ui/pointer.h"
 #include "ui/screen_helpers.h"
@@ -58,11 +60,21 @@ std::string shown_path(const std::string& path) {
     return path.size() <= MOST ? path : "..." + path.substr(path.size() - (MOST - 3));
 }
 
+// The screen shows the picture that was printed, as after the other
+// printers: drawn again at the screen's scale.
+void draw_on_screen() {
+    render::projection_setup(false, printer_kind());
+    ui::clear_screen();
+    render::draw_frames(false);
+}
+
 void print_pdf() {
     if (!platform::picture_device_active()) return;
     const std::string path = platform::pdf_printer_path();
     std::string error;
-    if (!write_pdf(path, error)) {
+    const bool written = write_pdf(path, error);
+    draw_on_screen();
+    if (!written) {
         ui::error_box("Printer Error", "Abandoning print job.", error);
         return;
     }

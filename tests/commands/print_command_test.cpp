@@ -474,15 +474,15 @@ bool picture_shows(const std::vector<std::uint32_t>& rgb, int width, const std::
     return false;
 }
 
-// "PDF file" (hot letter F), then "Redraw and Print": the picture of Draw on
-// paper goes into the PDF that LAYERPLOT_PRINTER names, a box names the
-// file, and the screen keeps the picture it showed.
+// "PDF file" (hot letter F), then "Redraw and Print": the picture on paper
+// goes into the PDF that LAYERPLOT_PRINTER names, the screen shows it drawn
+// again and a box names the file.
 TEST_F(Printing, ThePdfFilePrinterWritesThePictureOnPaperAndABoxNamesIt) {
     const fs::path pdf = folder / "notes.pdf";
     printer_env.set(pdf.string().c_str());
     const std::string box = (folder / "box.png").string();
     const ProgramRun run =
-        run_program("key d\nkey Space\nkey n\nkey f\nkey Space\nkey Enter\nsnap " + box + "\nkey Space");
+        run_program("key Space\nkey n\nkey f\nkey Space\nkey Enter\nsnap " + box + "\nkey Space");
     EXPECT_TRUE(run.script_ended);
     ASSERT_TRUE(fs::exists(pdf));
     EXPECT_EQ(read_file(pdf).rfind("%PDF-", 0), 0u);
