@@ -27,7 +27,7 @@ files::Bytes read_bytes(const fs::path& p) {
 std::vector<fs::path> binary_graphs() {
     const fs::path root(LAYERPLOT_SOURCE_DIR);
     std::vector<fs::path> out;
-    for (const fs::path dir : {root / "examples", root / "tests" / "files" / "fixtures", root / "tests" / "layers" / "fixtures"})
+    for (const fs::path& dir : {root / "examples", root / "tests" / "files" / "fixtures", root / "tests" / "layers" / "fixtures"})
         for (const auto& e : fs::directory_iterator(dir))
             if (e.path().extension() == ".VXF") out.push_back(e.path());
     return out;

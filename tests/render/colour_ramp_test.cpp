@@ -130,7 +130,9 @@ TEST_F(ColourByValue, TheCellsOfZEqualsXClimbTheRampFromLowXToHighX) {
         const int left = std::min({item.p1.x, item.p2.x, item.p3.x, item.p4.x});
         const int step = step_of(item.colour);
         ASSERT_GE(step, 0) << "a colour of the ramp";
-        if (column_step.count(left)) EXPECT_EQ(column_step[left], step) << "one colour down a column";
+        if (column_step.count(left)) {
+            EXPECT_EQ(column_step[left], step) << "one colour down a column";
+        }
         column_step[left] = step;
     }
     ASSERT_EQ(column_step.size(), 9u);
