@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -138,6 +139,37 @@ TEST(Printer, AFailedJobIsCutOffThePrinterFile) {
     EXPECT_EQ(contents(device), "earlier job|kept");
     platform::printer_unit_reset();
     fs::remove(device);
+}
+
+}  // namespace
+
+namespace {
+
+// The printer is reached through symbolic links as a save is: another
+// user's link in a folder others may write to is not followed.
+TEST(Printer, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+    if (geteuid() != 0) {
+        if (std::getenv("CI") != nullptr) FAIL() << "CI must be able to act as another user";
+        GTEST_SKIP() << "cannot act as another user here";
+    }
+    const fs::path shared = scratch_file("shared");
+    const fs::path target = scratch_file("target.prn");
+    fs::remove_all(shared);
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    std::ofstream(target, std::ios::binary) << "mine";
+    const std::string plant = "setpriv --reuid=65534 --regid=65534 --clear-groups ln -s '" + target.string() +
+                              "' '" + (shared / "LPT1.PRN").string() + "'";
+    ASSERT_EQ(std::system(plant.c_str()), 0);
+    test_support::ScopedEnv env("LAYERPLOT_PRINTER", (shared / "LPT1.PRN").c_str());
+    platform::printer_unit_reset();
+    EXPECT_FALSE(platform::printer_write(std::string("\x1b" "E")));
+    EXPECT_FALSE(platform::printer_flush());
+    EXPECT_EQ(contents(target), "mine");
+    EXPECT_TRUE(fs::is_symlink(shared / "LPT1.PRN"));
+    platform::printer_unit_reset();
+    fs::remove_all(shared);
+    fs::remove(target);
 }
 
 }  // namespace
