@@ -116,7 +116,7 @@ const EnvironmentRule ENVIRONMENT_RULES[] = {
 bool check_environment(std::string& error) {
     for (const EnvironmentRule& rule : ENVIRONMENT_RULES) {
         const char* value = std::getenv(rule.name);
-        if (value == nullptr || rule.valid(value)) continue;
+        if (value == nullptr || *value == '\0' || rule.valid(value)) continue;
         error = std::string(rule.name) + "=" + value + " is not valid; it takes " + rule.values;
         return false;
     }

@@ -25,7 +25,7 @@ HostSettings environment_settings();
 
 // False, with one line naming the variable and the values it takes, when
 // LAYERPLOT_BACKEND, LAYERPLOT_HEAP or LAYERPLOT_FPS holds a value that is
-// not valid (an empty value is not valid either).
+// not valid (an empty value counts as unset).
 bool check_environment(std::string& error);
 
 // Chooses the backend from the environment (and, headless, reads the script

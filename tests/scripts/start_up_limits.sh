@@ -30,7 +30,8 @@ LAYERPLOT_FPS 3.5
 LAYERPLOT_BACKEND Headless
 LAYERPLOT_BACKEND window
 CASES
-    for good in "LAYERPLOT_HEAP=0" "LAYERPLOT_HEAP=1099511627776" "LAYERPLOT_FPS=0" "LAYERPLOT_FPS=1000"; do
+    for good in "LAYERPLOT_HEAP=0" "LAYERPLOT_HEAP=1099511627776" "LAYERPLOT_FPS=0" "LAYERPLOT_FPS=1000" \
+                "LAYERPLOT_HEAP=" "LAYERPLOT_FPS=" "LAYERPLOT_BACKEND=headless"; do
         env LAYERPLOT_BACKEND=headless LAYERPLOT_SCRIPT=script.txt "$good" "$program" >/dev/null 2>err.txt ||
             fail "$name $good refused: $(cat err.txt)"
     done
