@@ -1,5 +1,7 @@
 // Throughput of Real48 and long double side by side: + * / and sin over a
-// small array of operands, so each figure is one operation in a loop.
+// small array of operands, so each figure is one operation in a loop; and a
+// view turn's row of three products written out with the operators beside
+// real_dot3, which gives the same bits.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -39,7 +41,6 @@ template <class T> void div(benchmark::State& s) { run<T>(s, [](T a, T b) { retu
 template <class T> void sin(benchmark::State& s) { run<T>(s, [](T a, T) { return real_sin(a); }); }
 template <class T> void less(benchmark::State& s) { run<T>(s, [](T a, T b) { return a < b ? a : b; }); }
 
-}  // namespace
 
 BENCHMARK(add<Real48>)->Name("add/Real48");
 BENCHMARK(add<long double>)->Name("add/long_double");
@@ -65,3 +66,33 @@ template <class T> void trunc(benchmark::State& s) {
 
 BENCHMARK(trunc<Real48>)->Name("trunc/Real48");
 BENCHMARK(trunc<long double>)->Name("trunc/long_double");
+
+template <class T>
+void row_written(benchmark::State& s) {
+    auto x = operands<T>(0.75, 0.013), y = operands<T>(1.25, 0.007), z = operands<T>(-0.5, 0.011);
+    const T m1 = T(0.6), m2 = T(-0.48), m3 = T(0.64);
+    for (auto _ : s)
+        for (int i = 0; i < N; ++i) {
+            T r = m1 * x[i] + m2 * y[i] + m3 * z[i];
+            benchmark::DoNotOptimize(r);
+        }
+    s.SetItemsProcessed(s.iterations() * N);
+}
+
+template <class T>
+void row_dot3(benchmark::State& s) {
+    auto x = operands<T>(0.75, 0.013), y = operands<T>(1.25, 0.007), z = operands<T>(-0.5, 0.011);
+    const T m1 = T(0.6), m2 = T(-0.48), m3 = T(0.64);
+    for (auto _ : s)
+        for (int i = 0; i < N; ++i) {
+            T r = real_dot3(m1, m2, m3, x[i], y[i], z[i]);
+            benchmark::DoNotOptimize(r);
+        }
+    s.SetItemsProcessed(s.iterations() * N);
+}
+
+BENCHMARK(row_written<Real48>)->Name("row_written/Real48");
+BENCHMARK(row_dot3<Real48>)->Name("row_dot3/Real48");
+BENCHMARK(row_written<long double>)->Name("row_written/long_double");
+
+}  // namespace

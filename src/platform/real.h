@@ -25,7 +25,13 @@ inline Real48 real_ln(Real48 x) { return r48_ln(x); }
 inline Real48 real_sqrt(Real48 x) { return r48_sqrt(x); }
 inline Real48 real_arctan(Real48 x) { return r48_arctan(x); }
 inline Real48 real_abs(Real48 x) { return r48_abs(x); }
-inline std::int32_t real_trunc(Real48 x) { return r48_trunc(x); }
+// Within the 32-bit range straight from the value's double; outside it
+// through r48_trunc, which tells the fault.
+inline std::int32_t real_trunc(Real48 x) {
+    const double d = real48_detail::word_to_double(real48_detail::word_of(x));
+    if (d > -2147483648.0 && d < 2147483648.0) return static_cast<std::int32_t>(d);
+    return r48_trunc(x);
+}
 inline std::int32_t real_round(Real48 x) { return r48_round(x); }
 inline long double real_to_ld(Real48 x) { return x.to_long_double(); }
 // A quarter of x, exactly as x / 4 gives it (0 below the range), from the
@@ -43,6 +49,22 @@ inline bool real_from_text(const std::string& text, Real48& out) {
     return ok;
 }
 
+// (a1 b1 + a2 b2) + a3 b3 and c + s v z (c, s whole numbers of 16 bits),
+// each product and sum rounded as the operators round it, so the results
+// are those of writing the expression out; Real48 takes them through
+// doubles, with one conversion of each value.
+[[gnu::always_inline]] inline Real48 real_dot3(Real48 a1, Real48 a2, Real48 a3, Real48 b1, Real48 b2, Real48 b3) {
+    using namespace real48_detail;
+    auto d = [](Real48 r) { return word_to_double(word_of(r)); };
+    const double sum = grid_sum(grid_product(d(a1), d(b1)), grid_product(d(a2), d(b2)));
+    return from_word(grid_word(grid_sum(sum, grid_product(d(a3), d(b3)))));
+}
+[[gnu::always_inline]] inline Real48 real_offset_scaled(std::int16_t c, std::int32_t s, Real48 v, Real48 z) {
+    using namespace real48_detail;
+    const double scaled = grid_product(grid_product(s, word_to_double(word_of(v))), word_to_double(word_of(z)));
+    return from_word(grid_word(grid_sum(c, scaled)));
+}
+
 long double real_sin(long double x);
 long double real_cos(long double x);
 long double real_exp(long double x);
@@ -54,6 +76,13 @@ std::int32_t real_trunc(long double x);  // out of the 32-bit range records 207 
 std::int32_t real_round(long double x);
 inline long double real_to_ld(long double x) { return x; }
 inline long double real_quarter(long double x) { return x * 0.25L; }
+inline long double real_dot3(long double a1, long double a2, long double a3, long double b1, long double b2,
+                             long double b3) {
+    return a1 * b1 + a2 * b2 + a3 * b3;
+}
+inline long double real_offset_scaled(std::int16_t c, std::int32_t s, long double v, long double z) {
+    return static_cast<long double>(c) + static_cast<long double>(s) * v * z;
+}
 bool real_from_text(const std::string& text, long double& out);  // as for Real48, in long double's range
 
 // Whole numbers ordered as the values are, for sorting by radix: the same

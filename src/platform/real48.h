@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -249,6 +250,71 @@ inline std::int64_t order_key(std::uint64_t w) {
     if (is_zero_word(w)) return 0;
     auto key = static_cast<std::int64_t>(magnitude_key(w));
     return (w & SIGN_BIT) != 0 ? -key : key;
+}
+
+
+// The arithmetic on doubles, for rows of products: every Real48 is a double
+// exactly, and a product or sum of two, rounded once to the double's 53
+// bits, rounds to the same 40 bits as the exact result unless it lies just
+// on a midpoint between two Real48 values; there the exact error of the
+// operation (an fma, or the sum's own error) tells which way. Results are
+// rounded, and overflow and underflow told, as the word operations do.
+inline constexpr int GRID_DROPPED_BITS = 52 - FRAC_BITS;
+inline constexpr std::uint64_t GRID_DROPPED = (std::uint64_t{1} << GRID_DROPPED_BITS) - 1;
+inline constexpr std::uint64_t GRID_HALF = std::uint64_t{1} << (GRID_DROPPED_BITS - 1);
+inline constexpr std::uint64_t DOUBLE_BIAS = 1023;
+// The double exponents of Real48's smallest and largest binades.
+inline constexpr std::uint64_t GRID_EXP_LOW = DOUBLE_BIAS + 1 - BIAS, GRID_EXP_HIGH = DOUBLE_BIAS + MAX_EXP - BIAS;
+
+// The double of bits already rounded to 40 bits, or the range's answer.
+[[gnu::always_inline]] inline double grid_in_range(std::uint64_t bits) {
+    const std::uint64_t e = (bits >> 52) & 0x7FF;
+    if (e > GRID_EXP_HIGH) [[unlikely]] return word_to_double(overflow_word((bits >> 63) != 0));
+    if (e < GRID_EXP_LOW) return 0.0;
+    return std::bit_cast<double>(bits);
+}
+
+[[gnu::always_inline]] inline bool on_grid_midpoint(double x) {
+    return (std::bit_cast<std::uint64_t>(x) & GRID_DROPPED) == GRID_HALF;
+}
+
+// x to the nearest Real48, ties to even.
+[[gnu::always_inline]] inline double grid_nearest(double x) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    bits += (GRID_HALF - 1) + ((bits >> GRID_DROPPED_BITS) & 1);
+    return grid_in_range(bits & ~GRID_DROPPED);
+}
+
+// x on a midpoint, the exact value being x + error: ties to even, else
+// toward the exact value.
+[[gnu::always_inline]] inline double grid_midpoint(double x, double error) {
+    if (error == 0) return grid_nearest(x);
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(x) & ~GRID_DROPPED;  // toward zero
+    if ((error > 0) == (x > 0)) bits += GRID_DROPPED + 1;                  // away from zero: the next value
+    return grid_in_range(bits);
+}
+
+[[gnu::always_inline]] inline double grid_product(double a, double b) {
+    const double p = a * b;
+    if (on_grid_midpoint(p)) [[unlikely]] return grid_midpoint(p, std::fma(a, b, -p));
+    return grid_nearest(p);
+}
+
+[[gnu::always_inline]] inline double grid_sum(double a, double b) {
+    const double s = a + b;
+    if (on_grid_midpoint(s)) {
+        const double b_part = s - a;
+        return grid_midpoint(s, (a - (s - b_part)) + (b - b_part));
+    }
+    return grid_nearest(s);
+}
+
+// The word of a double that is a Real48 exactly (0 for either zero).
+[[gnu::always_inline]] inline std::uint64_t grid_word(double x) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t e = (bits >> 52) & 0x7FF;
+    if (e == 0) return 0;
+    return (e - DOUBLE_BIAS + BIAS) | (((bits >> GRID_DROPPED_BITS) & FRAC_MASK) << 8) | ((bits >> 63) << 47);
 }
 
 }  // namespace real48_detail

@@ -63,10 +63,10 @@ void mat_rotation(Matrix3& m, Real angle, int a, int b, int sign) {
 }
 
 void mat_apply(const Matrix3& m, Vec3& v) {
-    Vec3 old = v;
-    v.x = m.at(1, 1) * old.x + m.at(1, 2) * old.y + m.at(1, 3) * old.z;
-    v.y = m.at(2, 1) * old.x + m.at(2, 2) * old.y + m.at(2, 3) * old.z;
-    v.z = m.at(3, 1) * old.x + m.at(3, 2) * old.y + m.at(3, 3) * old.z;
+    const Vec3 old = v;
+    v.x = real_dot3(m.at(1, 1), m.at(1, 2), m.at(1, 3), old.x, old.y, old.z);
+    v.y = real_dot3(m.at(2, 1), m.at(2, 2), m.at(2, 3), old.x, old.y, old.z);
+    v.z = real_dot3(m.at(3, 1), m.at(3, 2), m.at(3, 3), old.x, old.y, old.z);
 }
 
 void mat_multiply_into(const Matrix3& p, Matrix3& q) {
@@ -110,8 +110,8 @@ void project_to_screen(const Vec3& v, ScreenPoint& p) {
     const auto& g = document::graph;
     auto cx = static_cast<std::int16_t>(view.screen_cx + platform::picture_dx(g.shift_x));
     auto cy = static_cast<std::int16_t>(view.screen_cy + platform::picture_dy(g.shift_y));
-    Real x = Real(cx) + Real(view.pixels_per_unit_x) * v.x * g.view_zoom;
-    Real y = Real(cy) - Real(view.pixels_per_unit_y) * v.y * g.view_zoom;
+    const Real x = real_offset_scaled(cx, view.pixels_per_unit_x, v.x, g.view_zoom);
+    const Real y = real_offset_scaled(cy, -static_cast<std::int32_t>(view.pixels_per_unit_y), v.y, g.view_zoom);
     p.x = guarded(x, p.x);
     p.y = guarded(y, p.y);
 }

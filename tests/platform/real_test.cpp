@@ -1,6 +1,6 @@
 // The helpers both Reals share: order keys (whole numbers that order as the
-// values compare, equal for equal values, and that give the value back)
-// and the exact quarter.
+// values compare, equal for equal values, and that give the value back),
+// the exact quarter, and rows of products that give the operators' results.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/math_fault.h"
 #include "platform/real.h"
 
 namespace {
@@ -78,6 +79,111 @@ TEST(RealQuarter, IsDivisionByFour) {
                           std::numeric_limits<long double>::denorm_min() * 6, std::numeric_limits<long double>::max()}) {
         const long double q = real_quarter(x), d = x / 4;
         EXPECT_EQ(std::memcmp(&q, &d, 10), 0) << x;
+    }
+}
+
+// Operands for rows of products: every exponent of the range (the ends
+// too, where products and sums overflow or vanish), mantissas of every bit
+// and of a few bits (whose products and sums fall on ties), zero, and
+// values that nearly cancel.
+struct RowOperands {
+    std::mt19937_64 random{2024};
+
+    Real48 any() {
+        std::array<std::uint8_t, 6> b{};
+        const std::uint64_t pick = random() % 16;
+        std::uint64_t frac = random();
+        if (pick < 5) frac &= random() & random() & random();  // a few bits
+        int exp = 0;
+        if (pick == 0) exp = 0;
+        else if (pick < 3) exp = 1 + static_cast<int>(random() % 255);
+        else if (pick < 5) exp = random() % 2 ? 1 + static_cast<int>(random() % 8) : 248 + static_cast<int>(random() % 8);
+        else exp = 110 + static_cast<int>(random() % 40);
+        b[0] = static_cast<std::uint8_t>(exp);
+        for (int i = 1; i <= 5; ++i) b[i] = static_cast<std::uint8_t>(frac >> (8 * (i - 1)));
+        return Real48::from_bytes(b);
+    }
+
+    // Near a: the same value, its negative, or a neighbour, so a sum cancels.
+    Real48 near(const Real48& a) {
+        std::array<std::uint8_t, 6> b = a.bytes;
+        if (random() % 2) b[5] ^= 0x80;
+        if (random() % 2) b[1] = static_cast<std::uint8_t>(b[1] + random() % 3);
+        return Real48::from_bytes(b);
+    }
+};
+
+struct Outcome {
+    std::array<std::uint8_t, 6> bytes;
+    int fault;
+    bool operator==(const Outcome&) const = default;
+};
+
+template <class F>
+Outcome outcome(F f) {
+    platform::clear_math_fault();
+    const Real48 r = f();
+    return {r.bytes, platform::consult_math_fault()};
+}
+
+TEST(RealRows, ADotProductGivesTheOperatorsResultsBitForBit) {
+    RowOperands gen;
+    for (int i = 0; i < 300000; ++i) {
+        Real48 a[3], b[3];
+        for (int k = 0; k < 3; ++k) a[k] = gen.any(), b[k] = gen.any();
+        if (i % 3 == 0) a[1] = gen.near(a[0]), b[1] = b[0];  // the first two products cancel
+        if (i % 5 == 0) b[2] = gen.near(b[0]);
+        const Outcome written = outcome([&] { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; });
+        const Outcome row = outcome([&] { return real_dot3(a[0], a[1], a[2], b[0], b[1], b[2]); });
+        ASSERT_EQ(row, written) << "case " << i;
+    }
+}
+
+TEST(RealRows, AnOffsetScaledGivesTheOperatorsResultsBitForBit) {
+    RowOperands gen;
+    for (int i = 0; i < 300000; ++i) {
+        const auto c = static_cast<std::int16_t>(gen.random());
+        const auto s = static_cast<std::int32_t>(static_cast<std::int16_t>(gen.random() % 2 ? gen.random() % 200 : gen.random()));
+        const Real48 v = gen.any(), z = gen.any();
+        const Outcome written = outcome([&] { return Real48(c) + Real48(s) * v * z; });
+        const Outcome row = outcome([&] { return real_offset_scaled(c, s, v, z); });
+        ASSERT_EQ(row, written) << "case " << i << ": " << c << " + " << s << " v z";
+    }
+}
+
+// Ties of both kinds: a product and a sum whose double lies on a midpoint
+// between two Real48 values, with an exact error of either sign or none.
+TEST(RealRows, MidpointsAreDecidedByTheExactResult) {
+    const Real48 one = 1, half_unit = Real48(std::ldexp(1.0, -40));
+    const Real48 above = Real48(1.0 + std::ldexp(1.0, -39));
+    struct Case {
+        Real48 a1, b1, a2, b2;
+    };
+    const Case cases[] = {
+        {one, one, half_unit, one},                                        // 1 + 2^-40: a tie, to even (down)
+        {above, one, half_unit, one},                                      // a tie to even, up
+        {one, one, half_unit, above},                                      // just above the tie: up
+        {one, one, half_unit, Real48(1.0 - std::ldexp(1.0, -40))},          // just below it: down
+        {above, above, Real48(0), one},                                    // a product near a tie
+        {-above, above, -half_unit, one},
+    };
+    for (const Case& c : cases) {
+        const Outcome written = outcome([&] { return c.a1 * c.b1 + c.a2 * c.b2 + Real48(0) * one; });
+        const Outcome row = outcome([&] { return real_dot3(c.a1, c.a2, Real48(0), c.b1, c.b2, one); });
+        EXPECT_EQ(row, written) << c.a1.to_long_double() << " " << c.a2.to_long_double();
+    }
+}
+
+TEST(RealRows, TruncationGivesTheRunTimesWholeNumber) {
+    RowOperands gen;
+    for (int i = 0; i < 200000; ++i) {
+        Real48 x = gen.any();
+        if (i % 2) x = Real48(std::ldexp(static_cast<double>(static_cast<std::int64_t>(gen.random())), -(i % 40)));
+        platform::clear_math_fault();
+        const std::int32_t want = r48_trunc(x);
+        const int want_fault = platform::consult_math_fault();
+        ASSERT_EQ(real_trunc(x), want) << x.to_long_double();
+        ASSERT_EQ(platform::consult_math_fault(), want_fault) << x.to_long_double();
     }
 }
 
