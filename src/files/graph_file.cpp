@@ -439,14 +439,19 @@ bool write_graph_file(const std::string& file_name, const GraphDocument& doc) {
 
 bool read_graph_file(const std::string& file_name, GraphDocument& doc, int max_x, int max_y, GraphReadNotes* notes) {
     platform::DosFile file;
-    if (!platform::file_open(file, file_name, platform::FileMode::read, GRAPH_RECORD_SIZE)) return false;
+    if (!platform::file_open(file, file_name, platform::FileMode::read, GRAPH_RECORD_SIZE)) {
+        if (notes != nullptr) notes->failure = platform::dos_error_text();
+        return false;
+    }
     Bytes bytes(RECORDS_READ * GRAPH_RECORD_SIZE);
     std::size_t records = 0;
     while (records < RECORDS_READ && platform::file_read_record(file, bytes.data() + records * GRAPH_RECORD_SIZE))
         ++records;
     platform::file_close(file);
     bytes.resize(records * GRAPH_RECORD_SIZE);
-    return decode_graph(bytes, doc, max_x, max_y, notes);
+    if (decode_graph(bytes, doc, max_x, max_y, notes)) return true;
+    if (notes != nullptr) notes->failure = "Not a graph file";
+    return false;
 }
 
 }  // namespace files

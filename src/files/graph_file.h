@@ -25,6 +25,7 @@ Bytes encode_graph(const document::GraphDocument& doc);
 // a file without it does.
 struct GraphReadNotes {
     bool settings_ignored = false;
+    std::string failure;  // why a read gave no graph: the host's reason, or "Not a graph file"
 };
 
 // Reads a whole file image into doc and compiles the layers' expressions.

@@ -3,6 +3,7 @@
 // through the command table with the bar hidden or restored as it needs.
 #include "shell/menu_bar.h"
 
+#include "commands/graph_commands.h"
 #include "document/graph_document.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
@@ -94,19 +95,24 @@ bool answered_yes(const std::string& answer) { return answer == "y" || answer ==
 
 void clear_whole_screen() { ui::clear_screen(); }
 
+// Reset.. and Quit first settle a changed graph: saved, dropped, or the
+// command given up.
 void reset_command() {
+    if (!commands::changes_settled()) return;
     std::string answer;
     ui::ask_box(false, answer, "Kill this graph?", "Are you sure? (y/n)", true);
     if (!answered_yes(answer)) return;
     document::reset_graph();
+    commands::mark_graph_unchanged();
     hide_menu_around(clear_whole_screen);
 }
 
 void quit_command(Cycle& cycle) {
+    cycle.leave = true;
+    if (!commands::changes_settled()) return;
     std::string answer;
     ui::ask_box(false, answer, "Quit. Are you sure?", "(y/n)", true);
     if (answered_yes(answer)) *cycle.quit_requested = true;
-    cycle.leave = true;
 }
 
 void print_command(int number, Cycle& cycle) {

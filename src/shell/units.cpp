@@ -3,6 +3,7 @@
 #include "shell/units.h"
 
 #include "commands/domain_editor.h"
+#include "commands/graph_commands.h"
 #include "commands/label_mover.h"
 #include "commands/layer_editor.h"
 #include "commands/playback.h"
@@ -101,6 +102,7 @@ void reset_picture_units() {
     commands::domain_editor_reset();
     commands::reset_recording();
     commands::reset_playback();
+    commands::graph_commands_reset();
 }
 
 void heap_error() { ui::beep(); }
@@ -130,6 +132,7 @@ void after_graphics() {
     menu.menu_shown = true;
     platform::setcolor(1);
     ui::bottom_line(document::graph.title, platform::getmaxy());
+    commands::mark_graph_unchanged();
 }
 
 }  // namespace

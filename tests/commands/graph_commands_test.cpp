@@ -88,7 +88,7 @@ TEST_F(GraphFileCommands, AFailedSaveSaysSoAndKeepsTheOldFile) {
     ASSERT_TRUE(files::write_graph_file(path("KEEP.VXF"), *old_doc));
     const Bytes old_bytes = read_all(dir / "KEEP.VXF");
     // The script ends while the message waits for a key.
-    EXPECT_FALSE(run("text KEEP\nkey Enter\n", [&] {
+    EXPECT_FALSE(run("text KEEP\nkey Enter\nkey y\n", [&] {
         platform::dos_fail_writes_after(3000);
         commands::save_graph();
     }));
@@ -168,7 +168,7 @@ TEST_F(GraphFileCommands, AnotherUsersLinkInASharedFolderIsRefused) {
     const std::string plant = "setpriv --reuid=65534 --regid=65534 --clear-groups ln -s '" + path("MINE.VXF") +
                               "' '" + (shared / "G.VXF").string() + "'";
     ASSERT_EQ(std::system(plant.c_str()), 0);
-    EXPECT_FALSE(run("text shared/G\nkey Enter\n", commands::save_graph));
+    EXPECT_FALSE(run("text shared/G\nkey Enter\nkey y\n", commands::save_graph));
     EXPECT_TRUE(test_support::screen_shows("Cannot save"));
     EXPECT_TRUE(test_support::screen_shows("link owned by another user"));
     EXPECT_TRUE(fs::is_symlink(shared / "G.VXF"));

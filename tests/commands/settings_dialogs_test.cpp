@@ -59,8 +59,10 @@ protected:
         fs::remove_all(dir);
     }
 
-    // The whole program under the script, as a user runs it.
+    // The whole program under the script, as a user runs it. The OUT of an
+    // earlier run is gone first, so that its SAVE asks no "Replace" question.
     void run(const std::string& script, const std::vector<std::string>& words = {}) {
+        fs::remove(dir / "OUT.VXF");
         platform::change_directory(dir.string());
         test_support::run_headless(script, [&] { shell::run_program(words); });
         platform::change_directory(dir.string());
@@ -211,7 +213,8 @@ TEST_F(SettingsDialogs, OptionsFormStoresColourByValueAndTheIntegrator) {
     run(loaded + "key o\nkey Enter\nkey s\ntext ~OUT\nkey Enter\n");
     EXPECT_EQ(saved().flow_integrator, document::Euler);
     EXPECT_TRUE(saved().colour_by_value);
-    run("key o\nkey e\nkey Space\nkey c\nkey Space\nkey Enter\nkey r\nkey y\n" + std::string(SAVE));
+    // The changed options make Reset.. ask "Save changes to the graph?" first: n drops them.
+    run("key o\nkey e\nkey Space\nkey c\nkey Space\nkey Enter\nkey r\nkey n\nkey y\n" + std::string(SAVE));
     EXPECT_EQ(saved().flow_integrator, document::RungeKutta) << "Reset.. gives a new graph's integrator";
     EXPECT_FALSE(saved().colour_by_value);
 }

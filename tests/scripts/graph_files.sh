@@ -26,14 +26,16 @@ clear_name=$(for i in $(seq 14); do echo "key Del"; done)
 
 title_length() { od -An -tu1 -j2 -N1 "$1" | tr -d ' '; }
 
-# GRAPH.OLD is saved as GRAPH.VXF; after Reset.. the next Save.. offers GRAPH.
+# GRAPH.OLD is saved as GRAPH.VXF; after Reset.. the next Save.. offers GRAPH,
+# and asks before it replaces the file the new graph did not come from.
 run "$lp87" "key s
 text GRAPH.OLD
 key Enter
 key r
 key y
 key s
-key Enter"
+key Enter
+key y"
 [ -f GRAPH.VXF ] || fail "GRAPH.VXF was not written"
 [ ! -e GRAPH.OLD ] || fail "GRAPH.OLD was written"
 [ "$(stat -c %s GRAPH.VXF)" -eq 3483 ] || fail "GRAPH.VXF is not 3483 bytes"

@@ -3,7 +3,8 @@
 # variables) and --version; an unknown option is one line and exit code 2;
 # without a display the two message lines, a hint how to get a window, and
 # exit code 1; in a real window under Xvfb, titled with the program's name,
-# the menu bar and the banner, a key letter answered, q then y ends with
+# the menu bar and the banner, a key letter answered, q, n (the title Esc
+# emptied is not saved) and y end with
 # exit code 0. Without Xvfb and xdotool, or when Xvfb does not start, the
 # window part is reported skipped to CTest (exit code 77), never passed.
 set -u
@@ -94,8 +95,11 @@ xdotool key t
 shows 192 100 "$BLUE" || fail "t did not open the title box"
 xdotool key Escape
 shows not 192 100 "$BLUE" || fail "Esc did not close the title box"
+# Esc emptied the title, a change: q asks to save it first; n drops it.
 xdotool key q
-shows 192 100 "$BLUE" || fail "q did not ask the Quit question"
+shows 192 100 "$BLUE" || fail "q did not ask to save the changed graph"
+xdotool key n
+shows 192 100 "$BLUE" || fail "n did not ask the Quit question"
 xdotool key y
 ended $pid || fail "still running after q, y"
 wait $pid; rc=$?

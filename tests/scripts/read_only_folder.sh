@@ -15,9 +15,10 @@ as_user=()
 [ "$(id -u)" -eq 0 ] && as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 
 # save PROGRAM FOLDER SHOT: Save.. as KEEP in FOLDER, as the test's user;
-# SHOT is the screen after it (the refusal's box, if any, then closed).
+# SHOT is the screen after it (the refusal's box, if any, then closed). The
+# file there is not the graph's own, so the save asks to replace it: y.
 save() {
-  printf 'key s\ntext KEEP\nkey Enter\nsnap %s\nkey Space\n' "$3" >"$work/script"
+  printf 'key s\ntext KEEP\nkey Enter\nkey y\nsnap %s\nkey Space\n' "$3" >"$work/script"
   chmod 644 "$work/script"
   (cd "$2" && LAYERPLOT_BACKEND=headless LAYERPLOT_SCRIPT="$work/script" \
     timeout -s KILL 60 "${as_user[@]}" "$1" >"$work/out" 2>&1)

@@ -24,6 +24,8 @@ key Space
 snap hidden.png
 key r
 snap reset.png
+key n
+snap kill.png
 key y
 snap after_reset.png
 key q
@@ -38,7 +40,7 @@ for program in "$lp48" "$lp87"; do
   [ $rc -eq 0 ] || { echo "FAILED: $(basename "$program") ended with $rc"; exit 1; }
 done
 a="$work/$(basename "$lp48")"; b="$work/$(basename "$lp87")"
-for png in start rows hover title titled drawn hidden reset after_reset quit; do
+for png in start rows hover title titled drawn hidden reset kill after_reset quit; do
   [ -s "$a/$png.png" ] || { echo "FAILED: no $png.png"; exit 1; }
   cmp -s "$a/$png.png" "$b/$png.png" || { echo "FAILED: $png.png differs"; exit 1; }
 done

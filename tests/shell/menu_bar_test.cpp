@@ -108,7 +108,7 @@ TEST(MenuBar, ArrowsWrapAroundInBothBarSizes) {
 // drawn again while nothing comes, so a script sees the editor waiting and
 // hands over its next line.
 TEST(MenuBar, WithoutAPointerTheTitleEditorTakesTheNextLines) {
-    const ProgramRun r = run("key t\nkey ~\ntext Hello\nkey Enter\nkey q\nkey y\n", {"NOMOUSE"});
+    const ProgramRun r = run("key t\nkey ~\ntext Hello\nkey Enter\nkey q\nkey n\nkey y\n", {"NOMOUSE"});
     EXPECT_FALSE(r.script_ended);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(document::graph.title, "Hello");
@@ -225,12 +225,13 @@ TEST(MenuBar, BCyclesTheBackgroundWithoutRedrawing) {
 }
 
 TEST(MenuBar, ResetAsksKillThisGraph) {
+    // The new title is a change: "Save changes to the graph?" comes first, and n drops it.
     const std::string retitle = "key t\nkey ~\ntext Mine\nkey Enter\n";
-    run(retitle + "key r\nkey n");
+    run(retitle + "key r\nkey n\nkey n");
     EXPECT_EQ(document::graph.title, "Mine");
-    run(retitle + "key r\nkey x");
+    run(retitle + "key r\nkey n\nkey x");
     EXPECT_EQ(document::graph.title, "Mine");
-    const ProgramRun r = run(retitle + "key r\nkey y");
+    const ProgramRun r = run(retitle + "key r\nkey n\nkey y");
     EXPECT_EQ(document::graph.title, "");
     EXPECT_EQ(document::graph.layer_count, 1);
     EXPECT_TRUE(bar_on_screen());
