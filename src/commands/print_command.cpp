@@ -96,7 +96,12 @@ struct PrintJob {
     bool going_on() const { return !failed && !cancelled; }
 };
 
-void show_printer_error() { ui::error_box("Printer Error", "Abandoning print job."); }
+// The box names the device (as much of its name as the line holds) and says
+// why it failed.
+void show_printer_error() {
+    ui::error_box("Printer Error: " + platform::printer_device_name().substr(0, 14), "Abandoning print job.",
+                  platform::printer_failure());
+}
 
 void draw_mark(int x) { platform::line(x, 0, x, platform::getmaxy()); }
 

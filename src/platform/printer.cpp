@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <thread>
 
@@ -35,8 +36,16 @@ struct PrinterUnit {
     std::int64_t job_start = -1;   // a printer file's length when the job began; -1 none known
     std::int64_t writes_left = -1; // the test hook: bytes that may still go out
     int deadline_ms = DEFAULT_DEADLINE_MS;
+    std::string failure;           // why the last open or send failed
 };
 PrinterUnit printer;
+
+bool failed(const std::string& why) {
+    printer.failure = why;
+    return false;
+}
+
+bool failed_errno() { return failed(std::strerror(errno)); }
 
 using Clock = std::chrono::steady_clock;
 
@@ -82,9 +91,9 @@ int open_without_blocking(const std::string& path) {
 bool open_device() {
     if (printer.device >= 0) return true;
     std::string path;
-    if (!save_target(device_path(), path)) return false;
+    if (!save_target(device_path(), path)) return failed(dos_error_text());
     printer.device = open_without_blocking(path);
-    if (printer.device < 0) return false;
+    if (printer.device < 0) return errno == ENXIO ? failed("not on line") : failed_errno();
     // A reader that goes away must fail the job, not end the program.
     if (file_length() < 0) signal(SIGPIPE, SIG_IGN);
     if (printer.in_job && printer.job_start < 0) printer.job_start = file_length();
@@ -104,11 +113,11 @@ bool send_all(const char* bytes, std::size_t count) {
             continue;
         }
         if (sent < 0 && errno == EINTR) continue;
-        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return failed_errno();
         const int left = printer.deadline_ms - ms_since(progress);
-        if (left <= 0) return false;
+        if (left <= 0) return failed("it takes nothing");
         pollfd ready{printer.device, POLLOUT, 0};
-        if (poll(&ready, 1, left) < 0 && errno != EINTR) return false;
+        if (poll(&ready, 1, left) < 0 && errno != EINTR) return failed_errno();
     }
     return true;
 }
@@ -132,7 +141,7 @@ bool printer_write(const void* bytes, std::size_t count) {
     if (printer.writes_left >= 0) {
         if (static_cast<std::int64_t>(count) > printer.writes_left) {
             printer.writes_left = 0;
-            return false;
+            return failed("off line");
         }
         printer.writes_left -= static_cast<std::int64_t>(count);
     }
@@ -142,10 +151,18 @@ bool printer_write(const void* bytes, std::size_t count) {
 
 bool printer_write(const std::string& bytes) { return printer_write(bytes.data(), bytes.size()); }
 
-bool printer_flush() { return printer.device >= 0 && send_pending(); }
+bool printer_flush() { return printer.device >= 0 ? send_pending() : failed("not open"); }
+
+std::string printer_device_name() {
+    const std::string path = device_path();
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+const std::string& printer_failure() { return printer.failure; }
 
 void printer_begin_job() {
     printer.in_job = true;
+    printer.failure.clear();
     printer.job_start = printer.device >= 0 ? file_length() : -1;
 }
 

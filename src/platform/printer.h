@@ -27,6 +27,12 @@ bool printer_write(const std::string& bytes);
 // Pushes what was sent out to the device; false on error.
 bool printer_flush();
 
+// The device's own name (its path's last part, "LPT1.PRN" by default), and
+// why the last open or send failed: the host's reason, "off line", "it
+// takes nothing" (for the deadline) or "not on line" (a pipe with no reader).
+std::string printer_device_name();
+const std::string& printer_failure();
+
 // A print job begins; it ends either way. A failed job is cut off a printer
 // file again (it keeps the length it had when the job began), and the
 // device is opened afresh by the next job.

@@ -173,6 +173,7 @@ void draw_frames(bool animating) {
     refresh_view_working();
     bool stop = false;
     frame_loop.frames_drawn = 0;
+    frame_loop.row_too_long = false;
     layers::layer_chain.gave_value.fill(false);
     if (frame_hook.begin && !frame_hook.begin(animating)) {
         stop = true;

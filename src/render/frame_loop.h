@@ -23,6 +23,7 @@ struct FrameLoopState {
     Real t_current = 0;    // t of the picture being drawn; the layers are evaluated at it
     std::int16_t current_domain = 0;  // the drawn layer's own number when it has its own domain, else 0
     bool animating = false;  // true while an animation's frames are drawn
+    bool row_too_long = false;  // a mesh row of the last draw_frames held more points than a row may
 };
 
 extern FrameLoopState frame_loop;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 
 #include "document/graph_document.h"
 #include "layers/layer_chain.h"
@@ -116,6 +117,12 @@ void mesh_cell(const MeshPoint& prev, const MeshPoint& cur, const MeshPoint& bel
     display_insert(item);
 }
 
+// A mesh row longer than a row holds stops the picture; the box says the limit.
+void tell_row_too_long() {
+    ui::error_box("Error:", "Too complicated", row_limit_text());
+    frame_loop.row_too_long = true;
+}
+
 }  // namespace
 
 Real stagger_lift(int L) {
@@ -161,7 +168,7 @@ void walk_level(Real z, int L, bool measuring, bool& stop) {
                 if (i < MAX_ROW_POINTS) {
                     ++i;
                 } else {
-                    ui::error_box("Error:", "Too complicated");
+                    tell_row_too_long();
                     stop = true;
                 }
                 if (cur.valid) platform::putpixel(cur.at.x, cur.at.y, colour_of(L, {&cur}));
@@ -194,5 +201,7 @@ void measure_surface_level(Real z, int L, bool& stop) {
     walk_level(z, L, true, stop);
     platform::host_busy(false);
 }
+
+std::string row_limit_text() { return "more than " + std::to_string(MAX_ROW_POINTS) + " points in a row"; }
 
 }  // namespace render

@@ -353,32 +353,35 @@ TEST_F(Printing, AKeyOrClickBetweenColumnsAsksWhetherToCancel) {
     }
 }
 
-// Every failing printer gives the same box, and the printer file is left
-// as it was before the job.
+// Every failing printer gives the box that names the device and says why,
+// and the printer file is left as it was before the job.
 TEST_F(Printing, APrinterThatFailsGivesTheErrorBox) {
     struct Case {
         const char* what;
         std::string device;          // empty: the test's printer file
         std::int64_t fail_after;     // bytes that get through, -1 all
+        std::string name;            // as the box's first line shows it
+        const char* cause;
     };
     const fs::path pipe = folder / "PIPE";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder_name = folder.filename().string().substr(0, 14);
     const Case cases[] = {
-        {"a folder", folder.string(), -1},
-        {"a missing folder", (folder / "none" / "LPT1.PRN").string(), -1},
-        {"a device that is full", "/dev/full", -1},
-        {"a pipe that nobody reads", pipe.string(), -1},
-        {"the reset refused", "", 0},
-        {"off line after a few columns", "", 1000},
+        {"a folder", folder.string(), -1, folder_name, "Is a directory"},
+        {"a missing folder", (folder / "none" / "LPT1.PRN").string(), -1, "LPT1.PRN", "No such file or directory"},
+        {"a device that is full", "/dev/full", -1, "full", "No space left on device"},
+        {"a pipe that nobody reads", pipe.string(), -1, "PIPE", "not on line"},
+        {"the reset refused", "", 0, "LPT1.PRN", "off line"},
+        {"off line after a few columns", "", 1000, "LPT1.PRN", "off line"},
     };
-    // The box as it looks over the same picture.
-    PrintRun reference = print_run("", VGA_MODE, scatter_pixels, [] {
-        ui::error_box("Printer Error", "Abandoning print job.");
-    });
-    ASSERT_TRUE(reference.waiting);
     for (std::uint8_t kind : {LASER, DOT_MATRIX}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(kind == LASER ? "laser: " : "dot matrix: ") + c.what);
+            // The box as it looks over the same picture.
+            const PrintRun reference = print_run("", VGA_MODE, scatter_pixels, [&] {
+                ui::error_box("Printer Error: " + c.name, "Abandoning print job.", c.cause);
+            });
+            ASSERT_TRUE(reference.waiting);
             if (!c.device.empty()) printer_env.set(c.device.c_str());
             const auto print = [&] {
                 platform::printer_fail_writes_after(c.fail_after);

@@ -76,7 +76,7 @@ TEST(BatchRun, ABoxOnTheWayIsOneLineOnStandardErrorAndTheRunGoesOn) {
     const bool drawn = shell::draw_graph_file(file, error);
     const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(drawn) << error;
-    EXPECT_EQ(out, "Error: Too complicated\n");
+    EXPECT_EQ(out, "Error: Too complicated (more than 1000 points in a row)\n");
 
     EXPECT_FALSE(shell::draw_graph_file(dir.file("no such graph.VXF"), error));
     EXPECT_NE(error.find("no such graph.VXF"), std::string::npos);

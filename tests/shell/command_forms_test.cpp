@@ -18,6 +18,7 @@
 #include "commands/recording.h"
 #include "files/animation_file.h"
 #include "files/graph_file.h"
+#include "platform/host.h"
 #include "platform/dos.h"
 #include "platform/gif_file.h"
 #include "platform/graphics.h"
@@ -348,6 +349,27 @@ struct Incomplete {
     const char* told;    // what every line on standard error starts with; nullptr: nothing
     int exit_code;
 };
+
+// An animation whose first frame has a row too long draws no frame: it says
+// so with the true reason after the box's line, and nothing is written.
+TEST(CommandForms, AnAnimationStoppedByARowTooLongSaysWhyItDrawsNoFrame) {
+    const fs::path folder = fresh_folder("row_too_long");
+    auto graph = std::make_unique<document::GraphDocument>();
+    ASSERT_TRUE(files::read_graph_file(example("WAVE").string(), *graph, 639, 479));
+    graph->domain_subdivisions[0][document::AXIS_X] = 1001;
+    graph->domain_min[0][document::AXIS_X] = -2;
+    graph->domain_step[0][document::AXIS_X] = Real(0.004);
+    graph->domain_max[0][document::AXIS_X] = Real(2);
+    ASSERT_TRUE(files::write_graph_file((folder / "GRAPH.VXF").string(), *graph));
+    const std::string input = (folder / "GRAPH.VXF").string();
+    const FormRun run = run_form({"--animate", input, (folder / "out.gif").string()});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.errors, "Error: Too complicated (more than 1000 points in a row)\n" +
+                              std::string(platform::program_name()) + ": " + input +
+                              ": the animation draws no frame (Too complicated: more than 1000 points in a row)\n");
+    EXPECT_FALSE(fs::exists(folder / "out.gif"));
+    fs::remove_all(folder);
+}
 
 TEST(CommandForms, AnIncompletePictureIsWrittenWithExitThree) {
     const Incomplete cases[] = {
