@@ -236,7 +236,10 @@ void token_step(Compilation& c) {
 
 }  // namespace
 
+// A text over the token limit is one fault, however many of its tokens did
+// not fit: the user is told once.
 void compile_expression(const std::string& text, CompiledExpr& code, int& error_position) {
+    const int told_before = expr_faults.too_complicated;
     code = CompiledExpr{};
     Compilation c;
     c.text = normalise(text);
@@ -246,6 +249,7 @@ void compile_expression(const std::string& text, CompiledExpr& code, int& error_
     while (c.pos < c.text.size() && c.error == 0) token_step(c);
     for (std::uint8_t op = pop(c); op != OpEnd; op = pop(c)) append(c, operator_token(op));
     if (code.count >= MAX_TOKENS) note_too_complicated();
+    if (expr_faults.too_complicated > told_before + 1) expr_faults.too_complicated = told_before + 1;
     int length = static_cast<int>(c.text.size());
     if (c.error == 0 && c.allowed != Allowed::AfterOperand) c.error = length + 1;
     if (c.depth != 0) c.error = length;

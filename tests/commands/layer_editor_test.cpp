@@ -127,6 +127,17 @@ TEST(LayerEditor, ASyntaxErrorReopensTheFieldWithTheCursorOnTheFault) {
     EXPECT_TRUE(shell::menu.menu_shown);
 }
 
+// A formula of 159 tokens, far over the limit, gives one box: after one key
+// the editor shows no box any more.
+TEST(LayerEditor, AFormulaOverTheTokenLimitGivesOneBox) {
+    std::string formula = "x";
+    for (int i = 0; i < 79; ++i) formula += "+x";
+    ASSERT_TRUE(run("key y\n" + to_field(9) + "text " + formula + "\nkey Enter\n"));
+    EXPECT_EQ(error_box_line(1), centred_in_box("Expression too complicated."));
+    ASSERT_TRUE(run("key y\n" + to_field(9) + "text " + formula + "\nkey Enter\nkey Space\n"));
+    EXPECT_FALSE(test_support::screen_shows("Expression too complicated.")) << "no second box";
+}
+
 TEST(LayerEditor, OperandsAndFlowValues) {
     const std::string three_layers = "key y\nkey F9\nkey F9\n";
     ASSERT_TRUE(run(three_layers + to_field(7) + "key 3\nkey Space\nkey 2\nkey Esc\n"));

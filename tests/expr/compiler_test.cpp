@@ -132,14 +132,15 @@ std::string text_of_tokens(int tokens) {
     return text;
 }
 
+// A text at or over the limit is one fault, however many tokens do not fit.
 TEST(Compiler, TokenLimitAndItsFaults) {
     struct LimitCase {
         int tokens;
         int faults;
         bool usable;
     };
-    for (LimitCase c : {LimitCase{99, 0, true}, LimitCase{100, 1, true}, LimitCase{101, 2, false},
-                        LimitCase{102, 3, false}}) {
+    for (LimitCase c : {LimitCase{99, 0, true}, LimitCase{100, 1, true}, LimitCase{101, 1, false},
+                        LimitCase{102, 1, false}, LimitCase{159, 1, false}}) {
         expr::CompiledExpr code;
         int error_position = -1;
         auto compile = [&] { expr::compile_expression(text_of_tokens(c.tokens), code, error_position); };

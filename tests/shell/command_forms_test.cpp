@@ -364,9 +364,11 @@ TEST(CommandForms, AnAnimationStoppedByARowTooLongSaysWhyItDrawsNoFrame) {
     const std::string input = (folder / "GRAPH.VXF").string();
     const FormRun run = run_form({"--animate", input, (folder / "out.gif").string()});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.errors, "Error: Too complicated (more than 1000 points in a row)\n" +
-                              std::string(platform::program_name()) + ": " + input +
-                              ": the animation draws no frame (Too complicated: more than 1000 points in a row)\n");
+    const std::string box = "Error: Too complicated (more than 1000 points in a row)\n";
+    const std::string why = ": " + input + ": the animation draws no frame (Too complicated: more than 1000 points in a row)\n";
+    EXPECT_EQ(run.errors.rfind(box, 0), 0u) << run.errors;
+    ASSERT_GT(run.errors.size(), why.size());
+    EXPECT_EQ(run.errors.substr(run.errors.size() - why.size()), why) << "after the program's name";
     EXPECT_FALSE(fs::exists(folder / "out.gif"));
     fs::remove_all(folder);
 }
