@@ -59,11 +59,12 @@ printf 'not a printout' >"$work/junk.PRN"
 ! "$viewer" "$work/junk.PRN" "$work/junk.png" 2>/dev/null || fail "printout_png took a file that is no printout"
 
 # A printer that never answers (a pipe nobody reads) fails the job within
-# the deadline with the same box as a printer that cannot be opened, and
-# the program goes on to the end of its script.
+# the deadline with a box, as a printer that cannot be opened does (each box
+# names its device and reason), and the program goes on to the end of its
+# script.
 mkfifo "$work/pipe"
 mkdir -p "$work/never" "$work/folder"
-printf 'key n\nkey Enter\nsnap box.png\nkey Enter\nkey d\n' >"$work/never/script"
+printf 'key n\nkey Enter\nsnap box.png\nkey Enter\nsnap closed.png\nkey d\n' >"$work/never/script"
 cp "$work/never/script" "$work/folder/script"
 for case in never folder; do
     device="$work/pipe"
@@ -73,5 +74,8 @@ for case in never folder; do
         timeout -s KILL 60 "$lp48" >/dev/null 2>&1) || fail "$case: the program did not go on after the print"
     [ $((SECONDS - started)) -lt 30 ] || fail "$case: the print took $((SECONDS - started)) s"
 done
-cmp -s "$work/never/box.png" "$work/folder/box.png" || fail "a printer that never answers gave another screen"
+for case in never folder; do
+    [ -s "$work/$case/box.png" ] && ! cmp -s "$work/$case/box.png" "$work/$case/closed.png" ||
+        fail "$case: no box for the failed print"
+done
 echo "same printouts from both programs; printout_png draws them; a silent printer fails the job"
