@@ -5,6 +5,7 @@
 #include "commands/fault_messages.h"
 #include "commands/graph_commands.h"
 #include "document/graph_document.h"
+#include "files/graph_text.h"
 #include "platform/graphics.h"
 #include "render/frame_loop.h"
 #include "render/view.h"
@@ -32,7 +33,9 @@ bool load_named_graph(const std::string& file_name, std::string& error) {
     const bool loaded = commands::load_graph_file(file_name, &cause);
     commands::tell_expr_faults();
     if (loaded) return true;
-    error = cause.empty() ? file_name + ": cannot load the graph (missing, unreadable or damaged)" : cause;
+    // A refused text's cause names the file and the place; a graph file's does not.
+    const bool placed = files::is_graph_text_name(file_name) && !cause.empty();
+    error = placed ? cause : file_name + ": cannot load the graph (missing, unreadable or damaged)";
     return false;
 }
 
