@@ -193,7 +193,8 @@ void draw_frames(bool animating) {
         platform::host_busy(false);
         if (!drawing) break;
         ++frame_loop.frames_drawn;
-        if (!stop && frame_hook.after_frame && !frame_hook.after_frame(animating)) stop = true;
+        const bool kept = !stop || (frame_loop.row_too_long && ui::batch_messages());
+        if (kept && frame_hook.after_frame && !frame_hook.after_frame(animating)) stop = true;
         if (animating && g.pause_between_frames && t < g.t_stop && !stop) pause_for_user();
         t = plan.counted ? g.t_start + Real(k + 1) * plan.dt : walk_next(t, plan.dt, t_ended);
         if (plan.counted && k + 1 == plan.frames - 1) t = g.t_stop;

@@ -31,8 +31,10 @@ extern FrameLoopState frame_loop;
 // What the shell attaches to every draw_frames: recording an animation file,
 // collecting frames for an image file, and the like. begin runs after the
 // set-up (false stops before the first frame and clears the screen);
-// after_frame after each frame drawn whole and not stopped (false stops the
-// frames); end at the wind-up. Null members are skipped.
+// after_frame after each frame drawn whole and not stopped, and in a batch
+// run also after the frame a too-long row cut short, which is kept as the
+// picture of Draw keeps it (false stops the frames); end at the wind-up.
+// Null members are skipped.
 struct FrameHook {
     bool (*begin)(bool animating) = nullptr;
     bool (*after_frame)(bool animating) = nullptr;

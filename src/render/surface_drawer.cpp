@@ -119,7 +119,7 @@ void mesh_cell(const MeshPoint& prev, const MeshPoint& cur, const MeshPoint& bel
 
 // A mesh row longer than a row holds stops the picture; the box says the limit.
 void tell_row_too_long() {
-    ui::error_box("Error:", "Too complicated", row_limit_text());
+    ui::error_box("Error:", "Too complicated", "more than " + std::to_string(MAX_ROW_POINTS) + " points in a row");
     frame_loop.row_too_long = true;
 }
 
@@ -201,7 +201,5 @@ void measure_surface_level(Real z, int L, bool& stop) {
     walk_level(z, L, true, stop);
     platform::host_busy(false);
 }
-
-std::string row_limit_text() { return "more than " + std::to_string(MAX_ROW_POINTS) + " points in a row"; }
 
 }  // namespace render

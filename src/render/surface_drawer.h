@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "platform/geometry.h"
 #include "platform/real.h"
@@ -13,9 +12,6 @@ namespace render {
 
 // Points in one mesh row; a longer row stops the frame with "Too complicated".
 inline constexpr int MAX_ROW_POINTS = 1000;
-
-// What a row beyond the limit is: "more than 1000 points in a row".
-std::string row_limit_text();
 
 // The z lift of layer L with "Stagger layers" on and more than one layer,
 // else 0: zmax of the current domain less (L - 1) stagger steps.

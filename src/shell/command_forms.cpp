@@ -19,7 +19,6 @@
 #include "platform/run_error.h"
 #include "platform/signals.h"
 #include "render/frame_loop.h"
-#include "render/surface_drawer.h"
 #include "render/view.h"
 #include "shell/batch.h"
 #include "shell/error_recovery.h"
@@ -256,9 +255,7 @@ bool animate_into(const CommandForm& form, platform::DosFile& out, std::string& 
         return false;
     }
     if (frames == 0) {
-        const std::string why_none = render::frame_loop.row_too_long ? "Too complicated: " + render::row_limit_text()
-                                                                      : "t start lies beyond t stop";
-        error = form.input + ": the animation draws no frame (" + why_none + ")";
+        error = form.input + ": the animation draws no frame (t start lies beyond t stop)";
         return false;
     }
     return true;

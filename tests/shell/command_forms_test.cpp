@@ -348,30 +348,8 @@ struct Incomplete {
     const char* heap;    // LAYERPLOT_HEAP, nullptr for the default
     const char* told;    // what every line on standard error starts with; nullptr: nothing
     int exit_code;
+    std::size_t frames = 21;  // of a GIF: every frame of WAVE, or the one a long row cut short
 };
-
-// An animation whose first frame has a row too long draws no frame: it says
-// so with the true reason after the box's line, and nothing is written.
-TEST(CommandForms, AnAnimationStoppedByARowTooLongSaysWhyItDrawsNoFrame) {
-    const fs::path folder = fresh_folder("row_too_long");
-    auto graph = std::make_unique<document::GraphDocument>();
-    ASSERT_TRUE(files::read_graph_file(example("WAVE").string(), *graph, 639, 479));
-    graph->domain_subdivisions[0][document::AXIS_X] = 1001;
-    graph->domain_min[0][document::AXIS_X] = -2;
-    graph->domain_step[0][document::AXIS_X] = Real(0.004);
-    graph->domain_max[0][document::AXIS_X] = Real(2);
-    ASSERT_TRUE(files::write_graph_file((folder / "GRAPH.VXF").string(), *graph));
-    const std::string input = (folder / "GRAPH.VXF").string();
-    const FormRun run = run_form({"--animate", input, (folder / "out.gif").string()});
-    EXPECT_EQ(run.exit_code, 1);
-    const std::string box = "Error: Too complicated (more than 1000 points in a row)\n";
-    const std::string why = ": " + input + ": the animation draws no frame (Too complicated: more than 1000 points in a row)\n";
-    EXPECT_EQ(run.errors.rfind(box, 0), 0u) << run.errors;
-    ASSERT_GT(run.errors.size(), why.size());
-    EXPECT_EQ(run.errors.substr(run.errors.size() - why.size()), why) << "after the program's name";
-    EXPECT_FALSE(fs::exists(folder / "out.gif"));
-    fs::remove_all(folder);
-}
 
 TEST(CommandForms, AnIncompletePictureIsWrittenWithExitThree) {
     const Incomplete cases[] = {
@@ -380,6 +358,8 @@ TEST(CommandForms, AnIncompletePictureIsWrittenWithExitThree) {
         {"a solid picture in its memory", "--render", "SOLID", 0, true, nullptr, nullptr, 0},
         {"a solid picture out of memory", "--render", "SOLID", 0, true, "100", "Error: Picture too complicated.", 3},
         {"a solid animation out of memory", "--animate", "WAVE", 0, true, "100", "Error: Picture too complicated.", 3},
+        {"an animation with a row of 1001 points", "--animate", "WAVE", 1001, false, nullptr,
+         "Error: Too complicated (more than 1000 points in a row)", 3, 1},
     };
     for (const Incomplete& c : cases) {
         SCOPED_TRACE(c.name);
@@ -415,7 +395,7 @@ TEST(CommandForms, AnIncompletePictureIsWrittenWithExitThree) {
             ASSERT_TRUE(platform::read_png_rgb(out.string(), w, h, picture, error)) << error;
         } else {
             ASSERT_TRUE(platform::read_gif_frames(out.string(), w, h, frames, delays, error)) << error;
-            EXPECT_EQ(frames.size(), 21u) << "every frame of WAVE";
+            EXPECT_EQ(frames.size(), c.frames);
             picture = frames.back();
         }
         EXPECT_GT(std::count_if(picture.begin(), picture.end(), [&](std::uint32_t p) { return p != picture[0]; }), 1000)
