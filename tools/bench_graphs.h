@@ -1,9 +1,11 @@
 // The graphs of the whole-job benchmark: the surface sin(x*y) + x^2 over
 // -2..2 with 150 points a row in a turned view, as a wire frame (MESH150),
 // drawn solid (MESH150S) and moving over 400 frames (MESHRUN, long enough to
-// be interrupted). Shared by tools/make_bench_graphs.cpp and bench/.
+// be interrupted); and the same wire and solid with 300 and 1000 points a
+// row. Shared by tools/make_bench_graphs.cpp and bench/.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "example_graphs.h"
@@ -16,12 +18,17 @@ struct BenchGraph {
     bool solid;
     const char* z_text;
     int frames;
+    int points = 150;  // a row
 };
 
 inline constexpr BenchGraph BENCH_GRAPHS[] = {
     {"MESH150", false, "sin(x*y)+x^2", 0},
     {"MESH150S", true, "sin(x*y)+x^2", 0},
     {"MESHRUN", false, "sin(x*y-t)+x^2", 400},
+    {"MESH300", false, "sin(x*y)+x^2", 0, 300},
+    {"MESH300S", true, "sin(x*y)+x^2", 0, 300},
+    {"MESH1000", false, "sin(x*y)+x^2", 0, 1000},
+    {"MESH1000S", true, "sin(x*y)+x^2", 0, 1000},
 };
 
 // Leaves the graph in document::graph, with points a row (the pictures test
@@ -44,9 +51,16 @@ inline void build_bench_graph(const BenchGraph& g, int points = 150) {
     graph.final_zoom = graph.view_zoom;
 }
 
-// The file of g in folder; false when it could not be written.
+// The file of g in folder; false when it could not be written. Graphs of
+// more points than 150 a row end x and y where a step of three decimals
+// (what the file keeps) walks exactly that many points from -2.
 inline bool write_bench_graph(const BenchGraph& g, const std::string& folder) {
-    build_bench_graph(g);
+    build_bench_graph(g, g.points);
+    if (g.points != 150) {
+        const double step = std::round(4000.0 / (g.points - 1)) / 1000;
+        for (int axis : {document::AXIS_X, document::AXIS_Y})
+            detail::set_axis(0, axis, -2, -2 + step * (g.points - 1), g.points);
+    }
     return files::write_graph_file(folder + "/" + files::graph_file_name(g.name), document::graph);
 }
 

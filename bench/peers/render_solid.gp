@@ -1,9 +1,10 @@
 # The same surface drawn solid, far to near (pm3d depth order), as a 640 x 480 PNG.
-# usage: gnuplot -e "out='FILE.png'" render_solid.gp
+# usage: gnuplot -e "out='FILE.png'; n=POINTS" render_solid.gp (n 150 when not given)
 set terminal png size 640,480
 set output out
-set samples 150, 150
-set isosamples 150, 150
+if (!exists("n")) n = 150
+set samples n, n
+set isosamples n, n
 set xrange [-2:2]
 set yrange [-2:2]
 set view 53, 37

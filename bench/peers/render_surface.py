@@ -1,6 +1,6 @@
-# The surface sin(x*y) + x^2 over -2..2, 150 x 150 points, drawn by matplotlib
+# The surface sin(x*y) + x^2 over -2..2, n x n points, drawn by matplotlib
 # (Agg) as a 640 x 480 PNG: a wire frame, or solid.
-# usage: python3 render_surface.py wire|solid FILE.png
+# usage: python3 render_surface.py wire|solid FILE.png [POINTS] (150 when not given)
 import sys
 
 import matplotlib
@@ -10,7 +10,8 @@ import matplotlib.pyplot as plt
 import numpy as np
 
 kind, out = sys.argv[1], sys.argv[2]
-x, y = np.meshgrid(np.linspace(-2, 2, 150), np.linspace(-2, 2, 150))
+n = int(sys.argv[3]) if len(sys.argv) > 3 else 150
+x, y = np.meshgrid(np.linspace(-2, 2, n), np.linspace(-2, 2, n))
 z = np.sin(x * y) + x ** 2
 figure = plt.figure(figsize=(6.4, 4.8), dpi=100)
 axes = figure.add_subplot(projection="3d")
