@@ -125,7 +125,7 @@ void get_final_view() {
     g.view_matrix = g.final_view;
     g.view_zoom = g.final_zoom;
     render::refresh_view_working();
-    view_control();
+    final_view_control();
     g.final_view = g.view_matrix;
     g.final_zoom = g.view_zoom;
     render::restore_views();

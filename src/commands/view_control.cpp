@@ -1,11 +1,14 @@
 // The view control: lays out the indicator square and the pad, draws the
-// buttons and their symbols, and turns, zooms or reverts the view on keys
-// and clicks until the user leaves; the screen under the panel is kept.
+// buttons and their symbols, and turns, zooms or reverts the view on keys,
+// clicks, drags and the wheel until the user leaves, with the picture drawn
+// anew in each new view while the panel stays over it.
 #include "commands/view_control.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "commands/live_view.h"
+#include "commands/view_drag.h"
 #include "document/graph_document.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"
@@ -34,6 +37,9 @@ constexpr PadKey PAD_KEYS[10] = {
     {ui::SCAN_HOME, 4}, {ui::SCAN_UP, 5},    {ui::SCAN_PGUP, 0},
 };
 constexpr std::uint16_t SCAN_MAIN_ROW_5 = 6;
+// The standard view: keypad 0 (Ins) or the main-row 0, and the strip under the pad.
+constexpr std::uint16_t SCAN_MAIN_ROW_0 = 11;
+constexpr const char* STANDARD_LABEL = "0: oblique";
 
 int step_of(std::uint16_t scan) {
     for (const PadKey& key : PAD_KEYS)
@@ -45,8 +51,10 @@ bool is_pad_key(std::uint16_t scan) {
     if (scan == 0) return false;
     for (const PadKey& key : PAD_KEYS)
         if (key.scan == scan) return true;
-    return scan == SCAN_MAIN_ROW_5;
+    return scan == SCAN_MAIN_ROW_5 || scan == SCAN_MAIN_ROW_0 || scan == ui::SCAN_INS;
 }
+
+bool inside(const PadRect& r, int x, int y) { return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom; }
 
 // ---- Symbols ----------------------------------------------------------------
 
@@ -174,15 +182,35 @@ void draw_symbol(int n, const PadRect& r) {
 // than on the stack so that a reset can always give the block back.
 ui::SavedArea under_panel;
 
-struct Opening {
-    std::int16_t kept_cx = 0, kept_cy = 0;
+// Get final view: the screen as it was when the panel opened, put back when
+// the final view's live pictures are over.
+ui::SavedArea screen_at_opening;
+
+// What one opening of the panel keeps.
+struct Session {
+    std::int16_t kept_cx = 0, kept_cy = 0;  // the indicator centre outside the panel
+    bool final_view = false;               // turning the final view of "Get final view"
+    bool redrawn = false;                  // live pictures replaced the screen under the panel
 };
+Session session;
+
+// The lowest row the panel covers: the square, or the standard view's strip below the pad.
+int panel_bottom_row() { return std::max<int>(view_control_state.square.bottom, view_control_state.standard_label.bottom); }
 
 void keep_screen() {
     const PadRect& sq = view_control_state.square;
     ui::release_area(under_panel);
-    under_panel = ui::save_area(sq.left, sq.top, view_control_state.panel.right, sq.bottom);
-    if (under_panel.image == nullptr) ui::beep();
+    under_panel = ui::save_area(sq.left, sq.top, view_control_state.panel.right, panel_bottom_row());
+}
+
+// The strip under the pad that names the standard view's key; a click on it
+// gives that view too.
+void draw_standard_label() {
+    const PadRect& r = view_control_state.standard_label;
+    platform::setfillstyle(platform::SOLID_FILL, platform::getmaxcolor());
+    platform::bar(r.left, r.top, r.right, r.bottom);
+    platform::setcolor(0);
+    platform::outtextxy(r.left + 4, r.top + 2, STANDARD_LABEL);
 }
 
 void draw_pad() {
@@ -196,47 +224,136 @@ void draw_pad() {
         platform::bar3d(r.left, r.top, r.right, r.bottom, 0, false);
         draw_symbol(n, r);
     }
+    draw_standard_label();
 }
 
-void open_square(Opening& o) {
+// The square filled, the viewport its inside, the indicator centred in it.
+void open_square() {
     const PadRect& sq = view_control_state.square;
     platform::setfillstyle(platform::SOLID_FILL, render::view.indicator_background);
     platform::setcolor(1);
     platform::bar3d(sq.left, sq.top, sq.right, sq.bottom, 0, false);
     platform::setviewport(sq.left + 1, sq.top + 1, sq.right - 1, sq.bottom - 1, platform::CLIP_ON);
-    o.kept_cx = render::view.indicator_cx;
-    o.kept_cy = render::view.indicator_cy;
     render::view.indicator_cx = static_cast<std::int16_t>((sq.right - sq.left) / 2);
     render::view.indicator_cy = static_cast<std::int16_t>((sq.bottom - sq.top) / 2);
 }
 
-void close_panel(Opening& o) {
+// The panel over a new live picture: the picture under it kept anew, then
+// the pad and the square with the indicator in the new view.
+void panel_over_picture() {
+    ui::hide_pointer();
+    keep_screen();
+    draw_pad();
+    open_square();
+    render::draw_view_indicator(document::graph.view_matrix, 1);
+    ui::show_pointer();
+}
+
+LiveTarget panel_target() { return {panel_over_picture, !session.final_view}; }
+
+// The view changed: the picture under the panel follows it.
+void view_changed() {
+    session.redrawn = true;
+    ui::hide_pointer();
+    live_view_changed(panel_target());
+    ui::show_pointer();
+}
+
+// Closing after live pictures: the graph's view leaves its full picture on
+// the screen; the final view puts back the screen it covered.
+void close_after_pictures() {
+    if (session.final_view) {
+        ui::release_area(under_panel);
+        if (!ui::restore_or_clear(screen_at_opening)) view_control_state.screen_cleared = true;
+        return;
+    }
+    if (live_view.picture_current && under_panel.image != nullptr) {
+        ui::restore_area(under_panel);
+        return;
+    }
+    // No copy, or the picture under the panel is not finished: drawn whole.
+    ui::release_area(under_panel);
+    live_view.picture_current = false;
+    live_view_finish({nullptr, true});
+}
+
+void close_panel() {
     ui::full_viewport();
     ui::hide_pointer();
-    if (!ui::restore_or_clear(under_panel)) view_control_state.screen_cleared = true;
-    render::view.indicator_cx = o.kept_cx;
-    render::view.indicator_cy = o.kept_cy;
+    render::view.indicator_cx = session.kept_cx;
+    render::view.indicator_cy = session.kept_cy;
+    if (session.redrawn)
+        close_after_pictures();
+    else if (!ui::restore_or_clear(under_panel))
+        view_control_state.screen_cleared = true;
+    ui::release_area(screen_at_opening);
+    ui::full_viewport();
     ui::show_pointer();
+}
+
+// z up, x and y toward the viewer, 30 degrees above the x-y plane: the rows
+// are the screen's right, up and toward-the-viewer directions in graph space.
+void standard_view(Matrix3& m) {
+    const Real quarter = real_arctan(Real(1));  // 45 degrees
+    const Real c45 = real_cos(quarter), s45 = real_sin(quarter);
+    const Real elevation = quarter * Real(2) / Real(3);  // 30 degrees
+    const Real ce = real_cos(elevation), se = real_sin(elevation);
+    const Real rows[3][3] = {
+        {-s45, c45, Real(0)},
+        {-(se * c45), -(se * s45), ce},
+        {ce * c45, ce * s45, se},
+    };
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c) m.at(r, c) = rows[r - 1][c - 1];
 }
 
 // One pass of the loop: the key the user gave (pointer first), or none. A
 // click is not overwritten by a key typed while the button was held; that
 // key waits for the next pass.
+// A press on the pad, the square or the strip; the pointer reads in screen
+// pixels, the buttons are laid out the same way.
+bool on_panel(int x, int y) {
+    const ViewControlState& s = view_control_state;
+    return inside(s.square, x, y) || inside(s.panel, x, y) || inside(s.standard_label, x, y);
+}
+
+// A press: a button's key, the standard view from the strip, Enter for the
+// rest of the panel or a click on the picture; a drag on the picture turns
+// the view and gives no key.
+void pointer_input(std::uint8_t& ch, std::uint16_t& scan) {
+    ui::read_pointer();
+    const int x = ui::pointer.pointer_x, y = ui::pointer.pointer_y;
+    if (!on_panel(x, y)) {
+        if (drag_view(panel_target()))
+            session.redrawn = true;
+        else
+            ch = ui::CHAR_ENTER;
+        return;
+    }
+    if (int n = pad_button_at(x, y); n != 0)
+        scan = pad_button_scan(n);
+    else if (inside(view_control_state.standard_label, x, y))
+        scan = SCAN_MAIN_ROW_0;
+    else
+        ch = ui::CHAR_ENTER;
+    ui::wait_buttons_up();
+}
+
 void next_input(std::uint8_t& ch, std::uint16_t& scan) {
     ch = 0;
     scan = 0;
     if (ui::pointer.pointer_present && ui::pointer_button_down()) {
-        ui::read_pointer();
-        // the pointer reads in screen pixels; buttons are laid out the same way
-        int n = pad_button_at(ui::pointer.pointer_x, ui::pointer.pointer_y);
-        if (n != 0)
-            scan = pad_button_scan(n);
-        else
-            ch = ui::CHAR_ENTER;
-        ui::wait_buttons_up();
+        pointer_input(ch, scan);
         return;
     }
-    ui::await_input();
+    if (int notches = ui::take_wheel(); notches != 0) {
+        zoom_by_wheel(notches);
+        view_changed();
+        return;
+    }
+    live_view_pause(panel_target());
+    // Keys typed ahead of the pictures are taken before the panel waits again.
+    if (!ui::key_pressed()) ui::await_input();
     if (ui::key_pressed()) ui::read_key(ch, scan);
 }
 
@@ -244,6 +361,8 @@ void next_input(std::uint8_t& ch, std::uint16_t& scan) {
 
 void view_control_reset() {
     ui::release_area(under_panel);
+    ui::release_area(screen_at_opening);
+    session = Session{};
     view_control_state = ViewControlState{};
 }
 
@@ -264,6 +383,8 @@ void pad_layout() {
     s.panel.right = static_cast<std::int16_t>(s.panel.left + 3 * s.spacing + 4);
     s.panel.top = s.square.top;
     s.panel.bottom = static_cast<std::int16_t>(s.panel.top + (3 * s.spacing) / s.button_divisor + 4);
+    s.standard_label = {s.panel.left, static_cast<std::int16_t>(s.panel.bottom + 1), s.panel.right,
+                        static_cast<std::int16_t>(s.panel.bottom + 12)};
 }
 
 PadRect pad_button(int n) {
@@ -296,6 +417,9 @@ bool pad_key_action(std::uint16_t scan) {
         g.view_zoom = g.view_zoom * Real(0.8);
     } else if (scan == ui::SCAN_PGDN) {
         g.view_zoom = g.view_zoom / Real(0.8);
+    } else if (scan == SCAN_MAIN_ROW_0 || scan == ui::SCAN_INS) {
+        standard_view(g.view_matrix);
+        render::refresh_view_working();
     } else {  // keypad 5 or the main-row 5
         g.view_matrix = render::view.revert_view;
         g.view_zoom = render::view.revert_zoom;
@@ -304,15 +428,25 @@ bool pad_key_action(std::uint16_t scan) {
     return true;
 }
 
-void view_control() {
+namespace {
+
+void run_panel(bool final_view) {
     view_control_state.screen_cleared = false;
+    session = Session{};
+    session.final_view = final_view;
+    session.kept_cx = render::view.indicator_cx;
+    session.kept_cy = render::view.indicator_cy;
+    live_view_begin();
     ui::full_viewport();
     pad_layout();
-    Opening o;
     ui::hide_pointer();
+    // The final view's pictures cover the dialog; the screen is put back after them.
+    ui::release_area(screen_at_opening);
+    if (final_view) screen_at_opening = ui::save_area(0, 0, platform::getmaxx(), platform::getmaxy());
     keep_screen();
+    if (under_panel.image == nullptr) ui::beep();
     draw_pad();
-    open_square(o);
+    open_square();
     render::draw_view_indicator(document::graph.view_matrix, 1);
     ui::show_pointer();
     std::uint8_t ch = 0;
@@ -323,9 +457,16 @@ void view_control() {
             render::draw_view_indicator(document::graph.view_matrix, render::view.indicator_background);
             pad_key_action(scan);
             render::draw_view_indicator(document::graph.view_matrix, 1);
+            view_changed();
         }
     } while (ch != ui::CHAR_ENTER && ch != ui::CHAR_ESC);
-    close_panel(o);
+    close_panel();
 }
+
+}  // namespace
+
+void view_control() { run_panel(false); }
+
+void final_view_control() { run_panel(true); }
 
 }  // namespace commands

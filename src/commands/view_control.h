@@ -18,6 +18,7 @@ struct ViewControlState {
     std::int16_t spacing = 40;         // e = d div 3 + d
     PadRect square;                    // the indicator square, screen pixels
     PadRect panel;                     // the pad
+    PadRect standard_label;            // the strip under the pad naming the standard view's key
     bool screen_cleared = false;       // the screen under the panel could not be kept and was cleared
 };
 
@@ -39,11 +40,19 @@ int pad_button_at(int x, int y);
 std::uint16_t pad_button_scan(int n);
 
 // Applies the action of a pad key to the view; false (and nothing changes)
-// for a scan code that is not one of the pad's.
+// for a scan code that is not one of the pad's. Besides the nine buttons'
+// keys and both fives, the main-row 0 and Ins (keypad 0) set the standard
+// oblique view: z up, x and y toward the viewer, 30 degrees above the x-y plane.
 bool pad_key_action(std::uint16_t scan);
 
-// The modal panel: runs until Enter, Esc or a click beside the buttons and
-// leaves the view as the user turned it; puts back what it covered.
+// The modal panel of "View..": runs until Enter, Esc or a click beside the
+// buttons and leaves the view as the user turned it. Every change of the
+// view draws the picture anew under the panel; on leaving, the picture in
+// the new view stays (a cut-short one is finished first).
 void view_control();
+
+// The panel of "Get final view": the same, on the view in force, with the
+// pictures of the view it turns; on leaving, the screen it covered is put back.
+void final_view_control();
 
 }  // namespace commands

@@ -18,7 +18,7 @@ namespace platform {
 
 namespace {
 
-enum class Step { key, text, move, down, up, click, wait, snap };
+enum class Step { key, text, move, down, up, click, wheel, wait, snap };
 
 struct ScriptLine {
     Step step = Step::key;
@@ -26,6 +26,7 @@ struct ScriptLine {
     std::vector<KeyPress> keys;
     int x = 0, y = 0;
     int ms = 0;
+    int notches = 0;
     std::string file;
 };
 
@@ -104,6 +105,10 @@ bool read_ms(std::istringstream& in, const std::string&, ScriptLine& out) {
     return parse_number(in, out.ms) && out.ms >= 0 && nothing_more(in);
 }
 
+bool read_notches(std::istringstream& in, const std::string&, ScriptLine& out) {
+    return parse_number(in, out.notches) && out.notches != 0 && nothing_more(in);
+}
+
 bool read_file(std::istringstream& in, const std::string&, ScriptLine& out) {
     return static_cast<bool>(in >> out.file) && nothing_more(in);
 }
@@ -116,13 +121,14 @@ struct Command {
     const char* complaint;  // what is wrong when read fails
 };
 
-constexpr std::array<Command, 8> COMMANDS = {{
+constexpr std::array<Command, 9> COMMANDS = {{
     {"key", Step::key, true, read_key_word, "unknown key"},
     {"text", Step::text, false, read_text, ""},
     {"move", Step::move, false, read_point, "needs X Y"},
     {"down", Step::down, false, read_nothing, "takes nothing more"},
     {"up", Step::up, false, read_nothing, "takes nothing more"},
     {"click", Step::click, true, read_point, "needs X Y"},
+    {"wheel", Step::wheel, false, read_notches, "needs a number of notches other than 0"},
     {"wait", Step::wait, false, read_ms, "needs milliseconds"},
     {"snap", Step::snap, false, read_file, "needs one file name"},
 }};
@@ -268,6 +274,7 @@ struct HeadlessBackend final : HostBackend {
                 mouse_feed_buttons(1);
                 release_due = true;
                 return true;
+            case Step::wheel: mouse_feed_wheel(line.notches); return true;
             case Step::wait: clock += static_cast<std::uint64_t>(line.ms); return false;
             case Step::snap: snap(line.file); return false;
         }

@@ -330,6 +330,9 @@ bool SdlBackend::handle(const SDL_Event& event) {
             feed_position(event.button.x, event.button.y);
             mouse_feed_release(button_bit(event.button.button));
             return true;
+        case SDL_MOUSEWHEEL:
+            mouse_feed_wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
+            return true;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 request_close();

@@ -27,6 +27,7 @@ struct MouseUnit {
     int buttons = 0;
     int unseen_presses = 0;    // pressed since the last read
     int pending_releases = 0;  // released before their press was read
+    int wheel_notches = 0;     // turned since the last mouse_take_wheel
     MouseCursor cursor{0, 0, 0, 0, DEFAULT_ARROW, false, 0};
 };
 MouseUnit mouse;
@@ -116,6 +117,17 @@ void mouse_feed_press(int button_bit) {
 void mouse_feed_release(int button_bit) {
     if ((mouse.unseen_presses & button_bit) != 0) mouse.pending_releases |= button_bit;
     else mouse.buttons &= ~button_bit;
+}
+
+void mouse_feed_wheel(int notches) {
+    if (!mouse.absent) mouse.wheel_notches += notches;
+}
+
+int mouse_take_wheel() {
+    host_poll(false);
+    const int notches = mouse.wheel_notches;
+    mouse.wheel_notches = 0;
+    return notches;
 }
 
 const MouseCursor& mouse_cursor() { return mouse.cursor; }

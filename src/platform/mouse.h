@@ -48,6 +48,12 @@ void mouse_feed_buttons(int buttons);
 void mouse_feed_press(int button_bit);
 void mouse_feed_release(int button_bit);
 
+// The wheel, beyond the driver's model: the backends add notches turned
+// (positive away from the user); mouse_take_wheel gives the notches turned
+// since it was last called and starts the count over.
+void mouse_feed_wheel(int notches);
+int mouse_take_wheel();
+
 // What the backend needs to draw the cursor: where (screen pixels) and how.
 struct MouseCursor {
     int x_px = 0, y_px = 0;

@@ -213,4 +213,19 @@ void draw_frames(bool animating) {
     frame_loop.animating = false;
 }
 
+void draw_preview(int mesh_thin) {
+    // Solid mode is set aside for this one picture; the guard puts it back
+    // even when a run-time error unwinds through the drawing.
+    struct PutBack {
+        bool solid = document::graph.solid;
+        ~PutBack() {
+            document::graph.solid = solid;
+            frame_loop.mesh_thin = 1;
+        }
+    } put_back;
+    document::graph.solid = false;
+    frame_loop.mesh_thin = mesh_thin < 1 ? 1 : mesh_thin;
+    draw_frames(false);
+}
+
 }  // namespace render

@@ -24,6 +24,7 @@ struct FrameLoopState {
     std::int16_t current_domain = 0;  // the drawn layer's own number when it has its own domain, else 0
     bool animating = false;  // true while an animation's frames are drawn
     bool row_too_long = false;  // a mesh row of the last draw_frames held more points than a row may
+    int mesh_thin = 1;          // surfaces take every mesh_thin-th grid line (a preview's thinned mesh)
 };
 
 extern FrameLoopState frame_loop;
@@ -50,5 +51,10 @@ void frame_loop_reset();
 // t_start to t_stop. The view and zoom are the same afterwards as before; a
 // key or a click stops between drawing steps.
 void draw_frames(bool animating);
+
+// The picture of "Draw" as a quick preview while the view turns: the wire
+// frame of every layer (no display list even in solid mode) and surfaces on
+// every mesh_thin-th grid line. The graph's settings are as before afterwards.
+void draw_preview(int mesh_thin);
 
 }  // namespace render

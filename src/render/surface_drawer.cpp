@@ -42,12 +42,19 @@ struct Grid {
     bool single_x, single_y;
 };
 
+// A preview's thinned mesh walks every mesh_thin-th grid line.
 Grid grid_of(int d) {
     const auto& g = document::graph;
     using document::AXIS_X;
     using document::AXIS_Y;
-    return {g.domain_min[d][AXIS_X], g.domain_max[d][AXIS_X], g.domain_step[d][AXIS_X],
-            g.domain_min[d][AXIS_Y], g.domain_max[d][AXIS_Y], g.domain_step[d][AXIS_Y],
+    const Real thin = Real(frame_loop.mesh_thin);
+    Real xstep = g.domain_step[d][AXIS_X], ystep = g.domain_step[d][AXIS_Y];
+    if (frame_loop.mesh_thin > 1) {
+        xstep = xstep * thin;
+        ystep = ystep * thin;
+    }
+    return {g.domain_min[d][AXIS_X], g.domain_max[d][AXIS_X], xstep,
+            g.domain_min[d][AXIS_Y], g.domain_max[d][AXIS_Y], ystep,
             g.domain_subdivisions[d][AXIS_X] == 1, g.domain_subdivisions[d][AXIS_Y] == 1};
 }
 

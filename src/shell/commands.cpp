@@ -15,6 +15,7 @@
 #include "commands/settings_dialogs.h"
 #include "commands/title_editor.h"
 #include "commands/view_control.h"
+#include "commands/view_drag.h"
 #include "document/graph_document.h"
 #include "files/animation_file.h"
 #include "files/file_chooser.h"
@@ -120,6 +121,34 @@ int label_under_pointer() { return commands::label_at_pointer(); }
 void drag_label_of(int layer) { commands::drag_label(layer); }
 
 void move_labels_with_keys() { commands::move_labels_by_keys(); }
+
+namespace {
+
+constexpr commands::LiveTarget AT_MENU = {nullptr, true};
+
+void view_is_final_view() {
+    document::graph.final_view = document::graph.view_matrix;
+    document::graph.final_zoom = document::graph.view_zoom;
+}
+
+}  // namespace
+
+bool turn_view_by_drag() {
+    commands::live_view_begin();
+    if (!commands::drag_view(AT_MENU)) return false;
+    view_is_final_view();
+    return true;
+}
+
+void zoom_view_by_wheel(int notches) {
+    commands::live_view_begin();
+    commands::zoom_by_wheel(notches);
+    commands::live_view_changed(AT_MENU);
+    commands::live_view_finish(AT_MENU);
+    view_is_final_view();
+}
+
+void set_menu_backdrop(void (*backdrop)()) { commands::set_live_backdrop(backdrop); }
 
 void save_whole_screen() { files::save_screen(); }
 

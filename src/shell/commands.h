@@ -44,6 +44,15 @@ void print_picture();       // the printer output after the redraw
 int label_under_pointer();  // the layer whose label holds the pointer, or 0
 void drag_label_of(int layer);
 void move_labels_with_keys();
+// A press on the picture: follows it and, when it became a drag, the view
+// turned with live pictures and is taken as the final view, as View.. does.
+// False for a click (the button is up).
+bool turn_view_by_drag();
+// The wheel zooms the view by notches, with a live picture; the view is
+// taken as the final view.
+void zoom_view_by_wheel(int notches);
+// What comes back over every live picture at the menu: the bar.
+void set_menu_backdrop(void (*backdrop)());
 void save_whole_screen();     // the screen copy around the editors
 void restore_whole_screen();
 void clear_form();            // the dialog forms start with their first field

@@ -191,6 +191,13 @@ void make_current(int row) {
     ui::show_pointer();
 }
 
+// The pointer lies on the shown bar (on a row or its frame).
+bool on_menu_bar() {
+    const int x = ui::pointer.pointer_x, y = ui::pointer.pointer_y;
+    return menu.menu_shown && x >= menu.left - 1 && x <= menu.left + menu.width + 1 && y >= menu.top &&
+           y <= menu.top + menu.height;
+}
+
 // Follows the pointer; true when a click on a row asks to run it.
 bool follow_pointer() {
     ui::read_pointer();
@@ -209,7 +216,7 @@ bool follow_pointer() {
     const int label = label_under_pointer();
     if (label != 0) {
         drag_label_of(label);
-    } else {
+    } else if (on_menu_bar() || !turn_view_by_drag()) {
         ui::wait_buttons_up();
         toggle_menu();
     }
@@ -277,6 +284,7 @@ void cycle_pass(Cycle& cycle) {
     bool enter = false;
     if (ui::pointer.pointer_present) enter = follow_pointer();
     if (!enter) ui::await_input();
+    if (int notches = ui::take_wheel(); notches != 0) zoom_view_by_wheel(notches);
     if (take_key()) enter = true;
     if (platform::close_requested()) {
         quit_command(cycle);
@@ -354,7 +362,17 @@ void toggle_menu() {
     ui::show_pointer();
 }
 
+namespace {
+
+// The bar back over a live picture drawn at the menu or under the view panel.
+void menu_over_picture() {
+    if (menu.menu_shown) show_menu();
+}
+
+}  // namespace
+
 void main_loop(bool& quit_requested) {
+    set_menu_backdrop(menu_over_picture);
     menu.printing = false;
     ui::full_viewport();
     menu.current_row = 1;

@@ -9,6 +9,7 @@
 #include "commands/playback.h"
 #include "commands/point_picker.h"
 #include "commands/recording.h"
+#include "commands/live_view.h"
 #include "commands/view_control.h"
 #include "document/graph_document.h"
 #include "expr/algebra.h"
@@ -96,6 +97,7 @@ void reset_picture_units() {
     files::reset_screen_copy();
     files::reset_gif_export();
     commands::view_control_reset();
+    commands::live_view_reset();
     commands::pick_reset();
     commands::label_mover_reset();
     commands::layer_editor_reset();

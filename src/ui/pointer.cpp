@@ -145,6 +145,10 @@ void read_key(std::uint8_t& character, std::uint16_t& scan) {
 // idle to a script.
 void key_or_click(bool& flag) {
     if (batch_messages() || !platform::stop_check_due()) return;
+    if (pointer.stop_keeps_input) {
+        if (platform::key_waiting()) flag = true;
+        return;
+    }
     bool key_waiting = false;
     if (pointer.pointer_present) {
         if (pointer_button_down()) flag = true;
@@ -158,6 +162,10 @@ void key_or_click(bool& flag) {
     read_key(character, scan);
     flag = true;
 }
+
+void set_stop_keeps_input(bool keep) { pointer.stop_keeps_input = keep; }
+
+int take_wheel() { return pointer.pointer_present ? platform::mouse_take_wheel() : 0; }
 
 void beep() {
     platform::sound(440);

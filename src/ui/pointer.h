@@ -22,6 +22,7 @@ struct PointerState {
     std::uint16_t pointer_buttons = 0;
     std::uint16_t pointer_x = 0;  // screen pixels (halved from the driver's 640 in class 0)
     std::uint16_t pointer_y = 0;
+    bool stop_keeps_input = false;  // key_or_click stops on a waiting key and leaves it waiting
 };
 
 extern PointerState pointer;
@@ -69,6 +70,15 @@ void read_key(std::uint8_t& character, std::uint16_t& scan);
 // in the window it looks at most about once a millisecond. A batch run is
 // never interrupted.
 void key_or_click(bool& flag);
+
+// A picture that a newer key makes stale stops on that key without taking
+// it, so typed-ahead keys are not lost; buttons do not stop it at all (a
+// drag holds one down the whole time). Restores the usual stop at false.
+void set_stop_keeps_input(bool keep);
+
+// Wheel notches turned since the last call (positive away from the user);
+// 0 without a pointer.
+int take_wheel();
 
 // 440 Hz for 300 ms.
 void beep();

@@ -12,6 +12,7 @@
 #include "platform/heap.h"
 #include "platform/host.h"
 #include "platform/mouse.h"
+#include "render/frame_loop.h"
 #include "render/view.h"
 #include "support/headless_run.h"
 #include "ui/pointer.h"
@@ -132,10 +133,41 @@ TEST(ViewControlKeys, BothFivesRevertAndOtherKeysDoNothing) {
         EXPECT_EQ(max_difference(render::view.view_working, render::view.revert_view), 0);
         EXPECT_NEAR(real_to_ld(g.view_zoom), 1.5, 1e-12);
     }
-    for (std::uint16_t other : {0, 1, 15, 28, 57, 82, 83}) {
+    for (std::uint16_t other : {0, 1, 15, 28, 57, 83}) {
         EXPECT_FALSE(commands::pad_key_action(other)) << other;
         EXPECT_NEAR(real_to_ld(g.view_zoom), 1.5, 1e-12);
     }
+}
+
+// The standard view: z drawn upward, x toward the viewer's lower left and y
+// toward the lower right, the viewer 30 degrees above the x-y plane.
+TEST(ViewControlKeys, ZeroAndInsSetTheStandardObliqueView) {
+    open_mode(platform::VGA, platform::VGAHi);
+    auto& g = document::graph;
+    const double h = std::sqrt(0.5), c30 = std::sqrt(3.0) / 2;
+    const double rows[3][3] = {{-h, h, 0}, {-0.5 * h, -0.5 * h, c30}, {c30 * h, c30 * h, 0.5}};
+    for (std::uint16_t zero : {std::uint16_t(11), ui::SCAN_INS}) {
+        render::mat_rotation(g.view_matrix, Real(0.9), 1, 2, 1);
+        g.view_zoom = 2;
+        EXPECT_TRUE(commands::pad_key_action(zero));
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 3; ++c) {
+                EXPECT_NEAR(real_to_ld(g.view_matrix.at(r, c)), rows[r - 1][c - 1], 1e-9) << zero << " " << r << c;
+                EXPECT_EQ(g.view_matrix.at(r, c), render::view.view_working.at(r, c));
+            }
+        EXPECT_EQ(real_to_ld(g.view_zoom), 2) << "the zoom stays";
+    }
+    // the unit z axis is drawn straight up, x to the left and y to the right of it
+    Vec3 z{0, 0, 1}, x{1, 0, 0}, y{0, 1, 0};
+    render::view_apply(z);
+    render::view_apply(x);
+    render::view_apply(y);
+    EXPECT_NEAR(real_to_ld(z.x), 0, 1e-9);
+    EXPECT_GT(real_to_ld(z.y), 0.8);
+    EXPECT_LT(real_to_ld(x.x), 0);
+    EXPECT_GT(real_to_ld(y.x), 0);
+    EXPECT_GT(real_to_ld(x.z), 0) << "x comes toward the viewer";
+    EXPECT_GT(real_to_ld(y.z), 0) << "y comes toward the viewer";
 }
 
 namespace {
@@ -144,11 +176,13 @@ struct PanelRun {
     Matrix3 start, view;
     long double zoom = 0;
     bool screen_kept = false, screen_blank = false, cleared = false;
+    bool screen_as_drawn = false;  // the screen is the picture a Draw gives in the view left
 };
 
 // Opens the panel over a patterned VGA screen with a turned view and a
 // revert view of its own, and runs the script; keys left after the panel
-// closes are read and dropped.
+// closes are read and dropped. Then draws the picture of the view left, to
+// compare with the screen the panel left.
 PanelRun run_panel(const std::string& script, std::int64_t heap_budget = -1) {
     PanelRun run;
     test_support::run_headless(script, [&] {
@@ -170,6 +204,8 @@ PanelRun run_panel(const std::string& script, std::int64_t heap_budget = -1) {
         run.screen_kept = after == before;
         run.screen_blank = std::all_of(after.begin(), after.end(), [](std::uint8_t c) { return c == 0; });
         run.cleared = commands::view_control_state.screen_cleared;
+        render::draw_frames(false);
+        run.screen_as_drawn = after == render_test::screen_now();
         render_test::drain_keys();
     });
     return run;
@@ -183,6 +219,7 @@ TEST(ViewControlPanel, KeysAndClicksTurnZoomAndRevert) {
         const char* script;
         Expect view;
         long double zoom;
+        bool changed = true;  // the panel changed the view: the picture follows it
     };
     // Button centres on VGA: 7 8 9 at y 139, 4 5 6 at y 179, 1 2 3 at y 219; columns at x 491, 531, 571.
     const Case cases[] = {
@@ -198,9 +235,9 @@ TEST(ViewControlPanel, KeysAndClicksTurnZoomAndRevert) {
         {"click 531 139\nclick 531 179\nkey Enter\n", Revert, 0.75L},
         {"click 491 179\nkey Enter\n", Turned, 1.25L},
         // a click beside the buttons closes the panel like Enter
-        {"click 511 139\nkey PgUp\n", Start, 1.25L},
-        {"click 531 241\nkey PgUp\n", Start, 1.25L},
-        {"click 100 100\nkey PgUp\n", Start, 1.25L},
+        {"click 511 139\nkey PgUp\n", Start, 1.25L, false},
+        {"click 531 241\nkey PgUp\n", Start, 1.25L, false},
+        {"click 100 100\nkey PgUp\n", Start, 1.25L, false},
     };
     for (const Case& c : cases) {
         PanelRun run = run_panel(c.script);
@@ -210,17 +247,25 @@ TEST(ViewControlPanel, KeysAndClicksTurnZoomAndRevert) {
         else
             EXPECT_LT(max_difference(run.view, want), 1e-9L) << c.script;
         EXPECT_NEAR(run.zoom, c.zoom, 1e-9L) << c.script;
-        EXPECT_TRUE(run.screen_kept) << c.script;
+        // a panel that changed nothing puts the screen back; one that changed
+        // the view leaves the picture of that view
+        EXPECT_EQ(run.screen_kept, !c.changed) << c.script;
+        EXPECT_EQ(run.screen_as_drawn, c.changed) << c.script;
         EXPECT_FALSE(run.cleared) << c.script;
     }
 }
 
-TEST(ViewControlPanel, WithoutMemoryForTheCopyTheScreenIsCleared) {
-    PanelRun run = run_panel("key PgUp\nkey Enter\n", 0);
-    EXPECT_NEAR(run.zoom, 1.25L * 0.8L, 1e-9L);
+TEST(ViewControlPanel, WithoutMemoryForTheCopyTheScreenIsClearedOrDrawnAnew) {
+    PanelRun run = run_panel("key Enter\n", 0);
+    EXPECT_NEAR(run.zoom, 1.25L, 1e-9L);
     EXPECT_TRUE(run.cleared);
     EXPECT_TRUE(run.screen_blank);
     EXPECT_TRUE(ui::screen.menu_redraw_needed);
+    // a view changed has its picture drawn, which needs no copy
+    run = run_panel("key PgUp\nkey Enter\n", 0);
+    EXPECT_NEAR(run.zoom, 1.25L * 0.8L, 1e-9L);
+    EXPECT_FALSE(run.cleared);
+    EXPECT_TRUE(run.screen_as_drawn);
 }
 
 // "View.." through the real program: the menu key, the panel, and the view
@@ -254,22 +299,25 @@ TEST(ViewCommand, PanelFromTheMenuSetsTheFinalView) {
     }
 }
 
-TEST(ViewCommand, TheScreenOutsideThePanelIsKept) {
-    // the start-up screen (title, bar) stays as it was, and the next Draw
-    // shows the view the panel left
+TEST(ViewCommand, AfterThePanelTheScreenIsThePictureADrawGives) {
+    // a panel left at once keeps the start-up screen (title, bar)
     auto start = render_test::run_program("");
-    auto after = render_test::run_program("key v\nkey Home\nkey PgUp\nkey End\nkey PgDn\nkey Enter\n");
-    EXPECT_TRUE(render_test::same_outside_menu(start, after));
+    auto unchanged = render_test::run_program("key v\nkey Enter\n");
+    EXPECT_TRUE(render_test::same_outside_menu(start, unchanged));
     auto drawn = render_test::run_program("key d\n");
     ASSERT_GT(std::count_if(drawn.begin(), drawn.end(), [](std::uint8_t c) { return c != 0; }), 1000);
-    auto turned = render_test::run_program("key v\nkey Right\nkey Enter\nkey d\n");
+    // the turned view is on the screen when the panel closes, no D needed
+    auto turned = render_test::run_program("key v\nkey Right\nkey Enter\n");
     EXPECT_FALSE(render_test::same_outside_menu(drawn, turned));
-    auto back = render_test::run_program("key v\nkey Right\nkey Left\nkey Enter\nkey d\n");
+    auto turned_drawn = render_test::run_program("key v\nkey Right\nkey Enter\nkey d\n");
+    EXPECT_TRUE(render_test::same_outside_menu(turned, turned_drawn));
+    auto back = render_test::run_program("key v\nkey Right\nkey Left\nkey Esc\n");
     EXPECT_TRUE(render_test::same_outside_menu(drawn, back));
-    // over a drawn picture: the panel opens, takes the keys and puts the picture back
+    // over a drawn picture: the same
     auto over = render_test::run_program("key d\nkey v\nkey Home\nkey PgUp\nkey End\nkey Enter\n");
     EXPECT_NEAR(real_to_ld(document::graph.view_zoom), 0.8L, 1e-9L);
-    EXPECT_TRUE(render_test::same_outside_menu(drawn, over));
+    auto over_drawn = render_test::run_program("key d\nkey v\nkey Home\nkey PgUp\nkey End\nkey Enter\nkey d\n");
+    EXPECT_TRUE(render_test::same_outside_menu(over, over_drawn));
 }
 
 TEST(ViewControlPanel, SymbolsInsideEveryButtonInEveryClass) {

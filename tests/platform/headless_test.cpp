@@ -147,6 +147,19 @@ TEST(Headless, ClickHoldsTheButtonUntilTheNextWait) {
         EXPECT_EQ((std::vector<int>{seen[i].x, seen[i].y, seen[i].buttons}), expected[i]) << i;
 }
 
+TEST(Headless, WheelTurnsWhenTheProgramWaits) {
+    std::vector<int> seen;
+    test_support::run_headless("wheel 3\nwheel -1  # toward the user\n", [&] {
+        for (;;) {
+            platform::host_await_input();
+            seen.push_back(platform::mouse_take_wheel());
+        }
+    });
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0], 3);
+    EXPECT_EQ(seen[1], -1);
+}
+
 TEST(Headless, WaitPassesVirtualTime) {
     std::uint64_t before = 0, after = 0;
     test_support::run_headless("key a\nwait 1500\nkey b\n", [&] {
@@ -208,6 +221,9 @@ TEST(Headless, BadLinesAreReportedWithTheirNumber) {
                    Case{"click 3\n", "script line 1: needs X Y"}, Case{"wait -5\n", "script line 1: needs milliseconds"},
                    Case{"snap\n", "script line 1: needs one file name"},
                    Case{"move! 1 2\n", "script line 1: only key! and click! may be urgent"},
+                   Case{"wheel\n", "script line 1: needs a number of notches other than 0"},
+                   Case{"wheel 0\n", "script line 1: needs a number of notches other than 0"},
+                   Case{"wheel 2 3\n", "script line 1: needs a number of notches other than 0"},
                    Case{"jump\n", "script line 1: unknown command jump"}}) {
         std::string error;
         EXPECT_FALSE(platform::headless_start(c.script, error)) << c.script;

@@ -62,6 +62,20 @@ TEST_F(Mouse, ReportsPositionAndButtons) {
     EXPECT_EQ(s.y, 0);
 }
 
+TEST_F(Mouse, WheelNotchesAddUpUntilTaken) {
+    platform::mouse_reset();
+    EXPECT_EQ(platform::mouse_take_wheel(), 0);
+    platform::mouse_feed_wheel(2);
+    platform::mouse_feed_wheel(-3);
+    platform::mouse_feed_wheel(4);
+    EXPECT_EQ(platform::mouse_take_wheel(), 3);
+    EXPECT_EQ(platform::mouse_take_wheel(), 0) << "taking starts the count over";
+    platform::mouse_set_absent(true);
+    platform::mouse_feed_wheel(5);
+    EXPECT_EQ(platform::mouse_take_wheel(), 0) << "no mouse, no wheel";
+    platform::mouse_set_absent(false);
+}
+
 TEST_F(Mouse, NarrowModeWorksInA640WideSpace) {
     platform::mouse_set_screen(320, 200);
     platform::mouse_reset();

@@ -90,6 +90,57 @@ TEST_F(FrameLoop, StaggerStepSpreadsTheCommonZRange) {
     }
 }
 
+std::vector<std::uint8_t> page_now() {
+    const platform::Framebuffer& fb = platform::framebuffer();
+    return fb.pages[fb.active_page];
+}
+
+// A turned view, so that solid cells cover one another.
+void turn_the_view() {
+    render::mat_rotation(document::graph.view_matrix, Real(0.7), 2, 3, 1);
+    render::refresh_view_working();
+}
+
+TEST_F(FrameLoop, APreviewOfASolidGraphIsItsWireFrame) {
+    auto& g = document::graph;
+    turn_the_view();
+    g.solid = false;
+    render::draw_frames(false);
+    const auto wire = page_now();
+    g.solid = true;
+    render::draw_frames(false);
+    const auto solid = page_now();
+    ASSERT_NE(wire, solid) << "the cells must show in the solid picture";
+    render::draw_preview(1);
+    EXPECT_EQ(page_now(), wire);
+    EXPECT_TRUE(g.solid) << "the setting comes back after the preview";
+}
+
+TEST_F(FrameLoop, AThinnedPreviewWalksEveryKthGridLine) {
+    auto& g = document::graph;
+    turn_the_view();
+    for (int thin : {2, 3, 5}) {
+        render::draw_preview(thin);
+        const auto thinned = page_now();
+        EXPECT_EQ(render::frame_loop.mesh_thin, 1) << thin;
+        // the same picture as the graph whose grid steps are k times as long
+        const Real xstep = g.domain_step[0][1], ystep = g.domain_step[0][2];
+        g.domain_step[0][1] = xstep * Real(thin);
+        g.domain_step[0][2] = ystep * Real(thin);
+        render::draw_frames(false);
+        EXPECT_EQ(page_now(), thinned) << thin;
+        g.domain_step[0][1] = xstep;
+        g.domain_step[0][2] = ystep;
+        render::draw_frames(false);
+        EXPECT_NE(page_now(), thinned) << thin;
+    }
+    render::draw_preview(0);
+    render::draw_frames(false);
+    const auto full = page_now();
+    render::draw_preview(0);
+    EXPECT_EQ(page_now(), full) << "a thinning below 1 draws every line";
+}
+
 }  // namespace
 
 #include "platform/sound.h"
