@@ -1,12 +1,15 @@
 // The 150 x 150 graph in a real window beside the same work headless: a
 // view turn (one step of the view pad) and the redraw, and Animate of the
-// wire frame at the frame limit. The window cases need a display (run them
+// wire frame at the frame limit, and a drag that turns the view with live
+// pictures, wire and solid. The window cases need a display (run them
 // under Xvfb: bench/peers/window_redraw.sh); without one they are skipped.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "../tools/bench_graphs.h"
+#include "commands/live_view.h"
+#include "commands/view_drag.h"
 #include "document/graph_document.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
@@ -85,5 +88,35 @@ void BM_AnimateWire(benchmark::State& state) {
     close_graph();
 }
 BENCHMARK(BM_AnimateWire)->ArgName("window")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// A drag over the picture: 30 pointer motions of 4 pixels, each turning the
+// view and drawing one live picture (the solid graph's wire preview,
+// thinned when the graph is slower than a frame), then the full picture when
+// the button comes up. The items a second are the frames a second of the drag.
+void BM_DragTurn(benchmark::State& state) {
+    const auto screen = static_cast<Screen>(state.range(0));
+    if (!open_graph(state, screen, state.range(1) != 0, 0)) return;
+    constexpr int MOTIONS = 30;
+    const commands::LiveTarget target = {nullptr, false};
+    commands::live_view_reset();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        commands::live_view_begin();
+        for (int k = 0; k < MOTIONS; ++k) {
+            commands::turn_by_drag(4, k % 2);
+            commands::live_view_changed(target);
+        }
+        commands::live_view_finish(target);
+        frames += MOTIONS;
+    }
+    state.SetItemsProcessed(frames);
+    state.counters["thin"] = commands::live_view.mesh_thin;
+    close_graph();
+}
+BENCHMARK(BM_DragTurn)
+    ->ArgNames({"window", "solid"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -19,7 +19,7 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 unset LAYERPLOT_BACKEND
 for flavour in 48 87; do
-  "$build/bench$flavour" --benchmark_filter='TurnAndRedraw|AnimateWire' \
+  "$build/bench$flavour" --benchmark_filter='TurnAndRedraw|AnimateWire|DragTurn' \
     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$work/bench$flavour.json" 2>/dev/null
 done
@@ -37,4 +37,10 @@ for path, name in zip(sys.argv[1:], ("layerplot", "layerplot87")):
         print(f"{name} turn and redraw {kind}: window {win:.1f} ms, headless {head:.1f} ms, window / headless {win / head:.2f}")
     fps = runs["BM_AnimateWire/window:1/iterations:3/real_time"]["items_per_second"]
     print(f"{name} Animate wire in the window: {fps:.1f} frames a second")
+    for solid in (0, 1):
+        kind = "solid" if solid else "wire"
+        head = runs[f"BM_DragTurn/window:0/solid:{solid}/real_time"]
+        win = runs[f"BM_DragTurn/window:1/solid:{solid}/real_time"]
+        print(f"{name} drag over the {kind} graph: window {win['items_per_second']:.1f} frames a second "
+              f"(preview every {int(win['thin'])}. line), headless {head['items_per_second']:.1f}")
 PY
