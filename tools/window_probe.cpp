@@ -87,7 +87,7 @@ void press_close_button() {
     if (const platform::SdlLibrary* sdl = platform::sdl_library(error)) sdl->PushEvent(&event);
 }
 
-// Reports keys and completed clicks until q, or for at most 30 seconds.
+// Reports keys, completed clicks and wheel notches until q, or for at most 30 seconds.
 void echo_input() {
     std::uint64_t start = platform::clock_ms();
     int buttons = 0;
@@ -95,6 +95,7 @@ void echo_input() {
         platform::MouseState m = platform::mouse_read();
         if (buttons != 0 && m.buttons == 0) std::printf("click %d %d\n", m.x, m.y);
         buttons = m.buttons;
+        if (int notches = platform::mouse_take_wheel(); notches != 0) std::printf("wheel %d\n", notches);
         platform::host_await_input();
         if (platform::key_waiting()) {
             platform::KeyPress key = platform::read_key_pair();

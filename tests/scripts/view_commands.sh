@@ -2,7 +2,8 @@
 # View.. and sHift.. in both programs, run headless from scripts: turning
 # and zooming the view and then reverting it draws the same picture as
 # before, turning it draws another one, and a shift there and back again
-# changes nothing while a shift moves the picture.
+# changes nothing while a shift moves the picture; the view turned live by a
+# drag, the wheel and View.. is the picture D draws.
 set -u
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -57,6 +58,26 @@ key Enter
 key d
 snap shifted.png
 SCRIPT
+    # the view turned live: a drag, the wheel and View.. leave the picture D
+    # draws (the bar hidden before, as its marked row is another)
+    run "$program" dragged <<'SCRIPT'
+move 100 400
+down
+move 160 380
+move 200 300
+up
+wheel 1
+key v
+key Ins
+key Right
+key Esc
+key Space
+snap dragged.png
+key d
+snap dragged_drawn.png
+SCRIPT
+    cmp -s dragged.png dragged_drawn.png || { echo "$program: the live view is not the picture D draws"; exit 1; }
+    cmp -s plain.png dragged.png && { echo "$program: the drag did not turn the picture"; exit 1; }
     cmp -s plain.png there_and_back.png || { echo "$program: reverting the view changed the picture"; exit 1; }
     cmp -s plain.png shifted_back.png || { echo "$program: shifting there and back changed the picture"; exit 1; }
     cmp -s plain.png turned.png && { echo "$program: the turned view drew the same picture"; exit 1; }

@@ -2,7 +2,8 @@
 # A real SDL window under Xvfb: the probe draws and shows its window, then
 # xdotool types keys and clicks into it, and the probe must read them back
 # as the program would (character, scan code; click position in driver
-# coordinates) and show a 4:3 picture with the cursor drawn from its masks.
+# coordinates; wheel notches) and show a 4:3 picture with the cursor drawn
+# from its masks.
 # Once in the 640 x 480 mode and once in the 320 x 200 mode. Then the WAVE
 # example animates in the window: one picture shown for each frame, only
 # when the frame is finished. Without a working Xvfb the test reports itself
@@ -52,7 +53,10 @@ round() {
   xdotool mousemove --window "$wid" "$2" "$3" click 1
   # The picture is checked once the click has been read, the close request
   # once the picture has been reported.
-  wrote '^click' && xdotool key p
+  # The wheel away from the user (button 4) and toward the user (button 5).
+  wrote '^click' && xdotool click 4
+  wrote '^wheel 1' && xdotool click 5
+  wrote '^wheel -1' && xdotool key p
   wrote '^picture' && xdotool key c
   wrote '^close requested' && xdotool key q
   for _ in $(seq 100); do kill -0 $probe_pid 2>/dev/null || break; sleep 0.1; done
@@ -78,6 +82,8 @@ key 113 16"
 
 round vga 150 120 "$keys
 click 150 120
+wheel 1
+wheel -1
 key 112 25
 picture 640x480 bar 00AA00 tip 00AA00 below FFFFFF beside 000000
 $closing" || exit 1
@@ -85,6 +91,8 @@ $closing" || exit 1
 # 320 x 200 is shown at twice its width; the driver reports x in 640 columns.
 round cga 300 240 "$keys
 click 300 100
+wheel 1
+wheel -1
 key 112 25
 picture 640x480 bar AA00AA tip AA00AA below FFFFFF beside 000000
 $closing" || exit 1
