@@ -63,6 +63,10 @@ void draw_full(const LiveTarget& target) {
     Stopwatch watch;
     const bool whole = live_picture(target, true, 1);
     if (whole && !document::graph.solid) live_view.wire_ms = watch.elapsed();
+    if (whole && document::graph.solid) {
+        live_view.solid_ms = watch.elapsed();
+        live_view.solid_measured = true;
+    }
     live_view.picture_current = whole;
     live_view.full_due = !whole;
 }
@@ -88,7 +92,8 @@ void live_view_begin() {
 void live_view_changed(const LiveTarget& target) {
     live_view.changed_ms = platform::clock_ms();
     const int thin = preview_thin(live_view.wire_ms);
-    if (thin == 1 && !document::graph.solid) {
+    const bool solid_quick = live_view.solid_measured && live_view.solid_ms <= LIVE_FRAME_MS;
+    if (thin == 1 && (!document::graph.solid || solid_quick)) {
         draw_full(target);
         return;
     }

@@ -26,6 +26,8 @@ struct LiveViewState {
     bool full_due = false;         // the screen holds a preview or a cut-short picture
     std::uint64_t changed_ms = 0;  // the clock when the view last changed
     std::uint64_t wire_ms = 0;     // what the whole wire frame of the graph takes, as last measured
+    std::uint64_t solid_ms = 0;    // what the last whole solid picture took
+    bool solid_measured = false;   // solid_ms holds a measure
     int mesh_thin = 1;             // the thinning of the last preview
     void (*backdrop)() = nullptr;  // set by the shell: the menu bar back over a new picture
 };
@@ -43,8 +45,9 @@ void set_live_backdrop(void (*backdrop)());
 int preview_thin(std::uint64_t wire_ms);
 
 // The view changed: the preview now (the full picture when that is as quick:
-// a wire graph drawn unthinned), then the overlay. A key that comes while it
-// draws cuts it short and stays waiting.
+// a wire graph drawn unthinned, a solid one whose last picture took no
+// longer than a frame), then the overlay. A key that comes while it draws
+// cuts it short and stays waiting.
 void live_view_changed(const LiveTarget& target);
 
 // The full picture when a preview is on the screen and the view has not

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/ui_fixture.h"
 #include "document/graph_document.h"
 #include "files/animation_file.h"
 #include "files/graph_file.h"
@@ -151,6 +152,21 @@ TEST_F(SettingsDialogs, GetFinalViewTurnsTheFinalViewAndLeavesTheView) {
         }
     EXPECT_NEAR(real_to_ld(g.final_zoom), 0.8, 0.001);
     EXPECT_EQ(g.view_zoom, 1);
+}
+
+// The final view is drawn while it turns, over the dialog; closing the
+// panel puts the dialog back as it was.
+TEST_F(SettingsDialogs, GetFinalViewDrawsTheFinalViewAndPutsTheDialogBack) {
+    const std::string open = "key i\nkey Down\nkey Down\nkey Down\nkey g\n";
+    run(open);
+    const auto dialog = test_support::visual_page();
+    run(open + "key Space\nkey Left\n");
+    const auto turning = test_support::visual_page();
+    run(open + "key Space\nkey Left\nkey Left\nkey Enter\n");
+    const auto after = test_support::visual_page();
+    // the picture of the final view shows outside the panel (the menu bar's left)
+    EXPECT_FALSE(render_test::same_outside_menu(dialog, turning, 0, 0, 0, 0, 170, 479));
+    EXPECT_EQ(after, dialog);
 }
 
 TEST_F(SettingsDialogs, TheBarComesBackWhenTheViewControlClearedTheScreen) {
