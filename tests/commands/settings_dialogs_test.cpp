@@ -154,6 +154,22 @@ TEST_F(SettingsDialogs, GetFinalViewTurnsTheFinalViewAndLeavesTheView) {
     EXPECT_EQ(g.view_zoom, 1);
 }
 
+// The view turned by a drag and the wheel is the graph's: Save.. writes it
+// (as the final view too, as View.. leaves it).
+TEST_F(SettingsDialogs, SaveWritesTheViewTurnedByADragAndTheWheel) {
+    run("move 100 400\ndown\nmove 180 400\nup\nwheel 1\n" + std::string(SAVE));
+    const document::GraphDocument g = saved();
+    const double a = 80 * M_PI / 360, c = std::cos(a), s = std::sin(a);
+    const double turned[3][3] = {{c, 0, s}, {0, 1, 0}, {-s, 0, c}};
+    for (int r = 1; r <= 3; ++r)
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_NEAR(real_to_ld(g.view_matrix.at(r, k)), turned[r - 1][k - 1], 0.001) << r << k;
+            EXPECT_NEAR(real_to_ld(g.final_view.at(r, k)), turned[r - 1][k - 1], 0.001) << r << k;
+        }
+    EXPECT_NEAR(real_to_ld(g.view_zoom), 1.25, 0.001);
+    EXPECT_NEAR(real_to_ld(g.final_zoom), 1.25, 0.001);
+}
+
 // The final view is drawn while it turns, over the dialog; closing the
 // panel puts the dialog back as it was.
 TEST_F(SettingsDialogs, GetFinalViewDrawsTheFinalViewAndPutsTheDialogBack) {
