@@ -41,12 +41,19 @@ CASES
     # The sanitizers reserve more address space than any such limit allows.
     if ASAN_OPTIONS=help=1 "$program" --version 2>&1 | grep -q AddressSanitizer; then continue; fi
     # From too little to load at all up to enough: every run is refused by
-    # the loader (127), ends with 203 and one line, or runs to its end.
+    # the loader (127), ends with 203 and one line, or runs to its end. Below
+    # the first limit the loader answers at all, it may itself fall over
+    # (a segmentation fault with nothing written, before the program runs);
+    # how far up that reaches follows the size of the program.
     seen_203=0
-    for kib in $(seq 3000 100 16000); do
+    loader_answered=0
+    for kib in $(seq 2500 100 16000); do
         (ulimit -v "$kib"; LAYERPLOT_BACKEND=headless LAYERPLOT_SCRIPT=script.txt exec "$program") >out.txt 2>err.txt
         status=$?
+        [ $status -ne 139 ] && loader_answered=1
         case $status in
+            139) [ $loader_answered -eq 0 ] && [ ! -s err.txt ] ||
+                     fail "$name under $kib KiB ended with $status: $(head -c 400 err.txt)" ;;
             127|0) ;;
             203) seen_203=1
                  [ "$(cat err.txt)" = "$name: not enough memory to start (run-time error 203)" ] ||
