@@ -38,8 +38,8 @@ const Real GUARD = Real(GUARD_PX);
 const Real PICTURE_NUDGE = Real(1.0 / 1024);
 
 // The pixel of one axis, or the old value when the guard is reached.
-std::int16_t guarded(Real pixel, std::int16_t old) {
-    if (platform::picture_device_active()) pixel = pixel + PICTURE_NUDGE;
+std::int16_t guarded(Real pixel, std::int16_t old, bool picture) {
+    if (picture) pixel = pixel + PICTURE_NUDGE;
     if (real_abs(pixel) < GUARD) return static_cast<std::int16_t>(real_trunc(pixel));
     return old;
 }
@@ -108,12 +108,15 @@ void view_apply(Vec3& v) { mat_apply(view.view_working, v); }
 
 void project_to_screen(const Vec3& v, ScreenPoint& p) {
     const auto& g = document::graph;
-    auto cx = static_cast<std::int16_t>(view.screen_cx + platform::picture_dx(g.shift_x));
-    auto cy = static_cast<std::int16_t>(view.screen_cy + platform::picture_dy(g.shift_y));
+    const bool picture = platform::picture_device_active();
+    const int shift_x = picture ? platform::picture_dx(g.shift_x) : g.shift_x;
+    const int shift_y = picture ? platform::picture_dy(g.shift_y) : g.shift_y;
+    auto cx = static_cast<std::int16_t>(view.screen_cx + shift_x);
+    auto cy = static_cast<std::int16_t>(view.screen_cy + shift_y);
     const Real x = real_offset_scaled(cx, view.pixels_per_unit_x, v.x, g.view_zoom);
     const Real y = real_offset_scaled(cy, -static_cast<std::int32_t>(view.pixels_per_unit_y), v.y, g.view_zoom);
-    p.x = guarded(x, p.x);
-    p.y = guarded(y, p.y);
+    p.x = guarded(x, p.x, picture);
+    p.y = guarded(y, p.y, picture);
 }
 
 void turn_and_project(Vec3 v, ScreenPoint& p, Real& depth) {
