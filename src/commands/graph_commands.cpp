@@ -171,4 +171,21 @@ void load_graph(bool& opened) {
     opened = true;
 }
 
+bool write_graph_copy(const std::string& path, std::string& name) {
+    const std::string& last = files::file_chooser.last_file_name;
+    name = files::graph_file_name(last.empty() ? "GRAPH" : last);
+    return files::write_graph_file(path, document::graph);
+}
+
+void open_graph_file(const std::string& path, bool& opened) {
+    opened = load_graph_file(path);
+    tell_expr_faults();
+    if (!opened) {
+        ui::error_box("Error:", "Cannot Load File.");
+        return;
+    }
+    const std::string name = path.substr(path.rfind('/') + 1);
+    files::file_chooser.last_file_name = name.substr(0, name.find('.'));
+}
+
 }  // namespace commands

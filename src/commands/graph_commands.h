@@ -60,4 +60,12 @@ void save_graph();
 // it. opened is true when a file was chosen and read into the document.
 void load_graph(bool& opened);
 
+// The page's "download graph" (browser build): the graph written to path as
+// Save.. writes it, and the name Save.. would offer for it.
+bool write_graph_copy(const std::string& path, std::string& name);
+
+// Opens a graph file given by its path (a file the page was handed): loads
+// it as Load.. does, or says "Cannot Load File."; Save.. then offers its name.
+void open_graph_file(const std::string& path, bool& opened);
+
 }  // namespace commands

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host.h"
+
 namespace platform {
 
 namespace {
@@ -471,6 +473,7 @@ bool file_close(DosFile& file) {
     if (!flushed && !written) fail_errno();
     bool closed = std::fclose(f) == 0;
     if (flushed && !closed) fail_errno();
+    host_files_changed();
     return flushed && closed;
 }
 
@@ -546,6 +549,7 @@ int drive_of(const std::string&) { return 0; }
 
 bool file_rename(const std::string& from, const std::string& to) {
     if (std::rename(resolve_name(from).c_str(), resolve_name(to).c_str()) != 0) return fail_errno();
+    host_files_changed();
     return true;
 }
 

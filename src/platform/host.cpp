@@ -32,6 +32,8 @@ struct HostState {
     void (*poll_hook)() = nullptr;
     int stop_checks_skipped = 0;  // since the clock was last read for a stop check
     std::uint64_t last_stop_check_ms = 0;
+    GraphWriter graph_writer = nullptr;
+    std::string open_request;  // empty: none
 };
 
 // A stop check reads the clock only every few calls: a loop that checks at
@@ -67,6 +69,15 @@ HostBackend& current_backend() {
 BackendKind current_backend_kind() {
     current_backend();
     return host.kind;
+}
+
+// The window: an SDL2 window natively, the page's canvas in a browser.
+HostBackend& window_backend() {
+#if defined(__EMSCRIPTEN__)
+    return web_backend();
+#else
+    return sdl_backend();
+#endif
 }
 
 }  // namespace
@@ -136,10 +147,15 @@ HostSettings environment_settings() {
 }
 
 bool host_start(std::string& error) {
+#if defined(__EMSCRIPTEN__)
+    // The browser's file system starts with a umask of 0777, which would
+    // give every new file mode 0.
+    umask(022);
+#endif
     HostSettings s = environment_settings();
     host.kind = s.backend;
     if (s.backend == BackendKind::sdl) {
-        host.backend = &sdl_backend();
+        host.backend = &window_backend();
         return true;
     }
     std::string script;
@@ -247,6 +263,25 @@ bool close_requested() {
     bool requested = host.close_requested;
     host.close_requested = false;
     return requested;
+}
+
+void set_graph_writer(GraphWriter writer) { host.graph_writer = writer; }
+
+bool write_graph_for_page(const std::string& path, std::string& name) {
+    return host.graph_writer != nullptr && host.graph_writer(path, name);
+}
+
+void host_request_open(const std::string& path) { host.open_request = path; }
+
+bool take_open_request(std::string& path) {
+    if (host.open_request.empty()) return false;
+    path = host.open_request;
+    host.open_request.clear();
+    return true;
+}
+
+void host_files_changed() {
+    if (host.backend != nullptr) host.backend->files_changed();
 }
 
 void set_exit_handler(void (*handler)()) { host.exit_handler = handler; }

@@ -127,6 +127,21 @@ const char* program_name();
 // The directory current when the process started.
 const std::string& start_directory();
 
+// The browser page's buttons: the shell says how the current graph is
+// written (to path, with the name it is saved under) for "download graph".
+using GraphWriter = bool (*)(const std::string& path, std::string& name);
+void set_graph_writer(GraphWriter writer);
+
+// A graph file the page put in the file system for the program to open
+// (its "open" button, a file dropped on the canvas): the page's backend
+// asks, the menu takes it (false when none waits) and opens it.
+void host_request_open(const std::string& path);
+bool take_open_request(std::string& path);
+
+// A file was closed or renamed into place: the browser page then keeps its
+// folder in the browser's storage. Nothing happens natively.
+void host_files_changed();
+
 // Back to no backend chosen and no exit handler (tests, start-up). The
 // script end handler stays: it says how this process ends, not how one run went.
 void host_unit_reset();

@@ -1,5 +1,5 @@
-// The small interface between the host and its two backends (SDL2 window,
-// headless script). Only the platform's host files include it.
+// The small interface between the host and its backends (SDL2 window,
+// the browser page's canvas, headless script). Only the platform's host files include it.
 #pragma once
 
 #include <cstdint>
@@ -30,9 +30,13 @@ struct HostBackend {
     virtual void warp(int x_px, int y_px) = 0;
     // Pictures put on the screen since start; none without a window.
     virtual std::uint64_t pictures_shown() { return 0; }
+    // A file was closed or renamed into place (the page stores its folder).
+    virtual void files_changed() {}
 };
 
 HostBackend& sdl_backend();
+// The browser build's window: the page's canvas (host_web.cpp).
+HostBackend& web_backend();
 
 // Host services the backends and the sound unit call.
 void host_tone(int hz);
@@ -41,6 +45,9 @@ void request_close();
 void host_warp_pointer(int x_px, int y_px);
 bool host_is_busy();
 bool host_holds_pictures();
+// The page's "download graph" (browser build): the current graph written to
+// path through the shell's writer; false without one or when it fails.
+bool write_graph_for_page(const std::string& path, std::string& name);
 
 // The headless backend, starting over with a script; nullptr (with the
 // reason) when a script line is not understood.

@@ -19,6 +19,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/sdl_library.h"
+#include "platform/shown_picture.h"
 
 namespace platform {
 
@@ -104,7 +105,6 @@ struct SdlBackend final : HostBackend {
     bool dirty() const;
     void feed_position(int window_x, int window_y);
     void fit_picture();
-    void compose();
     bool handle(const SDL_Event& event);
     bool drain();
     void key_down(SDL_Keycode sym, Uint16 mod);
@@ -241,31 +241,8 @@ bool SdlBackend::dirty() const {
     return expose || framebuffer().generation != shown_generation || mouse_cursor().generation != shown_cursor;
 }
 
-// The visual page through the palette, with the cursor's screen mask ANDed
-// and its cursor mask XORed in, as the driver draws it.
-void SdlBackend::compose() {
-    const Framebuffer& fb = framebuffer();
-    const std::vector<std::uint8_t>& page = fb.pages[fb.visual_page & 1];
-    std::size_t count = std::min(pixels.size(), page.size());
-    for (std::size_t i = 0; i < count; ++i) pixels[i] = fb.palette_rgb[page[i] & 15];
-    const MouseCursor& c = mouse_cursor();
-    if (!c.visible) return;
-    for (int row = 0; row < 16; ++row) {
-        int y = c.y_px - c.hot_y + row;
-        if (y < 0 || y >= height) continue;
-        for (int col = 0; col < 16; ++col) {
-            int x = c.x_px - c.hot_x + col;
-            if (x < 0 || x >= width) continue;
-            int bit = 15 - col;
-            std::uint32_t& p = pixels[static_cast<std::size_t>(y) * width + x];
-            if (((c.masks[row] >> bit) & 1) == 0) p = 0;
-            if (((c.masks[16 + row] >> bit) & 1) != 0) p ^= 0xFFFFFF;
-        }
-    }
-}
-
 void SdlBackend::render() {
-    compose();
+    compose_shown_picture(pixels, width, height);
     api->UpdateTexture(texture, nullptr, pixels.data(), width * 4);
     api->SetRenderDrawColor(renderer, 0, 0, 0, 255);
     api->RenderClear(renderer);

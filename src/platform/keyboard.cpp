@@ -118,7 +118,66 @@ std::optional<KeyPress> pad_key(SDL_Keycode sym, std::uint16_t mod) {
     return std::nullopt;
 }
 
+// Browser key words of the keys that do not type a character, with SDL's
+// code for them; the keypad is told apart by its code word.
+struct BrowserName {
+    const char* word;
+    SDL_Keycode sym;
+};
+
+constexpr std::array<BrowserName, 27> BROWSER_KEYS = {{
+    {"Escape", SDLK_ESCAPE},  {"Backspace", SDLK_BACKSPACE}, {"Enter", SDLK_RETURN},
+    {"Tab", SDLK_TAB},        {"ArrowUp", SDLK_UP},          {"ArrowDown", SDLK_DOWN},
+    {"ArrowLeft", SDLK_LEFT}, {"ArrowRight", SDLK_RIGHT},    {"Home", SDLK_HOME},
+    {"End", SDLK_END},        {"PageUp", SDLK_PAGEUP},       {"PageDown", SDLK_PAGEDOWN},
+    {"Insert", SDLK_INSERT},  {"Delete", SDLK_DELETE},       {"F1", SDLK_F1},
+    {"F2", SDLK_F2},          {"F3", SDLK_F3},               {"F4", SDLK_F4},
+    {"F5", SDLK_F5},          {"F6", SDLK_F6},               {"F7", SDLK_F7},
+    {"F8", SDLK_F8},          {"F9", SDLK_F9},               {"F10", SDLK_F10},
+    {"F11", SDLK_F11},        {"F12", SDLK_F12},             {" ", SDLK_SPACE},
+}};
+
+constexpr std::array<BrowserName, 16> BROWSER_PAD = {{
+    {"Numpad0", SDLK_KP_0},        {"Numpad1", SDLK_KP_1},         {"Numpad2", SDLK_KP_2},
+    {"Numpad3", SDLK_KP_3},        {"Numpad4", SDLK_KP_4},         {"Numpad5", SDLK_KP_5},
+    {"Numpad6", SDLK_KP_6},        {"Numpad7", SDLK_KP_7},         {"Numpad8", SDLK_KP_8},
+    {"Numpad9", SDLK_KP_9},        {"NumpadDecimal", SDLK_KP_PERIOD}, {"NumpadEnter", SDLK_KP_ENTER},
+    {"NumpadAdd", SDLK_KP_PLUS},   {"NumpadSubtract", SDLK_KP_MINUS}, {"NumpadMultiply", SDLK_KP_MULTIPLY},
+    {"NumpadDivide", SDLK_KP_DIVIDE},
+}};
+
+std::uint16_t browser_mod(const BrowserKey& event) {
+    std::uint16_t mod = 0;
+    if (event.shift) mod |= KMOD_LSHIFT;
+    if (event.ctrl) mod |= KMOD_LCTRL;
+    if (event.alt) mod |= KMOD_LALT;
+    if (event.num_lock) mod |= KMOD_NUM;
+    return mod;
+}
+
 }  // namespace
+
+std::optional<KeyPress> key_from_browser(const BrowserKey& event) {
+    const std::uint16_t mod = browser_mod(event);
+    for (const BrowserName& k : BROWSER_PAD)
+        if (event.code == k.word) return key_from_sdl(k.sym, mod);
+    const bool one_char = event.key.size() == 1 && event.key[0] > ' ' && event.key[0] < 127;
+    if (one_char && !event.ctrl && !event.alt) {
+        KeyPress key = key_for_char(event.key[0]);
+        if (key.scan == 0 && event.code.size() == 4 && event.code.rfind("Key", 0) == 0)
+            key.scan = key_for_char(static_cast<char>(event.code[3] | 0x20)).scan;
+        return key;
+    }
+    if (one_char) {  // Ctrl or Alt with a character key: the key's unshifted character says which
+        char plain = event.key[0];
+        if (event.code.size() == 4 && event.code.rfind("Key", 0) == 0) plain = static_cast<char>(event.code[3] | 0x20);
+        else if (plain >= 'A' && plain <= 'Z') plain = static_cast<char>(plain | 0x20);
+        return key_from_sdl(static_cast<unsigned char>(plain), mod);
+    }
+    for (const BrowserName& k : BROWSER_KEYS)
+        if (event.key == k.word) return key_from_sdl(k.sym, mod);
+    return std::nullopt;
+}
 
 std::optional<KeyPress> key_from_sdl(std::int32_t keycode, std::uint16_t mod) {
     SDL_Keycode sym = keycode;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -42,5 +43,18 @@ KeyPress key_for_char(char ch);
 // Translates an SDL key event (keycode, modifier state) to the pair a PC
 // keyboard gives; nothing for keys that give no pair (Shift alone, etc).
 std::optional<KeyPress> key_from_sdl(std::int32_t keycode, std::uint16_t mod);
+
+// A browser's key event (its key and code words, as KeyboardEvent gives
+// them) with the modifiers held.
+struct BrowserKey {
+    std::string key;   // "a", "A", "Enter", "ArrowUp", "F5", "7", "Home", ...
+    std::string code;  // the key's place: "KeyA", "Numpad7", "NumpadEnter", ...
+    bool shift = false, ctrl = false, alt = false, num_lock = false;
+};
+
+// Translates a browser key event to the pair a PC keyboard gives, through
+// the same table as SDL's events: a character key types the character the
+// user's layout gives; nothing for keys that give no pair.
+std::optional<KeyPress> key_from_browser(const BrowserKey& event);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // functions below, which exist with the same names for both types.
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -112,6 +113,8 @@ inline void real_from_order_key(RealOrderKey key, Real48& out) {
     out = from_word(k == 0 ? 0 : (m >> 40) | ((m & FRAC_MASK) << 8) | sign);
 }
 
+// Only where long double is the 80-bit format (not in the browser build).
+#if LDBL_MANT_DIG == 64
 // The 80-bit format as it is stored: 64 bits of significand, then sign and
 // exponent, read once as whole numbers. Negatives turn every bit over, so
 // that a larger magnitude comes first; positives set the sign bit, so that
@@ -147,3 +150,4 @@ inline void real_from_order_key(RealOrderKey key, long double& out) {
     std::memcpy(&out, &key.low, 8);
     std::memcpy(reinterpret_cast<unsigned char*>(&out) + 8, &key.high, 2);
 }
+#endif

@@ -208,8 +208,16 @@ inline std::uint64_t negated_word(std::uint64_t w) { return is_zero_word(w) ? w 
 [[gnu::always_inline]] inline std::uint64_t mul_words(std::uint64_t wa, std::uint64_t wb) {
     if (is_zero_word(wa) || is_zero_word(wb)) return 0;
     Unpacked a = unpack_word(wa), b = unpack_word(wb);
+#if defined(__wasm__)
+    // WebAssembly has no 64 x 64 -> 128 multiply: the product in two halves
+    // of b's 40 bits. The high half's product is a multiple of 2^20, so the
+    // low 16 bits (the sticky bit) come from the low half's alone.
+    const std::uint64_t low = a.mant * (b.mant & 0xFFFFF);
+    std::uint64_t x = (a.mant * (b.mant >> 20) << 4) + (low >> 16) | ((low & 0xFFFF) != 0);
+#else
     U128 p = static_cast<U128>(a.mant) * b.mant;  // 79 or 80 bits
     std::uint64_t x = static_cast<std::uint64_t>(p >> 16) | ((static_cast<std::uint64_t>(p) & 0xFFFF) != 0);
+#endif
     return round_pack_word(a.neg != b.neg, x, a.exp + b.exp - 2 * MANT_SCALE + 16);
 }
 
@@ -228,9 +236,22 @@ inline std::uint64_t integer_word(bool neg, std::uint64_t magnitude) {
     return round_pack_word(neg, magnitude, 0);
 }
 
+// std::bit_cast where the library has it (the browser build's has not).
+template <class To, class From>
+inline To bits_as(const From& from) {
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<To>(from);
+#else
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+#endif
+}
+
 // Exact from the bits of the double: 53 significant bits at most.
 inline std::uint64_t double_word(double v) {
-    auto bits = std::bit_cast<std::uint64_t>(v);
+    auto bits = bits_as<std::uint64_t>(v);
     int e = static_cast<int>((bits >> 52) & 0x7FF);
     if (e == 0x7FF) [[unlikely]] return non_finite_word(v);
     if (e == 0) return 0;
@@ -242,7 +263,7 @@ inline std::uint64_t double_word(double v) {
 inline double word_to_double(std::uint64_t w) {
     if (is_zero_word(w)) return 0.0;
     std::uint64_t bits = ((w & SIGN_BIT) << 16) | (((w & 0xFF) - BIAS + 1023) << 52) | (((w >> 8) & FRAC_MASK) << 13);
-    return std::bit_cast<double>(bits);
+    return bits_as<double>(bits);
 }
 
 // Ordered like the values: exponent above fraction, negated for negatives; every zero is 0.

@@ -104,6 +104,12 @@ void draw_loaded_graph() {
     ui::report_screen_changed();
 }
 
+void open_file_command(const std::string& path) {
+    bool opened = false;
+    commands::open_graph_file(path, opened);
+    if (opened) draw_loaded_graph();
+}
+
 // A print to PDF draws the screen's picture, at the screen's scale.
 void setup_projection() {
     const int kind = platform::printer_settings.printer_kind;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace shell {
 
@@ -56,6 +57,7 @@ void set_menu_backdrop(void (*backdrop)());
 void save_whole_screen();     // the screen copy around the editors
 void restore_whole_screen();
 void clear_form();            // the dialog forms start with their first field
-void attach_recording();      // animations with "Save to disk" record their frames
+void attach_recording();
+void open_file_command(const std::string& path);  // a graph file the browser page was handed      // animations with "Save to disk" record their frames
 
 }  // namespace shell

@@ -280,12 +280,19 @@ bool take_key() {
 }
 
 // One pass of the cycle: pointer, then keys, then the command asked for.
+// A graph file handed to the browser page is opened and drawn as Load.. does.
 void cycle_pass(Cycle& cycle) {
     bool enter = false;
     if (ui::pointer.pointer_present) enter = follow_pointer();
     if (!enter) ui::await_input();
     if (int notches = ui::take_wheel(); notches != 0) zoom_view_by_wheel(notches);
     if (take_key()) enter = true;
+    std::string requested;
+    if (platform::take_open_request(requested)) {
+        watch_screen_under_menu();
+        open_file_command(requested);
+        bring_menu_back();
+    }
     if (platform::close_requested()) {
         quit_command(cycle);
     } else if (enter) {

@@ -155,6 +155,7 @@ void reset_all_units() {
 void start_units() {
     reset_all_units();
     platform::set_exit_handler(exit_handler);
+    platform::set_graph_writer(commands::write_graph_copy);
     platform::set_heap_error_handler(heap_error);
     startup.start_directory = platform::current_directory();
 }

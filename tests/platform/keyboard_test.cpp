@@ -81,6 +81,61 @@ TEST(KeyFromSdl, ModifierKeysAloneGiveNothing) {
         EXPECT_FALSE(platform::key_from_sdl(sym, KMOD_NONE).has_value()) << sym;
 }
 
+struct BrowserCase {
+    const char* what;
+    platform::BrowserKey event;
+    int ch;
+    int scan;
+};
+
+// Browser key and code words as Chromium and Firefox give them; the pairs
+// are those of the same keys on a PC keyboard with a US layout.
+const BrowserCase BROWSER_CASES[] = {
+    {"a", {"a", "KeyA"}, 'a', 30},
+    {"Shift a", {"A", "KeyA", true}, 'A', 30},
+    {"Shift 1", {"!", "Digit1", true}, '!', 2},
+    {"tilde", {"~", "Backquote", true}, '~', 41},
+    {"another layout's z on the y key", {"z", "KeyY"}, 'z', 44},
+    {"a layout's letter the US keys lack, on the a key", {"q", "KeyA"}, 'q', 16},
+    {"Ctrl c", {"c", "KeyC", false, true}, 3, 46},
+    {"Ctrl Shift C", {"C", "KeyC", true, true}, 3, 46},
+    {"Alt x", {"x", "KeyX", false, false, true}, 0, 45},
+    {"Space", {" ", "Space"}, ' ', 57},
+    {"Enter", {"Enter", "Enter"}, 13, 28},
+    {"Esc", {"Escape", "Escape"}, 27, 1},
+    {"Tab", {"Tab", "Tab"}, 9, 15},
+    {"Shift Tab", {"Tab", "Tab", true}, 0, 15},
+    {"Backspace", {"Backspace", "Backspace"}, 8, 14},
+    {"Up", {"ArrowUp", "ArrowUp"}, 0, 72},
+    {"Right", {"ArrowRight", "ArrowRight"}, 0, 77},
+    {"PgDn", {"PageDown", "PageDown"}, 0, 81},
+    {"Del", {"Delete", "Delete"}, 0, 83},
+    {"F1", {"F1", "F1"}, 0, 59},
+    {"F9", {"F9", "F9"}, 0, 67},
+    {"Shift F1", {"F1", "F1", true}, 0, 84},
+    {"Ctrl F2", {"F2", "F2", false, true}, 0, 95},
+    {"pad 8 Num Lock on", {"8", "Numpad8", false, false, false, true}, '8', 72},
+    {"pad 8 Num Lock off", {"ArrowUp", "Numpad8"}, 0, 72},
+    {"pad 5 Num Lock off", {"Clear", "Numpad5"}, 0, 76},
+    {"pad . Num Lock on", {".", "NumpadDecimal", false, false, false, true}, '.', 83},
+    {"pad Enter", {"Enter", "NumpadEnter"}, 13, 28},
+    {"pad -", {"-", "NumpadSubtract", false, false, false, true}, '-', 74},
+};
+
+TEST(KeyFromBrowser, GivesThePcPair) {
+    for (const BrowserCase& c : BROWSER_CASES) {
+        auto key = platform::key_from_browser(c.event);
+        ASSERT_TRUE(key.has_value()) << c.what;
+        EXPECT_EQ(key->ch, c.ch) << c.what;
+        EXPECT_EQ(key->scan, c.scan) << c.what;
+    }
+}
+
+TEST(KeyFromBrowser, KeysWithoutAPairGiveNothing) {
+    for (const char* word : {"Shift", "Control", "Alt", "CapsLock", "NumLock", "Meta", "Dead", "Unidentified", "é", ""})
+        EXPECT_FALSE(platform::key_from_browser({word, ""}).has_value()) << word;
+}
+
 TEST(KeyForChar, FindsTheKeyThatTypesIt) {
     struct Case {
         char ch;

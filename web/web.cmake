@@ -1,0 +1,45 @@
+# The browser build (under emcmake): the 48-bit program only, compiled to
+# WebAssembly with the web host backend. The host's SDL2, libpng and giflib
+# are not used: the window files are left out, and the image libraries are
+# the ones web/build_libs.sh built into LAYERPLOT_WEB_LIBS.
+set(LAYERPLOT_WEB_LIBS "" CACHE PATH "Prefix that holds the browser builds of zlib, libpng and giflib")
+if(NOT EXISTS "${LAYERPLOT_WEB_LIBS}/lib/libpng16.a")
+  message(FATAL_ERROR "LAYERPLOT_WEB_LIBS must name the prefix web/build_libs.sh fills")
+endif()
+
+file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/src/platform/(host_sdl|sdl_library)\\.cpp$")
+list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/src/main\\.cpp$")
+
+# Error recovery catches exceptions; the browser has no rounding modes or
+# fault flags to keep.
+set(WEB_FLAGS -fexceptions -O3)
+add_compile_options(-Wno-unsupported-floating-point-opt)
+
+add_library(webcore48 STATIC ${WEB_SOURCES})
+target_include_directories(webcore48 PUBLIC ${CMAKE_SOURCE_DIR}/src)
+# The key codes of the SDL headers the compiler ships; no SDL library is linked.
+target_include_directories(webcore48 SYSTEM PRIVATE ${EMSCRIPTEN_ROOT_PATH}/system/include/SDL
+  ${LAYERPLOT_WEB_LIBS}/include)
+target_compile_definitions(webcore48 PUBLIC LAYERPLOT_REAL48=1)
+target_compile_options(webcore48 PUBLIC ${WEB_FLAGS})
+target_link_libraries(webcore48 PUBLIC ${LAYERPLOT_WEB_LIBS}/lib/libpng16.a ${LAYERPLOT_WEB_LIBS}/lib/libgif.a
+  ${LAYERPLOT_WEB_LIBS}/lib/libz.a)
+target_link_options(webcore48 PUBLIC ${WEB_FLAGS} -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web)
+
+# The program: its waits hand the browser back its thread (asyncify); the
+# page runs main once it has laid out the folder.
+set(ASYNC_FLAGS -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=1048576)
+add_executable(layerplot ${CMAKE_SOURCE_DIR}/src/main.cpp)
+target_link_libraries(layerplot PRIVATE webcore48)
+target_link_options(layerplot PRIVATE ${ASYNC_FLAGS}
+  -sEXIT_RUNTIME=1 -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain,ENV)
+set_target_properties(layerplot PROPERTIES SUFFIX ".js")
+
+# The surface evaluation timed in the browser beside its native build,
+# instrumented for waits as the program is.
+add_executable(surface_eval ${CMAKE_SOURCE_DIR}/web/surface_eval.cpp)
+target_link_libraries(surface_eval PRIVATE webcore48)
+target_link_options(surface_eval PRIVATE ${ASYNC_FLAGS})
+set_target_properties(surface_eval PROPERTIES SUFFIX ".js")
