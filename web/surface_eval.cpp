@@ -37,7 +37,7 @@ void set_surface() {
             Vec3 point{Real(-2.0 + 4.0 * i / (POINTS - 1)), Real(-2.0 + 4.0 * j / (POINTS - 1)), Real(0)};
             Vec3 result;
             bool failed = false;
-            layers::evaluate_layers(1, point, result, failed);
+            layers::evaluate_layers(1, point, Real(0), result, failed);
             if (!failed) sum += static_cast<double>(real_to_ld(result.z));
         }
     return sum;
