@@ -10,6 +10,8 @@ endif()
 file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/src/platform/(host_sdl|sdl_library)\\.cpp$")
 list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/src/main\\.cpp$")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/shell/program.cpp PROPERTIES
+  COMPILE_DEFINITIONS LAYERPLOT_VERSION="${PROJECT_VERSION}")
 
 # Error recovery catches exceptions; the browser has no rounding modes or
 # fault flags to keep.
@@ -18,9 +20,13 @@ add_compile_options(-Wno-unsupported-floating-point-opt)
 
 add_library(webcore48 STATIC ${WEB_SOURCES})
 target_include_directories(webcore48 PUBLIC ${CMAKE_SOURCE_DIR}/src)
-# The key codes of the SDL headers the compiler ships; no SDL library is linked.
+# The key codes of the SDL headers the compiler ships, and cairo's types from
+# the host's headers; neither library is linked (the browser has no cairo:
+# pictures in PDF and at other sizes are not made there).
+find_path(WEB_CAIRO_HEADERS cairo.h PATHS /usr/include /usr/local/include PATH_SUFFIXES cairo
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 target_include_directories(webcore48 SYSTEM PRIVATE ${EMSCRIPTEN_ROOT_PATH}/system/include/SDL
-  ${LAYERPLOT_WEB_LIBS}/include)
+  ${LAYERPLOT_WEB_LIBS}/include ${WEB_CAIRO_HEADERS})
 target_compile_definitions(webcore48 PUBLIC LAYERPLOT_REAL48=1)
 target_compile_options(webcore48 PUBLIC ${WEB_FLAGS})
 target_link_libraries(webcore48 PUBLIC ${LAYERPLOT_WEB_LIBS}/lib/libpng16.a ${LAYERPLOT_WEB_LIBS}/lib/libgif.a

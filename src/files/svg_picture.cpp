@@ -4,6 +4,7 @@
 #include "files/svg_picture.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "platform/cp437.h"
 
@@ -11,8 +12,16 @@ namespace files {
 
 void append_number(std::string& out, double v) {
     char buffer[32];
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
     if (ec != std::errc{}) return out.push_back('0');
+#else
+    // The browser build's library has no to_chars for doubles; the C library
+    // rounds the same way (the program never changes the C locale).
+    const int length = std::snprintf(buffer, sizeof buffer, "%.2f", v);
+    if (length < 0 || length >= static_cast<int>(sizeof buffer)) return out.push_back('0');
+    char* end = buffer + length;
+#endif
     while (end > buffer && end[-1] == '0') --end;
     if (end > buffer && end[-1] == '.') --end;
     if (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') return out.push_back('0');

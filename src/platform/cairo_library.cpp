@@ -23,6 +23,11 @@ bool look_up(void* handle, const char* name, Function& slot, std::string& error)
 }
 
 const CairoLibrary* load(std::string& error) {
+#if defined(__EMSCRIPTEN__)
+    // A browser has no shared libraries to load; its dlopen ends the program.
+    error = std::string("Cannot load ") + CAIRO_LIBRARY_NAME + ": no shared libraries in a browser";
+    return nullptr;
+#else
     void* handle = dlopen(CAIRO_LIBRARY_NAME, RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* reason = dlerror();
@@ -41,6 +46,7 @@ const CairoLibrary* load(std::string& error) {
     }
     table = found;
     return &table;
+#endif
 }
 
 }  // namespace
