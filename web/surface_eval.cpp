@@ -16,6 +16,9 @@ namespace {
 
 constexpr int POINTS = 150;
 constexpr int RUNS = 41;
+// Untimed runs first: the browser compiles hot code again, optimised, in
+// the background a while after it first runs.
+constexpr int WARM_UP_RUNS = 60;
 
 void set_surface() {
     document::reset_graph();
@@ -49,6 +52,8 @@ int main() {
     set_surface();
     std::vector<double> ms;
     double check = 0;
+    for (int run = 0; run < WARM_UP_RUNS; ++run) check += evaluate_grid();
+    check = 0;
     for (int run = 0; run < RUNS; ++run) {
         const auto start = std::chrono::steady_clock::now();
         check += evaluate_grid();

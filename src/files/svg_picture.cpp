@@ -4,7 +4,7 @@
 #include "files/svg_picture.h"
 
 #include <charconv>
-#include <cstdio>
+#include <cmath>
 
 #include "platform/cp437.h"
 
@@ -16,11 +16,19 @@ void append_number(std::string& out, double v) {
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
     if (ec != std::errc{}) return out.push_back('0');
 #else
-    // The browser build's library has no to_chars for doubles; the C library
-    // rounds the same way (the program never changes the C locale).
-    const int length = std::snprintf(buffer, sizeof buffer, "%.2f", v);
-    if (length < 0 || length >= static_cast<int>(sizeof buffer)) return out.push_back('0');
-    char* end = buffer + length;
+    // The browser build's library has no to_chars for doubles. There long
+    // double has 113 bits: v * 100 is exact, and rounding it to a whole
+    // number (ties to even) rounds as to_chars does.
+    const long double hundredths = std::nearbyint(static_cast<long double>(v) * 100);
+    if (!(std::fabs(hundredths) < 1e18L)) return out.push_back('0');
+    const auto n = static_cast<long long>(hundredths);
+    const unsigned long long m = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    char* end = buffer;
+    if (n < 0) *end++ = '-';
+    end = std::to_chars(end, buffer + sizeof buffer, m / 100).ptr;
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + m / 10 % 10);
+    *end++ = static_cast<char>('0' + m % 10);
 #endif
     while (end > buffer && end[-1] == '0') --end;
     if (end > buffer && end[-1] == '.') --end;
