@@ -29,7 +29,7 @@ for (let i = 0; i < LOADS; ++i) {
   ready.push(t.runtimeReady);
   await closePage(page);
 }
-console.log(`first picture: median ${median(first).toFixed(1)} ms after navigation start ` +
+console.log(`first picture: median ${median(first).toFixed(1)} ms, least ${Math.min(...first).toFixed(1)} ms after navigation start ` +
   `(runtime ready at ${median(ready).toFixed(1)} ms; ${LOADS} loads, cache disabled)`);
 
 const native = [], web = [];
@@ -40,8 +40,12 @@ for (let i = 0; i < 5; ++i) {
   web.push(evalMs(await page.evaluate(() => window.surfaceEval)));
   await closePage(page);
 }
-const n = median(native), w = median(web);
-console.log(`surface 150x150: page ${w.toFixed(3)} ms, native ${n.toFixed(3)} ms, page / native ${(w / n).toFixed(2)}`);
+// Each figure is a median within its run; across runs, the least of them
+// and their median (other work on the machine only ever adds time).
+const [n, w] = [median(native), median(web)];
+const [nMin, wMin] = [Math.min(...native), Math.min(...web)];
+console.log(`surface 150x150, median of 5 runs: page ${w.toFixed(3)} ms, native ${n.toFixed(3)} ms, page / native ${(w / n).toFixed(2)}`);
+console.log(`surface 150x150, least of 5 runs: page ${wMin.toFixed(3)} ms, native ${nMin.toFixed(3)} ms, page / native ${(wMin / nMin).toFixed(2)}`);
 
 await browser.close();
 server.close();
