@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -eq 1 ] || { echo "usage: web/build.sh OUT_DIR" >&2; exit 2; }
 out=$(mkdir -p "$1" && cd "$1" && pwd)
 build="${LAYERPLOT_WEB_BUILD:-$root/build-web}"
-"$root/tools/install_packages.sh" emscripten cmake dpkg-dev libcairo2-dev
+"$root/tools/install_packages.sh" emscripten cmake dpkg-dev libcairo2-dev fonts-dejavu-core
 # Debian's emscripten finds its node modules only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
 "$root/web/build_libs.sh" "$build/libs"
@@ -21,6 +21,9 @@ cmake --build "$build/program" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" 2>&1 | \
 cp "$build/program/layerplot.js" "$build/program/layerplot.wasm" "$out/"
 cp "$build/program/surface_eval.js" "$build/program/surface_eval.wasm" "$out/"
 cp "$root/web/index.html" "$root/web/page.js" "$root/web/surface_eval.html" "$out/"
+# The font a PDF embeds, put by the page where the program looks for it.
+mkdir -p "$out/fonts"
+cp /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf "$out/fonts/"
 mkdir -p "$out/examples"
 cp "$root"/examples/*.VXF "$out/examples/"
 (cd "$out/examples" && ls *.VXF > ../examples.txt)

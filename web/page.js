@@ -8,6 +8,8 @@
 
 (function () {
   const PRINTER = '/tmp/LPT1.PRN';
+  // The font a PDF embeds, where the program reads it from.
+  const PDF_FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf';
   // Kinds and flags of the input events; the program's web backend uses the same numbers.
   const KEY = 1, MOVE = 2, PRESS = 3, RELEASE = 4, PAGE_COMMAND = 5;
   const SHIFT = 1, CTRL = 2, ALT = 4, NUM_LOCK = 8;
@@ -28,6 +30,7 @@
   window.layerplotStderr = [];
   window.layerplotTimes = times;
   window.layerplotStored = 0;
+  window.layerplotFontReady = false;
 
   // Fetched at once, while the program's code loads.
   const examples = fetch('examples.txt', { cache: 'no-store' })
@@ -286,6 +289,16 @@
     });
   }
 
+  // Fetched once the program runs, so that it does not hold back the first
+  // picture; a PDF printed before it arrives has no embedded font.
+  function loadPdfFont() {
+    fetch('fonts/DejaVuSansMono.ttf', { cache: 'no-store' }).then((r) => r.arrayBuffer()).then((b) => {
+      makeParents(PDF_FONT);
+      FS.writeFile(PDF_FONT, new Uint8Array(b));
+      window.layerplotFontReady = true;
+    }).catch((e) => window.layerplotStderr.push('font: ' + e));
+  }
+
   function fail(error) {
     status.textContent = 'The page could not start: ' + error;
     window.layerplotExitCode = -1;
@@ -296,7 +309,13 @@
     layerplotShow: show,
     layerplotTone: tone,
     layerplotOffer: (path, name, type) => offer(FS.readFile(path), name, type),
-    layerplotFilesChanged: () => store(),
+    layerplotFilesChanged: (path) => {
+      store();
+      // "PDF file" of the print menu writes into the folder: the page hands it over.
+      if (scriptName === null && /\.pdf$/i.test(path)) {
+        offer(FS.readFile(path), path.substring(path.lastIndexOf('/') + 1), 'application/pdf');
+      }
+    },
     print: (text) => {
       window.layerplotStdout.push(text);
       console.log(text);
@@ -316,6 +335,7 @@
       FS.chdir(FOLDER);
       if (scriptName === null) {
         setInterval(watchPrinter, 500);
+        loadPdfFont();
         status.textContent = 'layerplot (48-bit) — press a key on the picture';
       } else {
         status.textContent = 'Running the script ' + scriptName;

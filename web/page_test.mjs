@@ -34,7 +34,7 @@ function withinPointerBox(result) {
 
 describe('headless scripts in the page give the native snapshots', () => {
   for (const script of ['start.txt', 'load_keys.txt', 'load_mouse.txt', 'first_graph.txt', 'editor.txt', 'animate.txt',
-    'print.txt']) {
+    'print.txt', 'print_pdf.txt']) {
     it(script, async () => {
       const folder = exampleFolder();
       const native = runNative(path.join(SCRIPTS, script), folder);
@@ -66,7 +66,8 @@ function nativeSnaps(script, env) {
 async function press(page, keys) {
   for (const key of keys) await page.keyboard.press(key);
 }
-const DOWN6 = Array(6).fill('ArrowDown');
+// SADDLE is the chooser's seventh name.
+const DOWN7 = Array(7).fill('ArrowDown');
 
 describe('the page driven by keys and clicks', () => {
   it('shows the start screen on the canvas with the keyboard focus on it', async () => {
@@ -81,7 +82,7 @@ describe('the page driven by keys and clicks', () => {
   it('loads a graph by keys with no click first', async () => {
     const page = await openPage(browser, pageUrl(server));
     await settle(page);
-    await press(page, ['l', ...DOWN6, 'Enter']);
+    await press(page, ['l', ...DOWN7, 'Enter']);
     await settle(page);
     const result = await compareCanvas(page, nativeSnaps('load_keys.txt')['saddle.png']);
     assert.ok(withinPointerBox(result), JSON.stringify(result));
@@ -93,7 +94,7 @@ describe('the page driven by keys and clicks', () => {
     await settle(page);
     await page.keyboard.press('l');
     await settle(page);
-    const at = await canvasPoint(page, 350, 106);
+    const at = await canvasPoint(page, 350, 115);
     await page.mouse.click(at.x, at.y);
     await settle(page);
     // The pointer rests on the chooser's row, now over the drawn graph.
@@ -129,7 +130,7 @@ describe('files of the page', () => {
     const page = await openPage(browser, pageUrl(server));
     await settle(page);
     const storedBefore = await page.evaluate(() => window.layerplotStored);
-    await press(page, ['l', ...DOWN6, 'Enter']);
+    await press(page, ['l', ...DOWN7, 'Enter']);
     await settle(page);
     await page.keyboard.press('s');
     await settle(page);
@@ -141,20 +142,20 @@ describe('files of the page', () => {
     await page.waitForFunction(() => window.layerplotDownloads.length > 0, { timeout: 10000 });
     const download = await page.evaluate(() => window.layerplotDownloads[0]);
     assert.equal(download.name, 'MYSADDLE.VXF');
-    assert.equal(download.data, expected);
+    assert.ok(download.data === expected, 'the downloaded graph differs from the native file');
 
     await page.reload();
     await settle(page);
     const kept = await page.evaluate(() => FS.analyzePath('/graphs/MYSADDLE.VXF').exists &&
       btoa(String.fromCharCode.apply(null, FS.readFile('/graphs/MYSADDLE.VXF'))));
-    assert.equal(kept, expected);
+    assert.ok(kept === expected, 'the stored graph differs from the native file');
     await closePage(page);
   });
 
   it('downloads the picture as the native snapshot', async () => {
     const page = await openPage(browser, pageUrl(server));
     await settle(page);
-    await press(page, ['l', ...DOWN6, 'Enter']);
+    await press(page, ['l', ...DOWN7, 'Enter']);
     await settle(page);
     await page.click('#download-picture');
     await page.waitForFunction(() => window.layerplotDownloads.length > 0, { timeout: 10000 });
@@ -187,13 +188,32 @@ describe('files of the page', () => {
     runNative(path.join(SCRIPTS, 'print.txt'), folder, { LAYERPLOT_PRINTER: printer });
     const page = await openPage(browser, pageUrl(server));
     await settle(page);
-    await press(page, ['l', ...DOWN6, 'Enter']);
+    await press(page, ['l', ...DOWN7, 'Enter']);
     await settle(page);
     await press(page, ['n', 'Enter']);
     await page.waitForFunction(() => window.layerplotDownloads.length > 0, { timeout: 30000 });
     const download = await page.evaluate(() => window.layerplotDownloads[0]);
     assert.equal(download.name, 'LPT1.PRN');
-    assert.equal(download.data, fs.readFileSync(printer).toString('base64'));
+    assert.ok(download.data === fs.readFileSync(printer).toString('base64'), 'the printout differs from the native one');
+    await closePage(page);
+  });
+
+  it('downloads the PDF of "PDF file" in the print menu as the native program writes it', async () => {
+    const folder = exampleFolder();
+    runNative(path.join(SCRIPTS, 'print_pdf.txt'), folder);
+    const page = await openPage(browser, pageUrl(server));
+    await settle(page);
+    await press(page, ['l', ...DOWN7, 'Enter']);
+    await settle(page);
+    await page.waitForFunction(() => window.layerplotFontReady, { timeout: 30000 });
+    await press(page, ['n', 'f', 'Space', 'Enter']);
+    await page.waitForFunction(() => window.layerplotDownloads.length > 0, { timeout: 30000 });
+    const download = await page.evaluate(() => window.layerplotDownloads[0]);
+    assert.equal(download.name, 'PICTURE.PDF');
+    // Compared whole, but told briefly: a PDF is long.
+    const expected = fs.readFileSync(path.join(folder, 'PICTURE.PDF'));
+    const got = Buffer.from(download.data, 'base64');
+    assert.ok(got.equals(expected), `the page's PDF has ${got.length} bytes, the native one ${expected.length}`);
     await closePage(page);
   });
 

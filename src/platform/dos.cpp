@@ -378,6 +378,7 @@ bool file_commit_beside(DosFile& file, const std::string& temporary, const std::
             unlink(temporary.c_str());
         return false;
     }
+    host_files_changed(target);
     return sync_folder(parent_of(target));
 }
 
@@ -473,7 +474,7 @@ bool file_close(DosFile& file) {
     if (!flushed && !written) fail_errno();
     bool closed = std::fclose(f) == 0;
     if (flushed && !closed) fail_errno();
-    host_files_changed();
+    host_files_changed("");
     return flushed && closed;
 }
 
@@ -549,7 +550,7 @@ int drive_of(const std::string&) { return 0; }
 
 bool file_rename(const std::string& from, const std::string& to) {
     if (std::rename(resolve_name(from).c_str(), resolve_name(to).c_str()) != 0) return fail_errno();
-    host_files_changed();
+    host_files_changed(to);
     return true;
 }
 

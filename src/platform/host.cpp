@@ -280,8 +280,8 @@ bool take_open_request(std::string& path) {
     return true;
 }
 
-void host_files_changed() {
-    if (host.backend != nullptr) host.backend->files_changed();
+void host_files_changed(const std::string& path) {
+    if (host.backend != nullptr) host.backend->files_changed(path);
 }
 
 void set_exit_handler(void (*handler)()) { host.exit_handler = handler; }

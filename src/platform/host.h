@@ -138,9 +138,10 @@ void set_graph_writer(GraphWriter writer);
 void host_request_open(const std::string& path);
 bool take_open_request(std::string& path);
 
-// A file was closed or renamed into place: the browser page then keeps its
-// folder in the browser's storage. Nothing happens natively.
-void host_files_changed();
+// A file was closed, or renamed into place as path (empty when not known):
+// the browser page then keeps its folder in the browser's storage, and
+// offers a finished PDF as a download. Nothing happens natively.
+void host_files_changed(const std::string& path);
 
 // Back to no backend chosen and no exit handler (tests, start-up). The
 // script end handler stays: it says how this process ends, not how one run went.

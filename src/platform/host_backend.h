@@ -30,8 +30,8 @@ struct HostBackend {
     virtual void warp(int x_px, int y_px) = 0;
     // Pictures put on the screen since start; none without a window.
     virtual std::uint64_t pictures_shown() { return 0; }
-    // A file was closed or renamed into place (the page stores its folder).
-    virtual void files_changed() {}
+    // A file was closed or renamed into place as path (the page stores its folder).
+    virtual void files_changed(const std::string&) {}
 };
 
 HostBackend& sdl_backend();

@@ -38,7 +38,7 @@ EM_JS(void, web_show_picture, (const std::uint8_t* rgba, int width, int height),
 
 EM_JS(void, web_tone, (int hz), { Module.layerplotTone(hz); });
 
-EM_JS(void, web_files_changed, (), { Module.layerplotFilesChanged(); });
+EM_JS(void, web_files_changed, (const char* path), { Module.layerplotFilesChanged(UTF8ToString(path)); });
 
 EM_JS(void, web_offer_file, (const char* path, const char* name, const char* type), {
     Module.layerplotOffer(UTF8ToString(path), UTF8ToString(name), UTF8ToString(type));
@@ -102,7 +102,7 @@ struct WebBackend final : HostBackend {
     // The browser does not let a page move the user's pointer.
     void warp(int, int) override {}
     std::uint64_t pictures_shown() override { return presents; }
-    void files_changed() override { web_files_changed(); }
+    void files_changed(const std::string& path) override { web_files_changed(path.c_str()); }
 
     bool dirty() const {
         return framebuffer().generation != shown_generation || mouse_cursor().generation != shown_cursor;
