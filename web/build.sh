@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -eq 1 ] || { echo "usage: web/build.sh OUT_DIR" >&2; exit 2; }
 out=$(mkdir -p "$1" && cd "$1" && pwd)
 build="${LAYERPLOT_WEB_BUILD:-$root/build-web}"
-"$root/tools/install_packages.sh" emscripten cmake dpkg-dev libcairo2-dev fonts-dejavu-core
+"$root/tools/install_packages.sh" emscripten cmake dpkg-dev libcairo2-dev libtomlplusplus-dev fonts-dejavu-core
 # Debian's emscripten finds its node modules only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
 "$root/web/build_libs.sh" "$build/libs"
