@@ -11,7 +11,7 @@
   // The font a PDF embeds, where the program reads it from.
   const PDF_FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf';
   // Kinds and flags of the input events; the program's web backend uses the same numbers.
-  const KEY = 1, MOVE = 2, PRESS = 3, RELEASE = 4, PAGE_COMMAND = 5;
+  const KEY = 1, MOVE = 2, PRESS = 3, RELEASE = 4, PAGE_COMMAND = 5, WHEEL = 6;
   const SHIFT = 1, CTRL = 2, ALT = 4, NUM_LOCK = 8;
 
   const params = new URLSearchParams(location.search);
@@ -108,6 +108,11 @@
   });
   window.addEventListener('mouseup', (e) => input.push({ kind: RELEASE, ...screenPoint(e), flags: BUTTON_BITS[e.button] || 0 }));
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  // One notch a wheel event, positive away from the user; the page does not scroll.
+  canvas.addEventListener('wheel', (e) => {
+    e.preventDefault();
+    if (e.deltaY !== 0) input.push({ kind: WHEEL, x: e.deltaY < 0 ? 1 : -1 });
+  }, { passive: false });
 
   // ---- sound ------------------------------------------------------------
 

@@ -34,7 +34,7 @@ function withinPointerBox(result) {
 
 describe('headless scripts in the page give the native snapshots', () => {
   for (const script of ['start.txt', 'load_keys.txt', 'load_mouse.txt', 'first_graph.txt', 'editor.txt', 'animate.txt',
-    'print.txt', 'print_pdf.txt']) {
+    'print.txt', 'print_pdf.txt', 'wheel.txt']) {
     it(script, async () => {
       const folder = exampleFolder();
       const native = runNative(path.join(SCRIPTS, script), folder);
@@ -99,6 +99,22 @@ describe('the page driven by keys and clicks', () => {
     await settle(page);
     // The pointer rests on the chooser's row, now over the drawn graph.
     const result = await compareCanvas(page, nativeSnaps('load_mouse.txt')['saddle.png']);
+    assert.ok(withinPointerBox(result), JSON.stringify(result));
+    await closePage(page);
+  });
+
+  it('zooms by the wheel over the picture', async () => {
+    const page = await openPage(browser, pageUrl(server));
+    await settle(page);
+    await press(page, ['l', ...DOWN7, 'Enter']);
+    await settle(page);
+    const at = await canvasPoint(page, 300, 240);
+    await page.mouse.move(at.x, at.y);
+    for (let notch = 0; notch < 2; ++notch) {
+      await page.mouse.wheel({ deltaY: -100 });
+      await settle(page);
+    }
+    const result = await compareCanvas(page, nativeSnaps('wheel.txt')['zoomed.png']);
     assert.ok(withinPointerBox(result), JSON.stringify(result));
     await closePage(page);
   });

@@ -55,8 +55,10 @@ target_link_options(webcore48 PUBLIC ${WEB_FLAGS} -Os -sALLOW_MEMORY_GROWTH=1 -s
 set(ASYNC_FLAGS -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=1048576)
 add_executable(layerplot ${CMAKE_SOURCE_DIR}/src/main.cpp)
 target_link_libraries(layerplot PRIVATE webcore48)
-# The libraries of others never wait: their functions are left as they are.
-target_link_options(layerplot PRIVATE ${ASYNC_FLAGS} "-sASYNCIFY_REMOVE=['toml::*','png_*','deflate*']"
+# The libraries of others (the C++ library's templates among them) never
+# wait: their functions are left as they are. None of their calls back into
+# this program's code reaches a wait.
+target_link_options(layerplot PRIVATE ${ASYNC_FLAGS} "-sASYNCIFY_REMOVE=['std::*','toml::*','png_*','deflate*']"
   -sEXIT_RUNTIME=1 -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain,ENV)
 set_target_properties(layerplot PROPERTIES SUFFIX ".js")

@@ -50,7 +50,7 @@ namespace platform {
 namespace {
 
 // Kinds of the page's events; the page's script uses the same numbers.
-enum EventKind { KEY = 1, MOVE = 2, PRESS = 3, RELEASE = 4, PAGE_COMMAND = 5 };
+enum EventKind { KEY = 1, MOVE = 2, PRESS = 3, RELEASE = 4, PAGE_COMMAND = 5, WHEEL = 6 };
 // The page's event flags: modifier keys, and for the pointer its button bit.
 constexpr int FLAG_SHIFT = 1, FLAG_CTRL = 2, FLAG_ALT = 4, FLAG_NUM_LOCK = 8;
 
@@ -171,6 +171,8 @@ bool WebBackend::take_events() {
         } else if (kind == RELEASE) {
             mouse_feed_position(x, y);
             mouse_feed_release(flags);
+        } else if (kind == WHEEL) {
+            mouse_feed_wheel(x);
         } else if (kind == PAGE_COMMAND) {
             page_command(text);
             continue;

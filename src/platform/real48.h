@@ -236,16 +236,14 @@ inline std::uint64_t integer_word(bool neg, std::uint64_t magnitude) {
     return round_pack_word(neg, magnitude, 0);
 }
 
-// std::bit_cast where the library has it (the browser build's has not).
+// std::bit_cast where the library has it; the browser build's has not, and
+// its compiler's builtin does the same.
 template <class To, class From>
-inline To bits_as(const From& from) {
+constexpr To bits_as(const From& from) {
 #if defined(__cpp_lib_bit_cast)
     return std::bit_cast<To>(from);
 #else
-    static_assert(sizeof(To) == sizeof(From));
-    To to;
-    std::memcpy(&to, &from, sizeof to);
-    return to;
+    return __builtin_bit_cast(To, from);
 #endif
 }
 
@@ -292,16 +290,16 @@ inline constexpr std::uint64_t GRID_EXP_LOW = DOUBLE_BIAS + 1 - BIAS, GRID_EXP_H
     const std::uint64_t e = (bits >> 52) & 0x7FF;
     if (e > GRID_EXP_HIGH) [[unlikely]] return word_to_double(overflow_word((bits >> 63) != 0));
     if (e < GRID_EXP_LOW) return 0.0;
-    return std::bit_cast<double>(bits);
+    return bits_as<double>(bits);
 }
 
 [[gnu::always_inline]] inline bool on_grid_midpoint(double x) {
-    return (std::bit_cast<std::uint64_t>(x) & GRID_DROPPED) == GRID_HALF;
+    return (bits_as<std::uint64_t>(x) & GRID_DROPPED) == GRID_HALF;
 }
 
 // x to the nearest Real48, ties to even.
 [[gnu::always_inline]] inline double grid_nearest(double x) {
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    std::uint64_t bits = bits_as<std::uint64_t>(x);
     bits += (GRID_HALF - 1) + ((bits >> GRID_DROPPED_BITS) & 1);
     return grid_in_range(bits & ~GRID_DROPPED);
 }
@@ -310,7 +308,7 @@ inline constexpr std::uint64_t GRID_EXP_LOW = DOUBLE_BIAS + 1 - BIAS, GRID_EXP_H
 // toward the exact value.
 [[gnu::always_inline]] inline double grid_midpoint(double x, double error) {
     if (error == 0) return grid_nearest(x);
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(x) & ~GRID_DROPPED;  // toward zero
+    std::uint64_t bits = bits_as<std::uint64_t>(x) & ~GRID_DROPPED;  // toward zero
     if ((error > 0) == (x > 0)) bits += GRID_DROPPED + 1;                  // away from zero: the next value
     return grid_in_range(bits);
 }
@@ -332,7 +330,7 @@ inline constexpr std::uint64_t GRID_EXP_LOW = DOUBLE_BIAS + 1 - BIAS, GRID_EXP_H
 
 // The word of a double that is a Real48 exactly (0 for either zero).
 [[gnu::always_inline]] inline std::uint64_t grid_word(double x) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t bits = bits_as<std::uint64_t>(x);
     const std::uint64_t e = (bits >> 52) & 0x7FF;
     if (e == 0) return 0;
     return (e - DOUBLE_BIAS + BIAS) | (((bits >> GRID_DROPPED_BITS) & FRAC_MASK) << 8) | ((bits >> 63) << 47);
