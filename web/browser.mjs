@@ -149,6 +149,59 @@ export async function settle(page, quiet = 400) {
   }
 }
 
+// The program has taken every key and click the page queued and has only
+// waited for quiet ms since: as idle as a headless script's next line needs.
+export async function idle(page, quiet = 60) {
+  await page.waitForFunction((q) => Module.layerplotInput.length === 0 && Module.layerplotIdleSince > 0 &&
+    performance.now() - Module.layerplotIdleSince >= q, { timeout: 60000, polling: 10 }, quiet);
+}
+
+// Script key words as the browser names the keys.
+const BROWSER_KEYS = {
+  Enter: 'Enter', Esc: 'Escape', Tab: 'Tab', Space: 'Space', Backspace: 'Backspace', Up: 'ArrowUp',
+  Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Home: 'Home', End: 'End', PgUp: 'PageUp',
+  PgDn: 'PageDown', Ins: 'Insert', Del: 'Delete',
+};
+const browserKey = (word) => BROWSER_KEYS[word] || word;
+
+// Plays a headless script on the canvas as a user would, each step once the
+// program is idle: keys typed, the mouse moved and clicked, waits in real
+// time. At each snap, check(name) looks at the canvas.
+export async function playOnCanvas(page, scriptText, check) {
+  for (const raw of scriptText.split('\n')) {
+    const line = raw.trim();
+    if (line === '' || line.startsWith('#')) continue;
+    const [word, ...rest] = line.split(/\s+/);
+    await idle(page);
+    if (word === 'key') {
+      await page.keyboard.press(browserKey(rest[0]));
+    } else if (word === 'text') {
+      for (const ch of raw.slice(raw.indexOf('text') + 5)) {
+        await page.keyboard.type(ch);
+        await idle(page);
+      }
+    } else if (word === 'move' || word === 'click') {
+      const at = await canvasPoint(page, Number(rest[0]), Number(rest[1]));
+      if (word === 'move') await page.mouse.move(at.x, at.y);
+      else await page.mouse.click(at.x, at.y);
+    } else if (word === 'down' || word === 'up') {
+      await page.mouse[word]();
+    } else if (word === 'wheel') {
+      const notches = Number(rest[0]);
+      for (let n = 0; n < Math.abs(notches); ++n) {
+        await page.mouse.wheel({ deltaY: notches > 0 ? -100 : 100 });
+        await idle(page);
+      }
+    } else if (word === 'wait') {
+      await new Promise((r) => setTimeout(r, Number(rest[0])));
+    } else if (word === 'snap') {
+      await check(rest[0]);
+    } else {
+      throw new Error('no such script line: ' + line);
+    }
+  }
+}
+
 // A screen pixel's place on the canvas, in the page's coordinates.
 export async function canvasPoint(page, x, y) {
   return page.evaluate((px, py) => {

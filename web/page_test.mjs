@@ -8,7 +8,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  PAGE_DIR, EXAMPLES, canvasPoint, closePage, compareCanvas, comparePictures, exampleFolder, launch, openPage, pageUrl,
+  PAGE_DIR, EXAMPLES, canvasPoint, closePage, playOnCanvas, compareCanvas, comparePictures, exampleFolder, launch, openPage, pageUrl,
   runInPage, runNative, scratch, serve, settle,
 } from './browser.mjs';
 
@@ -135,6 +135,25 @@ describe('the page driven by keys and clicks', () => {
     assert.deepEqual(kept, { f5: false, ctrlW: false, f9: true, letter: true });
     await closePage(page);
   });
+});
+
+describe('the scripts played on the canvas by keys and clicks give the native pictures', () => {
+  for (const script of ['load_keys.txt', 'load_mouse.txt', 'first_graph.txt', 'editor.txt', 'animate.txt', 'print.txt',
+    'wheel.txt']) {
+    it(script, async () => {
+      const native = nativeSnaps(script);
+      const page = await openPage(browser, pageUrl(server));
+      await settle(page);
+      await playOnCanvas(page, fs.readFileSync(path.join(SCRIPTS, script), 'utf8'), async (name) => {
+        // The chooser shows its folder's path, the page's own here; the
+        // scripts in the page compare it in a folder of the native run's path.
+        if (name.startsWith('chooser')) return;
+        const result = await compareCanvas(page, native[name]);
+        assert.ok(withinPointerBox(result), `${script} ${name}: ${JSON.stringify(result)}`);
+      });
+      await closePage(page);
+    });
+  }
 });
 
 describe('files of the page', () => {

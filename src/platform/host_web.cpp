@@ -25,6 +25,7 @@ EM_JS(int, web_take_event, (int* numbers, char* text, int text_size), {
     var queue = Module.layerplotInput;
     if (!queue || queue.length === 0) return 0;
     var e = queue.shift();
+    Module.layerplotIdleSince = 0;
     HEAP32[(numbers >> 2) + 0] = e.x | 0;
     HEAP32[(numbers >> 2) + 1] = e.y | 0;
     HEAP32[(numbers >> 2) + 2] = e.flags | 0;
@@ -37,6 +38,13 @@ EM_JS(void, web_show_picture, (const std::uint8_t* rgba, int width, int height),
 });
 
 EM_JS(void, web_tone, (int hz), { Module.layerplotTone(hz); });
+
+// Since when the program has only waited, with nothing drawn and no input
+// taken (0: it is at work): what the page's tests wait for between steps.
+EM_JS(void, web_mark_idle, (int idle), {
+    if (!idle) Module.layerplotIdleSince = 0;
+    else if (!Module.layerplotIdleSince) Module.layerplotIdleSince = performance.now();
+});
 
 EM_JS(void, web_files_changed, (const char* path), { Module.layerplotFilesChanged(UTF8ToString(path)); });
 
@@ -194,10 +202,12 @@ void WebBackend::poll(bool waiting) {
     const double now = emscripten_get_now();
     if (waiting || (!host_holds_pictures() && now - last_present >= PRESENT_INTERVAL_MS)) present();
     if (input || drawing || (host_is_busy() && !waiting)) {
+        web_mark_idle(0);
         if (input || drawing) idle_sleep_ms = IDLE_SLEEP_FIRST_MS;
         if (now - last_yield >= YIELD_INTERVAL_MS) hand_over(0);
         return;
     }
+    web_mark_idle(1);
     hand_over(waiting ? IDLE_SLEEP_MAX_MS : idle_sleep_ms);
     idle_sleep_ms = std::min(idle_sleep_ms + 1, IDLE_SLEEP_MAX_MS);
 }
