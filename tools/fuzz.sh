@@ -22,7 +22,12 @@ for h in "${harnesses[@]}"; do
     work="$build/runs/$name"
     rm -rf "$work"; mkdir -p "$work/new"
     # New inputs go to the scratch folder, never into the committed seeds.
-    (cd "$work" && "$build/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    # A session is ended by throwing out of the program, past the frees of
+    # what it was drawing: its harness does not look for leaks, whatever
+    # ASAN_OPTIONS the caller exported.
+    leaks=(); asan="${ASAN_OPTIONS:-}"
+    if [ "$h" = session ]; then leaks=(-detect_leaks=0); asan="${asan:+$asan:}detect_leaks=0"; fi
+    (cd "$work" && ASAN_OPTIONS="$asan" "$build/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "${leaks[@]}" \
        -print_final_stats=1 new "$root/fuzz/corpus/$h" >log.txt 2>&1) &
     pids+=($!); names+=("$name")
   done
