@@ -252,6 +252,23 @@ describe('files of the page', () => {
     await closePage(page);
   });
 
+  it('opens a graph file dropped on the picture', async () => {
+    const page = await openPage(browser, pageUrl(server));
+    await settle(page);
+    const bytes = fs.readFileSync(path.join(EXAMPLES, 'SADDLE.VXF')).toString('base64');
+    await page.evaluate((b64) => {
+      const data = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([data], 'DROPPED.VXF'));
+      document.getElementById('screen').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, bytes);
+    await page.waitForFunction(() => FS.analyzePath('/graphs/DROPPED.VXF').exists, { timeout: 10000 });
+    await settle(page);
+    const result = await compareCanvas(page, nativeSnaps('open.txt')['opened.png']);
+    assert.ok(withinPointerBox(result), JSON.stringify(result));
+    await closePage(page);
+  });
+
   it('refuses a damaged graph file with the program\'s message and keeps the screen', async () => {
     const page = await openPage(browser, pageUrl(server));
     await settle(page);
