@@ -11,6 +11,10 @@
 #include <memory>
 #include <random>
 
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "expr/compiler.h"
 #include "expr/evaluator.h"
 #include "files/graph_samples.h"
@@ -590,14 +594,52 @@ TEST_F(GraphFileOnDisk, AFailedWriteLeavesTheOldFile) {
     }
 }
 
+// Saves into folder/NAME.VXF as the user nobody, in a child process; true
+// when the save succeeded. A folder nobody may write into is the control.
+bool saves_as_nobody(const fs::path& folder, const GraphDocument& doc) {
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr) return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool ok = setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0 &&
+                        files::write_graph_file((folder / "NAME.VXF").string(), doc);
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST_F(GraphFileOnDisk, AReadOnlyFolderLeavesTheOldFile) {
     auto old_doc = make(graph_samples::plain);
+    auto g = make(graph_samples::distinct);
+    if (geteuid() == 0) {
+        // Root writes anywhere: the save is made as nobody, beside a folder
+        // nobody may write into, so the refusal is the folder's.
+        char base_name[] = "/tmp/layerplot-read-only-XXXXXX";
+        ASSERT_NE(mkdtemp(base_name), nullptr);
+        const fs::path base(base_name);
+        fs::permissions(base, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+        fs::create_directory(base / "kept");
+        fs::create_directory(base / "open");
+        ASSERT_EQ(chown((base / "open").c_str(), getpwnam("nobody")->pw_uid, 0), 0);
+        ASSERT_TRUE(files::write_graph_file((base / "kept" / "NAME.VXF").string(), *old_doc));
+        const Bytes old_bytes = read_all(base / "kept" / "NAME.VXF");
+        fs::permissions(base / "kept", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        EXPECT_TRUE(saves_as_nobody(base / "open", *g)) << "nobody saves where it may";
+        EXPECT_FALSE(saves_as_nobody(base / "kept", *g));
+        EXPECT_EQ(read_all(base / "kept" / "NAME.VXF"), old_bytes);
+        EXPECT_EQ(std::distance(fs::directory_iterator(base / "kept"), fs::directory_iterator{}), 1);
+        fs::permissions(base / "kept", fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(base);
+        return;
+    }
     ASSERT_TRUE(files::write_graph_file(path("KEEP.VXF"), *old_doc));
     const Bytes old_bytes = read_all(dir / "KEEP.VXF");
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    if (std::ofstream(dir / "probe"))
-        GTEST_SKIP() << "permissions do not hold for this user; script.read_only_folder saves as nobody";
-    auto g = make(graph_samples::distinct);
+    if (std::ofstream(dir / "probe")) GTEST_SKIP() << "permissions do not hold for this user";
     EXPECT_FALSE(files::write_graph_file(path("KEEP.VXF"), *g));
     EXPECT_EQ(read_all(dir / "KEEP.VXF"), old_bytes);
 }
