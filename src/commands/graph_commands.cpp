@@ -68,6 +68,12 @@ Answer replace_allowed(const std::string& file_name) {
     return answer == Answer::No && ui::batch_messages() ? Answer::Cancel : answer;
 }
 
+// A loaded document replaces the live one, and the view turns to it.
+void make_live(const document::GraphDocument& loaded) {
+    document::graph = loaded;
+    render::refresh_view_working();
+}
+
 // The text form: refused with its cause, corrections told, derived layers
 // without texts built once the document is live.
 bool load_graph_text(const std::string& file_name, std::string* cause) {
@@ -78,8 +84,7 @@ bool load_graph_text(const std::string& file_name, std::string* cause) {
         if (cause) *cause = error;
         return false;
     }
-    document::graph = *staging;
-    render::refresh_view_working();
+    make_live(*staging);
     for (const std::string& note : notes.corrections) ui::error_box("Error:", "Value corrected", note);
     for (int layer : notes.layers_to_derive) layers::build_operator_layer(layer);
     return true;
@@ -92,8 +97,7 @@ bool load_graph_binary(const std::string& file_name, std::string* cause) {
         if (cause) *cause = notes.failure;
         return false;
     }
-    document::graph = *staging;
-    render::refresh_view_working();
+    make_live(*staging);
     if (notes.settings_ignored) ui::error_box("Error:", "Unknown settings ignored");
     return true;
 }

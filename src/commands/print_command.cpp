@@ -157,6 +157,18 @@ void end_job(PrintJob& job, const files::PrinterStrings& strings) {
     ui::show_pointer();
 }
 
+// The reset, then the resolution and margin; false, with the job ended,
+// when the printer takes nothing.
+bool start_job(PrintJob& job, const files::PrinterStrings& strings) {
+    if (!send_first_reset(job, strings)) {
+        end_job(job, strings);
+        return false;
+    }
+    job.send(strings.resolution);
+    job.send(strings.margin);
+    return true;
+}
+
 // A key or a click between columns asks whether to stop.
 bool user_cancels() {
     bool stop = false;
@@ -190,12 +202,7 @@ void print_laser() {
     const int row_bytes = files::laser_row_bytes();
     const files::PrinterStrings strings = files::laser_strings(row_bytes);
     PrintJob job;
-    if (!send_first_reset(job, strings)) {
-        end_job(job, strings);
-        return;
-    }
-    job.send(strings.resolution);
-    job.send(strings.margin);
+    if (!start_job(job, strings)) return;
     job.send(strings.start_graphics);
     for (int x = platform::getmaxx(); x >= 0 && job.going_on(); --x) {
         move_mark(job, -1);
@@ -211,12 +218,7 @@ void print_dot_matrix() {
     const int dots = platform::getmaxy() + 1;
     const files::PrinterStrings strings = files::dot_matrix_strings(dots);
     PrintJob job;
-    if (!send_first_reset(job, strings)) {
-        end_job(job, strings);
-        return;
-    }
-    job.send(strings.resolution);
-    job.send(strings.margin);
+    if (!start_job(job, strings)) return;
     // Line spacing 8/72 inch: the lines of eight pins follow without a gap.
     job.send(files::escape("A") + '\x08');
     job.send(strings.line_end);

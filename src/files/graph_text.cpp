@@ -373,9 +373,6 @@ bool read_table(Reader& r, const toml::table& table, std::span<const KeyRow> row
 
 // ---- the tables' keys ----
 
-template <auto Field>
-bool real_key(Reader& r, const toml::node& n, GraphDocument& g, int) { return read_real(r, n, "number", g.*Field); }
-
 const KeyRow DISPLAY_KEYS[] = {
     {"axes", [](Reader& r, const toml::node& n, GraphDocument& g, int) { return read_name(r, n, "axes", AXES_NAMES, g.axes_mode); }},
     {"dotted_axes", [](Reader& r, const toml::node& n, GraphDocument& g, int) { return read_bool(r, n, "dotted_axes", g.dotted_axes); }},
@@ -606,37 +603,38 @@ bool read_display(Reader& r, const toml::table& table, GraphDocument& g) {
     return true;
 }
 
-bool read_top(Reader& r, const toml::table& top, GraphDocument& g) {
+// The top-level tables read by their key rows alone; index tells the views apart.
+struct TopTable {
+    const char* name;
+    std::span<const KeyRow> rows;
+    int index;
+};
+const TopTable TOP_TABLES[] = {
+    {"vectors", VECTOR_KEYS, 0}, {"view", VIEW_KEYS, 0},       {"final_view", VIEW_KEYS, 1},
+    {"start_view", VIEW_KEYS, 2}, {"time", TIME_KEYS, 0},      {"spare", SPARE_KEYS, 0},
+};
+
+bool read_top_entry(Reader& r, std::string_view key, const toml::node& node, GraphDocument& g) {
+    if (key == "title") return read_text(r, node, "title", g.title);
+    if (key == "domains") return read_domains(r, node, g);
+    if (key == "layer") return read_layers(r, node, g);
+    if (key == "display") {
+        const toml::table* t = as_table(r, node, "display");
+        return t != nullptr && read_display(r, *t, g);
+    }
+    for (const TopTable& top : TOP_TABLES) {
+        if (key != top.name) continue;
+        const toml::table* t = as_table(r, node, top.name);
+        return t != nullptr && read_table(r, *t, top.rows, "in [" + std::string(top.name) + "]", g, top.index);
+    }
     static const char* const KEYS[] = {"title", "display", "vectors", "view", "final_view", "start_view",
                                        "time", "domains", "layer", "spare"};
-    for (auto&& [key, node] : top) {
-        const std::string_view k = key.str();
-        bool ok = true;
-        if (k == "title") ok = read_text(r, node, "title", g.title);
-        else if (k == "display" || k == "vectors" || k == "time" || k == "spare") {
-            const toml::table* t = as_table(r, node, std::string(k));
-            if (t == nullptr) return false;
-            if (k == "display") {
-                ok = read_display(r, *t, g);            } else if (k == "vectors") {
-                ok = read_table(r, *t, VECTOR_KEYS, "in [vectors]", g, 0);
-            } else if (k == "time") {
-                ok = read_table(r, *t, TIME_KEYS, "in [time]", g, 0);
-            } else {
-                ok = read_table(r, *t, SPARE_KEYS, "in [spare]", g, 0);
-            }
-        } else if (k == "view" || k == "final_view" || k == "start_view") {
-            const toml::table* t = as_table(r, node, std::string(k));
-            if (t == nullptr) return false;
-            ok = read_table(r, *t, VIEW_KEYS, "in [" + std::string(k) + "]", g, k == "view" ? 0 : k == "final_view" ? 1 : 2);
-        } else if (k == "domains") {
-            ok = read_domains(r, node, g);
-        } else if (k == "layer") {
-            ok = read_layers(r, node, g);
-        } else {
-            return r.fail(place_of(node), unknown_key(k, "at the top of the graph", KEYS));
-        }
-        if (!ok) return false;
-    }
+    return r.fail(place_of(node), unknown_key(key, "at the top of the graph", KEYS));
+}
+
+bool read_top(Reader& r, const toml::table& top, GraphDocument& g) {
+    for (auto&& [key, node] : top)
+        if (!read_top_entry(r, key.str(), node, g)) return false;
     return true;
 }
 
