@@ -150,10 +150,10 @@ TEST(DisplayList, RepeatedOrdersAreKeptUntilTheNextItem) {
     render::free_display_list();
 }
 
+#if defined(LAYERPLOT_REAL87)
 // A NaN depth (only the 80-bit Real has one) compares with nothing; from
 // then on the list is ordered by the walk alone.
 TEST(DisplayList, ANaNDepthLeavesTheOrderToTheWalk) {
-    if constexpr (REAL_IS_48) GTEST_SKIP() << "Real48 has no NaN";
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::mt19937 random(3);
     std::vector<double> depths = mesh_like_depths(random, 1400, 30);
@@ -165,6 +165,7 @@ TEST(DisplayList, ANaNDepthLeavesTheOrderToTheWalk) {
     EXPECT_EQ(order_after({nan, 1, 2, 0}), walked_order({nan, 1, 2, 0}));
     render::free_display_list();
 }
+#endif
 
 TEST(DisplayList, EveryNodeTakesTheSameBytesFromTheHeapInBothPrograms) {
     platform::heap_unit_reset();

@@ -312,14 +312,14 @@ TEST_F(ExactPaths, APathEndsWhereTheFieldHasNoValue) {
 
 namespace {
 
-// Seeds x = -1, 0, 1 through the field (10^30 x, 0, 0) with a step of 1e10:
-// the outer paths' steps leave the 48-bit range (about 1.7e38); such a step
-// ends its own path and leaves no fault behind for the path after it.
+// Seeds x = -1, 0, 1 through the field (10^30 x, 0, 0) with a step of 1e10
+// (in long double 10^4900 x and 1e100): the outer paths' steps leave the
+// range of the build's Real; such a step ends its own path and leaves no
+// fault behind for the path after it.
 TEST_F(ExactPaths, AStepThatOverflowsEndsItsOwnPathOnly) {
-    if (!REAL_IS_48) GTEST_SKIP() << "the 80-bit range holds these steps";
-    field("10^30*x", "0", "0");
+    field(REAL_IS_48 ? "10^30*x" : "10^4900*x", "0", "0");
     auto& g = document::graph;
-    g.singularity_f_limit = Real(1e31);
+    g.singularity_f_limit = REAL_IS_48 ? Real(1e31) : Real(1e4901L);
     for (int k : {1, 2}) {
         g.domain_min[0][k] = -1;
         g.domain_max[0][k] = 1;
@@ -327,7 +327,7 @@ TEST_F(ExactPaths, AStepThatOverflowsEndsItsOwnPathOnly) {
         g.domain_subdivisions[0][k] = k == 1 ? 3 : 1;
     }
     g.layers[2].flow_iterations = 1;
-    g.layers[2].flow_increment = Real(1e10);
+    g.layers[2].flow_increment = REAL_IS_48 ? Real(1e10) : Real(1e100L);
     g.solid = true;
     for (auto integrator : {document::Euler, document::RungeKutta}) {
         g.flow_integrator = integrator;

@@ -36,28 +36,33 @@ TEST_F(Walks, SeedingThatWouldNeverEndStopsOnAKey) {
     EXPECT_EQ(render::frame_loop.frames_drawn, 1);
 }
 
-// 2^45 and above Real48 keeps 40 bits, so 32 is half a unit of the last
-// place: the first steps move the value and a later one rounds back. (The
-// x87 build walks the whole range.)
+// From 2^45 on Real48 keeps 40 bits, so 32 is half a unit of the last
+// place; from 2^64 on long double's unit is 2, so 1 is half of it. The first
+// steps move the value and a later one rounds back.
 TEST_F(Walks, AStepLostAgainstTheValuesMidRangeEndsTheWalk) {
-    if (!REAL_IS_48) GTEST_SKIP() << "long double moves by every step of this range";
     auto& g = document::graph;
     g.axes_mode = 0;
-    g.domain_min[0][document::AXIS_Y] = 35184373E6;
-    g.domain_max[0][document::AXIS_Y] = 35184375E6;
-    g.domain_step[0][document::AXIS_Y] = 32;
+    if constexpr (REAL_IS_48) {
+        g.domain_min[0][document::AXIS_Y] = 35184373E6;
+        g.domain_max[0][document::AXIS_Y] = 35184375E6;
+        g.domain_step[0][document::AXIS_Y] = 32;
+    } else {
+        g.domain_min[0][document::AXIS_Y] = Real(18446744073709551608.0L);  // 2^64 - 8
+        g.domain_max[0][document::AXIS_Y] = Real(18446744073709551640.0L);
+        g.domain_step[0][document::AXIS_Y] = 1;
+    }
     g.domain_subdivisions[0][document::AXIS_Y] = 9999;
     render::draw_frames(false);
     EXPECT_EQ(render::frame_loop.frames_drawn, 1);
 }
 
-// t from -1e20 by 10000: in Real48 no step moves t, and the pictures end.
+// t from -1e20 (in Real48) or -1e24 (in long double) by 10000: no step
+// moves t, and the pictures end.
 TEST_F(Walks, ATimeStepLostAgainstTEndsThePictures) {
-    if (!REAL_IS_48) GTEST_SKIP() << "long double moves t by 10000 here; loading corrects such a range";
     auto& g = document::graph;
     g.axes_mode = 0;
-    g.t_start = -1e20;
-    g.t_stop = 1e20;
+    g.t_start = REAL_IS_48 ? Real(-1e20) : Real(-1e24L);
+    g.t_stop = -g.t_start;
     render::draw_frames(false);
     EXPECT_EQ(render::frame_loop.frames_drawn, 1);
 }
