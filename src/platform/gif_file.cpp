@@ -1,7 +1,8 @@
 // Animated GIFs: our own writer (a 16-colour screen with an endless loop,
 // every frame after the first cut to the rectangle that changed, its LZW
-// in lzw_encoder.cpp) and a reader through giflib that puts the frames
-// back together for tests.
+// in lzw_encoder.cpp, on the workers of gif_encoding_queue.cpp where there
+// are any) and a reader through giflib that puts the frames back together
+// for tests.
 #include "platform/gif_file.h"
 
 #include <gif_lib.h>
@@ -73,49 +74,109 @@ bool row_differs(const std::uint8_t* a, const std::uint8_t* b, int width) {
     return std::memcmp(a, b, static_cast<std::size_t>(width)) != 0;
 }
 
+std::uint64_t word_at(const std::uint8_t* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The first and last columns where two rows that differ differ, eight
+// pixels at a time from each end.
+int first_difference(const std::uint8_t* a, const std::uint8_t* b, int width) {
+    int x = 0;
+    while (x + 8 <= width && word_at(a + x) == word_at(b + x)) x += 8;
+    while (a[x] == b[x]) ++x;
+    return x;
+}
+
+int last_difference(const std::uint8_t* a, const std::uint8_t* b, int width) {
+    int x = width - 1;
+    while (x >= 8 && word_at(a + x - 7) == word_at(b + x - 7)) x -= 8;
+    while (a[x] == b[x]) --x;
+    return x;
+}
+
 // The smallest rectangle holding every pixel that differs from the last
 // frame; one pixel when nothing changed, since a frame needs an image.
 // Rows are compared whole; only changed rows are searched for their ends.
 Box changed_box(const GifOutput& gif, std::span<const std::uint8_t> pixels) {
     const std::size_t w = static_cast<std::size_t>(gif.width);
-    const std::uint8_t* now = pixels.data();
-    const std::uint8_t* before = gif.last_frame.data();
     Box box{gif.width, gif.height, -1, -1};
     for (int y = 0; y < gif.height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * w;
-        if (!row_differs(now + row, before + row, gif.width)) continue;
+        const std::uint8_t* now = pixels.data() + static_cast<std::size_t>(y) * w;
+        const std::uint8_t* before = gif.last_frame.data() + static_cast<std::size_t>(y) * w;
+        if (!row_differs(now, before, gif.width)) continue;
         if (box.top > y) box.top = y;
         box.bottom = y;
-        int left = 0;
-        while (now[row + left] == before[row + left]) ++left;
-        int right = gif.width - 1;
-        while (now[row + right] == before[row + right]) --right;
-        box.left = std::min(box.left, left);
-        box.right = std::max(box.right, right);
+        box.left = std::min(box.left, first_difference(now, before, gif.width));
+        box.right = std::max(box.right, last_difference(now, before, gif.width));
     }
     if (box.right < 0) box = Box{0, 0, 0, 0};
     return box;
 }
 
-void put_image(std::vector<std::uint8_t>& out, const GifOutput& gif, std::span<const std::uint8_t> pixels,
-               const Box& box, const Palette16* local_palette) {
-    const int w = box.right - box.left + 1, h = box.bottom - box.top + 1;
+// The image descriptor and the frame's own colours, where it has them.
+void put_image_head(std::vector<std::uint8_t>& out, const Box& box, const Palette16* local_palette) {
     out.push_back(IMAGE_SEPARATOR);
     put_word(out, box.left);
     put_word(out, box.top);
-    put_word(out, w);
-    put_word(out, h);
+    put_word(out, box.right - box.left + 1);
+    put_word(out, box.bottom - box.top + 1);
     out.push_back(local_palette != nullptr ? COLOUR_TABLE_FLAG | (COLOUR_BITS - 1) : 0);
     if (local_palette != nullptr) put_colour_table(out, *local_palette);
-    const PixelRect rect{pixels.data() + static_cast<std::size_t>(box.top) * gif.width + box.left,
-                         static_cast<std::size_t>(gif.width), w, h};
-    lzw_encode_gif(rect, out);
+}
+
+PixelRect rect_of(const GifOutput& gif, std::span<const std::uint8_t> pixels, const Box& box) {
+    return {pixels.data() + static_cast<std::size_t>(box.top) * gif.width + box.left,
+            static_cast<std::size_t>(gif.width), box.right - box.left + 1, box.bottom - box.top + 1};
 }
 
 bool put_bytes(GifOutput& gif, std::vector<std::uint8_t>& bytes) {
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), gif.file) == bytes.size();
     bytes.clear();
-    return ok;
+    if (!ok && gif.write_error.empty()) gif.write_error = std::string("Cannot write the GIF: ") + std::strerror(errno);
+    return gif.write_error.empty();
+}
+
+// Writes an encoded frame and keeps its buffers for a later frame: fresh
+// ones a frame would cost more in page faults than the copying.
+void write_job(GifOutput& gif, std::unique_ptr<GifFrameJob> job) {
+    put_bytes(gif, job->bytes);
+    job->encoded = false;
+    gif.spare_jobs.push_back(std::move(job));
+}
+
+// Writes the encoded frames at the front of the queue: those ready, or with
+// wait every one given.
+void write_encoded(GifOutput& gif, bool wait) {
+    while (std::unique_ptr<GifFrameJob> job = gif_queue_take(*gif.queue, wait)) write_job(gif, std::move(job));
+}
+
+// The frame's bytes so far and its rectangle's pixels, copied, go to the
+// workers; while they are as many as the workers can use, the oldest is
+// written first.
+void give_to_workers(GifOutput& gif, const PixelRect& rect) {
+    if (!gif.queue) {
+        gif.queue = std::make_unique<GifEncodingQueue>();
+        gif_queue_start(*gif.queue, gif.workers);
+    }
+    write_encoded(gif, false);
+    while (gif_queue_full(*gif.queue)) write_job(gif, gif_queue_take(*gif.queue, true));
+    std::unique_ptr<GifFrameJob> job;
+    if (gif.spare_jobs.empty()) {
+        job = std::make_unique<GifFrameJob>();
+    } else {
+        job = std::move(gif.spare_jobs.back());
+        gif.spare_jobs.pop_back();
+    }
+    job->bytes.swap(gif.bytes);
+    job->width = rect.width;
+    job->height = rect.height;
+    job->pixels.resize(static_cast<std::size_t>(rect.width) * rect.height);
+    for (int y = 0; y < rect.height; ++y)
+        std::copy_n(rect.first + static_cast<std::size_t>(y) * rect.stride, rect.width,
+                    job->pixels.begin() + static_cast<std::ptrdiff_t>(y) * rect.width);
+    gif_queue_give(*gif.queue, std::move(job));
 }
 
 }  // namespace
@@ -131,6 +192,7 @@ bool gif_create(GifOutput& gif, DosFile& out, int width, int height, std::string
     gif.width = width;
     gif.height = height;
     gif.last_frame.assign(static_cast<std::size_t>(width) * height, 0);
+    gif.workers = gif_worker_count();
     return true;
 }
 
@@ -149,9 +211,16 @@ bool gif_add_frame(GifOutput& gif, std::span<const std::uint8_t> pixels, const P
     const bool whole = gif.frames == 0 || palette != gif.last_palette;
     const Box box = whole ? Box{0, 0, gif.width - 1, gif.height - 1} : changed_box(gif, pixels);
     put_delay(out, delay_cs);
-    put_image(out, gif, pixels, box, palette == gif.screen_palette ? nullptr : &palette);
-    if (!put_bytes(gif, out)) {
-        error = std::string("Cannot write the GIF: ") + std::strerror(errno);
+    put_image_head(out, box, palette == gif.screen_palette ? nullptr : &palette);
+    const PixelRect rect = rect_of(gif, pixels, box);
+    if (gif.workers > 0) {
+        give_to_workers(gif, rect);
+    } else {
+        lzw_encode_gif(rect, out);
+        put_bytes(gif, out);
+    }
+    if (!gif.write_error.empty()) {
+        error = gif.write_error;
         return false;
     }
     std::copy(pixels.begin(), pixels.end(), gif.last_frame.begin());
@@ -161,9 +230,18 @@ bool gif_add_frame(GifOutput& gif, std::span<const std::uint8_t> pixels, const P
 }
 
 bool gif_close(GifOutput& gif, std::string& error) {
+    if (gif.file == nullptr) return true;
+    if (gif.queue) {
+        write_encoded(gif, true);
+        gif.queue.reset();
+        gif.spare_jobs.clear();
+    }
     std::FILE* stream = gif.file;
     gif.file = nullptr;
-    if (stream == nullptr) return true;
+    if (!gif.write_error.empty()) {
+        error = gif.write_error;
+        return false;
+    }
     const bool ok = std::fputc(TRAILER, stream) != EOF && std::fflush(stream) == 0;
     if (!ok) error = std::string("Cannot finish the GIF: ") + std::strerror(errno);
     return ok;

@@ -6,18 +6,21 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/gif_encoding_queue.h"
 
 namespace platform {
 
 using Palette16 = std::array<std::uint32_t, 16>;  // colour number -> 0xRRGGBB
 
 // A GIF being written. Each frame after the first is stored as the rectangle
-// that changed since the frame before, drawn over it.
+// that changed since the frame before, drawn over it. With workers, frames
+// are encoded on their threads and written as they come back, in order.
 struct GifOutput {
     std::FILE* file = nullptr;  // the open file's stream while the GIF is written
     std::vector<std::uint8_t> bytes;  // a frame's bytes before they are written
@@ -26,6 +29,10 @@ struct GifOutput {
     Palette16 last_palette{};
     std::vector<std::uint8_t> last_frame;
     int frames = 0;
+    int workers = 0;  // gif_create sets the machine's count; 0 encodes each frame as it is given
+    std::unique_ptr<GifEncodingQueue> queue;  // started at the first frame when there are workers
+    std::vector<std::unique_ptr<GifFrameJob>> spare_jobs;  // written frames' buffers, for the next ones
+    std::string write_error;  // the first write that failed, told by every later call
 };
 
 // Begins an endlessly looping GIF of width x height in an open file, which
@@ -33,13 +40,14 @@ struct GifOutput {
 bool gif_create(GifOutput& gif, DosFile& file, int width, int height, std::string& error);
 
 // Appends one frame (width * height colour numbers) shown for delay_cs
-// hundredths of a second. False with the reason in error; the file stays open
-// for gif_close to release.
+// hundredths of a second. False with the reason in error, which may be the
+// failed write of an earlier frame; the file stays open for gif_close to
+// release.
 bool gif_add_frame(GifOutput& gif, std::span<const std::uint8_t> pixels, const Palette16& palette,
                    int delay_cs, std::string& error);
 
-// Ends the GIF (the file stays open); false when the last writes failed.
-// Safe to call on a GIF that is not open.
+// Writes the frames still being encoded and ends the GIF (the file stays
+// open); false when a write failed. Safe to call on a GIF that is not open.
 bool gif_close(GifOutput& gif, std::string& error);
 
 // Reads every frame of a GIF as whole 0xRRGGBB pictures (each frame drawn

@@ -58,7 +58,7 @@ struct CodeWriter {
 
 // The tables are kept from one image to the next (they are cleared at
 // every start): fresh ones a frame cost more in the system's page faults
-// than the encoding itself.
+// than the encoding itself. Each thread that encodes has its own.
 struct Tables {
     std::vector<std::uint16_t> successor = std::vector<std::uint16_t>(static_cast<std::size_t>(LAST_CODE + 1) * COLOURS, 0);
     // A code that stands for k pixels of one colour: k and the colour (k 0
@@ -69,7 +69,7 @@ struct Tables {
 };
 
 Tables& tables() {
-    static Tables t;
+    thread_local Tables t;
     return t;
 }
 
