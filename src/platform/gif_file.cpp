@@ -131,6 +131,18 @@ PixelRect rect_of(const GifOutput& gif, std::span<const std::uint8_t> pixels, co
             static_cast<std::size_t>(gif.width), box.right - box.left + 1, box.bottom - box.top + 1};
 }
 
+// The frame becomes the last one: outside its rectangle it is the last one
+// already.
+void keep_changed_rows(GifOutput& gif, std::span<const std::uint8_t> pixels, const Box& box) {
+    const auto w = static_cast<std::size_t>(gif.width);
+    const auto width = static_cast<std::size_t>(box.right - box.left + 1);
+    for (int y = box.top; y <= box.bottom; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * w + static_cast<std::size_t>(box.left);
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(at), width,
+                    gif.last_frame.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+}
+
 bool put_bytes(GifOutput& gif, std::vector<std::uint8_t>& bytes) {
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), gif.file) == bytes.size();
     bytes.clear();
@@ -223,7 +235,7 @@ bool gif_add_frame(GifOutput& gif, std::span<const std::uint8_t> pixels, const P
         error = gif.write_error;
         return false;
     }
-    std::copy(pixels.begin(), pixels.end(), gif.last_frame.begin());
+    keep_changed_rows(gif, pixels, box);
     gif.last_palette = palette;
     ++gif.frames;
     return true;
