@@ -61,7 +61,8 @@ void PngOfPicture(benchmark::State& state) {
     platform::file_close(out);
 }
 
-// The GIF of WAVE's 21 frames alone: the frames drawn once, then written.
+// The GIF of WAVE's 21 frames alone: the frames drawn once, then written
+// by one thread (0) or with the machine's workers (-1).
 std::vector<std::vector<std::uint8_t>> wave_frames;
 
 bool capture_frame(bool) {
@@ -86,6 +87,7 @@ void GifOfAnimation(benchmark::State& state) {
         platform::file_truncate(out, 0);
         platform::GifOutput gif;
         platform::gif_create(gif, out, 640, 480, error);
+        if (state.range(0) >= 0) gif.workers = static_cast<int>(state.range(0));
         for (const auto& frame : wave_frames) platform::gif_add_frame(gif, frame, palette, 3, error);
         platform::gif_close(gif, error);
     }
@@ -94,7 +96,7 @@ void GifOfAnimation(benchmark::State& state) {
 }
 
 BENCHMARK(RenderWire150)->Unit(benchmark::kMillisecond);
-BENCHMARK(GifOfAnimation)->Unit(benchmark::kMillisecond);
+BENCHMARK(GifOfAnimation)->Arg(0)->Arg(-1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderSolid150)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnimateWave)->Unit(benchmark::kMillisecond);
 BENCHMARK(PngOfPicture)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
