@@ -15,9 +15,6 @@ namespace platform {
 
 namespace {
 
-// Two workers keep up with drawing; more help only the last frames.
-constexpr int MOST_WORKERS = 4;
-
 // Process signals (a stop asked for, the terminal's keys) are the main
 // thread's to take: a worker blocks them all.
 void keep_signals_off_worker() {
@@ -50,6 +47,8 @@ int gif_worker_count() {
 #ifdef __EMSCRIPTEN__
     return 0;
 #else
+    // Two workers keep up with drawing; more help only the last frames.
+    constexpr int MOST_WORKERS = 4;
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(processors - 1, 0, MOST_WORKERS);
 #endif
