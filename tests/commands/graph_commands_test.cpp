@@ -267,9 +267,13 @@ TEST_F(NoGraphLost, QuitAndResetOnAChangedGraphAskToSaveItFirst) {
         fs::remove(dir / "MINE.VXF");
         const test_support::ProgramRun r = run(c.script);
         EXPECT_EQ(!r.script_ended, c.ended);
-        if (c.ended) EXPECT_EQ(r.exit_code, 0);
+        if (c.ended) {
+            EXPECT_EQ(r.exit_code, 0);
+        }
         EXPECT_EQ(title_of("MINE.VXF"), c.saved);
-        if (c.title != nullptr) EXPECT_EQ(document::graph.title, c.title);
+        if (c.title != nullptr) {
+            EXPECT_EQ(document::graph.title, c.title);
+        }
     }
 }
 
