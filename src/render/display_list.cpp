@@ -3,7 +3,9 @@
 // painting of each kind of item, and its release.
 #include "render/display_list.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <span>
 #include <utility>
@@ -27,56 +29,122 @@ namespace {
 constexpr std::size_t ITEMS_KEPT = std::size_t{1} << 16;
 constexpr std::int32_t NONE = -1;
 
-// The key's 80 bits in digits of 11 bits, lowest first.
-constexpr int DIGIT_BITS = 11;
-constexpr int KEY_DIGITS = 8;
-constexpr std::size_t DIGIT_VALUES = std::size_t{1} << DIGIT_BITS;
+// The sort's digits: as few passes as cover the keys' spread in digits of
+// at most MAX_DIGIT_BITS bits, whose counts stay in the nearest cache.
+constexpr int MAX_DIGIT_BITS = 11;
+constexpr int MAX_PASSES = (80 + MAX_DIGIT_BITS - 1) / MAX_DIGIT_BITS;
+constexpr std::size_t MAX_DIGIT_VALUES = std::size_t{1} << MAX_DIGIT_BITS;
 
 // Working space of the ordering, kept from frame to frame: the sort's
 // second buffer and each digit's counts; next and prev, which link the ties
-// or the walk's items, and the ties as placed; the depths the walk compares.
+// or the walk's items, a run of ties and the ties as placed; the depths the
+// walk compares.
 struct OrderScratch {
-    std::vector<std::int32_t> spare;
-    std::array<std::array<std::uint32_t, DIGIT_VALUES>, KEY_DIGITS> counts{};
-    std::vector<std::int32_t> next, prev, placed;
+    std::vector<DepthEntry> spare;
+    std::array<std::array<std::uint32_t, MAX_DIGIT_VALUES>, MAX_PASSES> counts{};
+    std::vector<std::int32_t> next, prev, ties, placed;
     std::vector<Real> depths;
 };
 OrderScratch scratch;
 
+// ---- Keys -------------------------------------------------------------------
+
+// An entry's key as one whole number, and the bits that number needs; each
+// build uses the overloads of its own entry.
+[[maybe_unused]] std::uint64_t key_of(const DepthEntry48& e) { return e.key_low; }
+[[maybe_unused]] unsigned __int128 key_of(const DepthEntry80& e) {
+    return (static_cast<unsigned __int128>(e.key_high) << 64) | e.key_low;
+}
+using Key = decltype(key_of(DepthEntry{}));
+
+int bits_of(std::uint64_t v) { return static_cast<int>(std::bit_width(v)); }
+[[maybe_unused]] int bits_of(unsigned __int128 v) {
+    const auto high = static_cast<std::uint64_t>(v >> 64);
+    return high != 0 ? 64 + bits_of(high) : bits_of(static_cast<std::uint64_t>(v));
+}
+
+[[maybe_unused]] void set_key(DepthEntry48& e, const RealOrderKey& key) { e.key_low = key.low; }
+[[maybe_unused]] void set_key(DepthEntry80& e, const RealOrderKey& key) {
+    e.key_low = key.low;
+    e.key_high = key.high;
+}
+
+[[maybe_unused]] Real depth_of(const DepthEntry48& e) {
+    Real depth = 0;
+    real_from_order_key({e.key_low, 0, true}, depth);
+    return depth;
+}
+[[maybe_unused]] Real depth_of(const DepthEntry80& e) {
+    Real depth = 0;
+    real_from_order_key({e.key_low, e.key_high, true}, depth);
+    return depth;
+}
+
+DepthStep step_between(const RealOrderKey& before, const RealOrderKey& key) {
+    if (key.high != before.high) return key.high < before.high ? DepthBelow : DepthAbove;
+    if (key.low != before.low) return key.low < before.low ? DepthBelow : DepthAbove;
+    return DepthSame;
+}
+
 // ---- The order --------------------------------------------------------------
 
-// Item k's key as one whole number.
-unsigned __int128 key_of(std::int32_t k) {
-    return (static_cast<unsigned __int128>(display_list.key_high[k]) << 64) | display_list.key_low[k];
-}
-
-unsigned key_digit(unsigned __int128 key, int d) {
-    return static_cast<unsigned>(key >> (DIGIT_BITS * d)) & (DIGIT_VALUES - 1);
-}
-
-// The item numbers into order, sorted by key digit by digit from the
-// lowest; each pass keeps the order of equal digits, so that equal keys
-// stay in insertion order. A digit that every key shares takes no pass.
-void radix_sort(std::vector<std::int32_t>& order) {
-    const auto count = static_cast<std::int32_t>(display_list.key_low.size());
-    for (auto& at : scratch.counts) at.fill(0);
-    for (std::int32_t k = 0; k < count; ++k) {
-        const unsigned __int128 key = key_of(k);
-#pragma GCC unroll 8
-        for (int d = 0; d < KEY_DIGITS; ++d) ++scratch.counts[d][key_digit(key, d)];
+// How the sort cuts the keys, less the smallest, into digits.
+struct DigitPlan {
+    Key lowest = 0;
+    int passes = 0, bits = 0;
+    unsigned digit(const DepthEntry& e, int d) const {
+        return static_cast<unsigned>((key_of(e) - lowest) >> (bits * d)) & ((1u << bits) - 1);
     }
-    order.resize(static_cast<std::size_t>(count));
-    for (std::int32_t k = 0; k < count; ++k) order[k] = k;
-    std::vector<std::int32_t>& spare = scratch.spare;
-    spare.resize(order.size());
-    for (int d = 0; d < KEY_DIGITS; ++d) {
-        std::array<std::uint32_t, DIGIT_VALUES>& at = scratch.counts[d];
-        if (at[key_digit(key_of(0), d)] == order.size()) continue;
+};
+
+DigitPlan plan_digits(const std::vector<DepthEntry>& entries) {
+    Key lowest = key_of(entries[0]), highest = lowest;
+    for (const DepthEntry& e : entries) {
+        const Key key = key_of(e);
+        lowest = std::min(lowest, key);
+        highest = std::max(highest, key);
+    }
+    DigitPlan plan;
+    plan.lowest = lowest;
+    const int width = bits_of(highest - lowest);
+    plan.passes = (width + MAX_DIGIT_BITS - 1) / MAX_DIGIT_BITS;
+    plan.bits = plan.passes == 0 ? 0 : (width + plan.passes - 1) / plan.passes;
+    return plan;
+}
+
+// The entries into order by key, digit by digit from the lowest, each moved
+// whole so that every pass reads in sequence; each pass keeps the order of
+// equal digits, so that equal keys stay in insertion order. A digit that
+// every key shares takes no pass.
+void radix_sort(std::vector<DepthEntry>& entries) {
+    const DigitPlan plan = plan_digits(entries);
+    if (plan.passes == 0) return;
+    const std::size_t values = std::size_t{1} << plan.bits;
+    for (int d = 0; d < plan.passes; ++d) std::fill_n(scratch.counts[d].begin(), values, 0);
+    for (const DepthEntry& e : entries)
+        for (int d = 0; d < plan.passes; ++d) ++scratch.counts[d][plan.digit(e, d)];
+    std::vector<DepthEntry>& spare = scratch.spare;
+    spare.resize(entries.size());
+    for (int d = 0; d < plan.passes; ++d) {
+        std::array<std::uint32_t, MAX_DIGIT_VALUES>& at = scratch.counts[d];
+        if (at[plan.digit(entries[0], d)] == entries.size()) continue;
         std::uint32_t sum = 0;
-        for (std::uint32_t& n : at) sum += std::exchange(n, sum);
-        for (const std::int32_t k : order) spare[at[key_digit(key_of(k), d)]++] = k;
-        order.swap(spare);
+        for (std::size_t v = 0; v < values; ++v) sum += std::exchange(at[v], sum);
+        DepthEntry* to = spare.data();
+        for (const DepthEntry& e : entries) to[at[plan.digit(e, d)]++] = e;
+        entries.swap(spare);
     }
+}
+
+// The entries back in insertion order, after a sort.
+void unsort_entries() {
+    DisplayListState& list = display_list;
+    if (!list.sorted) return;
+    std::vector<DepthEntry>& spare = scratch.spare;
+    spare.resize(list.entries.size());
+    for (const DepthEntry& e : list.entries) spare[static_cast<std::size_t>(e.item)] = e;
+    list.entries.swap(spare);
+    list.sorted = false;
 }
 
 void link_links(std::size_t count) {
@@ -114,14 +182,13 @@ void order_ties(std::span<std::int32_t> ties) {
     std::int32_t head = 0, tail = 0;
     next[0] = prev[0] = NONE;
     for (std::int32_t m = 1; m < static_cast<std::int32_t>(ties.size()); ++m) {
-        const std::int32_t k = ties[m];
-        if (key_of(k) < key_of(k - 1)) {
+        switch (display_list.items[static_cast<std::size_t>(ties[m])].step) {
+        case DepthBelow:
             link_after(tail, m);
             tail = m;
-        } else if (key_of(k - 1) < key_of(k)) {
-            link_before(head, m, head);
-        } else {
-            link_before(m - 1, m, head);
+            break;
+        case DepthAbove: link_before(head, m, head); break;
+        default: link_before(m - 1, m, head); break;
         }
     }
     std::vector<std::int32_t>& placed = scratch.placed;
@@ -130,22 +197,33 @@ void order_ties(std::span<std::int32_t> ties) {
     std::copy(placed.begin(), placed.end(), ties.begin());
 }
 
+// The sorted entries from i to j, of one key, with their items placed.
+void order_tied_entries(std::size_t i, std::size_t j) {
+    std::vector<DepthEntry>& entries = display_list.entries;
+    std::vector<std::int32_t>& ties = scratch.ties;
+    ties.clear();
+    for (std::size_t m = i; m < j; ++m) ties.push_back(entries[m].item);
+    order_ties(ties);
+    for (std::size_t m = i; m < j; ++m) entries[m].item = ties[m - i];
+}
+
 void order_by_sort() {
-    std::vector<std::int32_t>& order = display_list.order;
-    radix_sort(order);
-    for (std::size_t i = 0, j = 0; i < order.size(); i = j) {
-        const unsigned __int128 key = key_of(order[i]);
-        for (j = i + 1; j < order.size() && key_of(order[j]) == key;) ++j;
-        if (j - i > 1) order_ties(std::span<std::int32_t>(order).subspan(i, j - i));
+    std::vector<DepthEntry>& entries = display_list.entries;
+    unsort_entries();
+    radix_sort(entries);
+    display_list.sorted = true;
+    for (std::size_t i = 0, j = 0; i < entries.size(); i = j) {
+        const Key key = key_of(entries[i]);
+        for (j = i + 1; j < entries.size() && key_of(entries[j]) == key;) ++j;
+        if (j - i > 1) order_tied_entries(i, j);
     }
 }
 
-// Every item's depth by its number, from the keys.
+// Every item's depth by its number, from the keys in insertion order.
 const std::vector<Real>& depths_by_item() {
     std::vector<Real>& depths = scratch.depths;
-    depths.resize(display_list.key_low.size());
-    for (std::size_t k = 0; k < depths.size(); ++k)
-        real_from_order_key({display_list.key_low[k], display_list.key_high[k]}, depths[k]);
+    depths.resize(display_list.entries.size());
+    for (std::size_t k = 0; k < depths.size(); ++k) depths[k] = depth_of(display_list.entries[k]);
     return depths;
 }
 
@@ -153,6 +231,7 @@ const std::vector<Real>& depths_by_item() {
 // far end past deeper items, toward the near end past shallower ones, and
 // right before it on a tie.
 void order_by_walk() {
+    unsort_entries();
     const std::vector<Real>& depth = depths_by_item();
     link_links(depth.size());
     std::vector<std::int32_t>&next = scratch.next, &prev = scratch.prev;
@@ -176,6 +255,19 @@ void order_by_walk() {
         }
     }
     for (std::int32_t k = head; k != NONE; k = next[k]) display_list.order.push_back(k);
+}
+
+// The painting order, worked out once after the last insertion: the
+// entries sorted, or with walk_only the order by the walk.
+void work_out_order() {
+    DisplayListState& list = display_list;
+    if (list.ordered) return;
+    list.order.clear();
+    if (!list.items.empty()) {
+        if (list.walk_only) order_by_walk();
+        else order_by_sort();
+    }
+    list.ordered = true;
 }
 
 void report_overflow() {
@@ -248,6 +340,21 @@ void paint_item(const ListedItem& item) {
     }
 }
 
+// Paints every item from the farthest on, item_at(i) giving the number of
+// the i-th. The items are read in depth order, far apart in memory: each is
+// asked for some items ahead so that its reading overlaps the painting.
+template <typename ItemAt>
+void paint_items(bool& stop, ItemAt item_at) {
+    const std::vector<ListedItem>& items = display_list.items;
+    const std::size_t count = items.size();
+    constexpr std::size_t AHEAD = 8;
+    for (std::size_t i = 0; i < count && !stop; ++i) {
+        if (i + AHEAD < count) __builtin_prefetch(&items[static_cast<std::size_t>(item_at(i + AHEAD))]);
+        paint_item(items[static_cast<std::size_t>(item_at(i))]);
+        ui::key_or_click(stop);
+    }
+}
+
 }  // namespace
 
 void display_insert(const DisplayItem& item) {
@@ -258,37 +365,41 @@ void display_insert(const DisplayItem& item) {
     DisplayListState& list = display_list;
     if (list.items.capacity() == 0) {
         list.items.reserve(ITEMS_KEPT);
-        list.key_low.reserve(ITEMS_KEPT);
-        list.key_high.reserve(ITEMS_KEPT);
+        list.entries.reserve(ITEMS_KEPT);
     }
-    list.items.push_back({item.p1, item.p2, item.p3, item.p4, item.colour, item.kind});
     const RealOrderKey key = real_order_key(item.depth);
-    list.key_low.push_back(key.low);
-    list.key_high.push_back(key.high);
+    const DepthStep step = list.items.empty() ? DepthSame : step_between(list.last_key, key);
+    DepthEntry entry{};
+    set_key(entry, key);
+    entry.item = static_cast<std::int32_t>(list.items.size());
+    list.items.push_back({item.p1, item.p2, item.p3, item.p4, item.colour, item.kind, step});
+    list.entries.push_back(entry);
+    list.last_key = key;
     if (!key.exact) list.walk_only = true;
     list.ordered = false;
 }
 
 const std::vector<std::int32_t>& display_order() {
     DisplayListState& list = display_list;
-    if (list.ordered) return list.order;
-    list.order.clear();
-    list.order.reserve(list.items.size());
-    if (!list.items.empty()) {
-        if (list.walk_only) order_by_walk();
-        else order_by_sort();
-    }
-    list.ordered = true;
+    work_out_order();
+    if (!list.walk_only && list.order.size() != list.entries.size())
+        for (const DepthEntry& e : list.entries) list.order.push_back(e.item);
     return list.order;
 }
 
 std::vector<DisplayItem> listed_items() {
-    const std::vector<std::int32_t>& order = display_order();
-    const std::vector<Real>& depth = depths_by_item();
+    work_out_order();
+    const DisplayListState& list = display_list;
     std::vector<DisplayItem> out;
-    for (const std::int32_t k : order) {
-        const ListedItem& n = display_list.items[k];
-        out.push_back(DisplayItem{n.p1, n.p2, n.p3, n.p4, n.colour, n.kind, depth[k]});
+    const auto add = [&](std::int32_t k, Real depth) {
+        const ListedItem& n = list.items[static_cast<std::size_t>(k)];
+        out.push_back(DisplayItem{n.p1, n.p2, n.p3, n.p4, n.colour, n.kind, depth});
+    };
+    if (list.walk_only) {
+        const std::vector<Real>& depth = depths_by_item();
+        for (const std::int32_t k : list.order) add(k, depth[static_cast<std::size_t>(k)]);
+    } else {
+        for (const DepthEntry& e : list.entries) add(e.item, depth_of(e));
     }
     return out;
 }
@@ -296,16 +407,10 @@ std::vector<DisplayItem> listed_items() {
 void paint_display_list(bool& stop) {
     platform::FillSettingsType fill;
     platform::getfillsettings(fill);
-    const std::vector<std::int32_t>& order = display_order();
-    const std::vector<ListedItem>& items = display_list.items;
-    // The items are read in depth order, far apart in memory: each is asked
-    // for some items ahead so that its reading overlaps the painting.
-    constexpr std::size_t AHEAD = 8;
-    for (std::size_t i = 0; i < order.size() && !stop; ++i) {
-        if (i + AHEAD < order.size()) __builtin_prefetch(&items[order[i + AHEAD]]);
-        paint_item(items[order[i]]);
-        ui::key_or_click(stop);
-    }
+    work_out_order();
+    const DisplayListState& list = display_list;
+    if (list.walk_only) paint_items(stop, [&](std::size_t i) { return list.order[i]; });
+    else paint_items(stop, [&](std::size_t i) { return list.entries[i].item; });
     platform::setfillstyle(fill.pattern, fill.color);
 }
 
@@ -318,11 +423,10 @@ void free_display_list() {
         return;
     }
     list.items.clear();
-    list.key_low.clear();
-    list.key_high.clear();
+    list.entries.clear();
     list.order.clear();
-    list.ordered = false;
-    list.walk_only = false;
+    list.sorted = list.ordered = list.walk_only = false;
+    list.last_key = RealOrderKey{};
 }
 
 void display_segment(ScreenPoint a, ScreenPoint b, int colour, Real depth) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -28,29 +29,51 @@ struct DisplayItem {
 // programs.
 inline constexpr std::int64_t DISPLAY_NODE_BYTES = 104;
 
+// How an item's depth compares with that of the item listed just before it;
+// the first item's is DepthSame. The order of ties follows from it alone.
+enum DepthStep : std::uint8_t { DepthSame = 0, DepthBelow = 1, DepthAbove = 2 };
+
 // An item as listed: its depth is kept in its key alone.
 struct ListedItem {
     ScreenPoint p1, p2, p3, p4;
     std::int16_t colour = 0;
     std::uint8_t kind = ItemQuad;
+    std::uint8_t step = DepthSame;
 };
 
-// What a listed item holds: its ListedItem and its key's two parts.
-static_assert(sizeof(ListedItem) + sizeof(std::uint64_t) + sizeof(std::uint16_t) <= DISPLAY_NODE_BYTES);
+// An item's depth key (real_order_key) and its number in the items, as the
+// sort moves them: 12 bytes where the key's high part is always 0 (the
+// 48-bit Real), 14 where it is not.
+struct [[gnu::packed]] DepthEntry48 {
+    std::uint64_t key_low;
+    std::int32_t item;
+};
+struct [[gnu::packed]] DepthEntry80 {
+    std::uint64_t key_low;
+    std::uint16_t key_high;
+    std::int32_t item;
+};
+using DepthEntry = std::conditional_t<REAL_IS_48, DepthEntry48, DepthEntry80>;
+
+// What a listed item holds: its ListedItem and its DepthEntry.
+static_assert(sizeof(ListedItem) + sizeof(DepthEntry) <= DISPLAY_NODE_BYTES);
 
 struct DisplayListState {
-    // Every item since the list was last emptied, in the order inserted,
-    // and its depth's key (real_order_key) in two parts.
+    // Every item since the list was last emptied, in the order inserted.
     std::vector<ListedItem> items;
-    std::vector<std::uint64_t> key_low;
-    std::vector<std::uint16_t> key_high;
-    // The painting order, item numbers from the farthest on: worked out when
-    // it is asked for and kept until the next insertion.
+    // Every item's depth entry: in the order inserted, or once sorted in
+    // painting order, from the farthest on.
+    std::vector<DepthEntry> entries;
+    bool sorted = false;
+    // The painting order as item numbers, worked out when it is asked for
+    // and kept until the next insertion.
     std::vector<std::int32_t> order;
     bool ordered = false;
     // A depth that keys do not order was listed (a NaN of the 80-bit Real):
     // the walk itself orders the list.
     bool walk_only = false;
+    // The key of the last item listed.
+    RealOrderKey last_key;
 };
 
 extern DisplayListState display_list;

@@ -150,6 +150,33 @@ TEST(DisplayList, RepeatedOrdersAreKeptUntilTheNextItem) {
     render::free_display_list();
 }
 
+// Items listed after the order was asked for, many of them tied with
+// earlier ones, are ordered as if the walk had gone on; so is a NaN listed
+// then, where the Real has one.
+TEST(DisplayList, ItemsListedAfterAnOrderAreOrderedAsTheWalkGoesOn) {
+    std::mt19937 random(11);
+    std::vector<double> depths = mesh_like_depths(random, 900, 12);
+    order_after(depths);
+    render::listed_items();
+    const std::vector<double> more = mesh_like_depths(random, 700, 12);
+    std::vector<double> later = more;
+    if (!REAL_IS_48) later[300] = std::numeric_limits<double>::quiet_NaN();
+    for (int round = 0; round < 2; ++round) {
+        const std::size_t from = round == 0 ? 0 : 350;
+        for (std::size_t k = from; k < from + 350; ++k) {
+            DisplayItem item;
+            item.depth = Real(later[k]);
+            item.colour = static_cast<std::int16_t>(depths.size());
+            depths.push_back(later[k]);
+            render::display_insert(item);
+        }
+        std::vector<int> tags;
+        for (const std::int32_t k : render::display_order()) tags.push_back(display_list.items[k].colour);
+        EXPECT_EQ(tags, walked_order(depths)) << "after round " << round;
+    }
+    render::free_display_list();
+}
+
 #if defined(LAYERPLOT_REAL87)
 // A NaN depth (only the 80-bit Real has one) compares with nothing; from
 // then on the list is ordered by the walk alone.
