@@ -14,6 +14,7 @@
 #include "layers/layer_chain.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "render/display_list.h"
 #include "render/frame_loop.h"
 #include "render/view.h"
 
@@ -280,5 +281,62 @@ void BM_ArrowField10x10x3Floor(benchmark::State& state) {
     for (auto _ : state) arrow_floor();
 }
 BENCHMARK(BM_ArrowField10x10x3Floor)->Unit(benchmark::kMillisecond);
+
+// The display list alone, with the quads of an n x n mesh of a turned
+// surface: listed with their depths and ordered, the sort of a large list;
+// or painted again and again from a list ordered once.
+std::vector<render::DisplayItem> mesh_quads(int n) {
+    const auto at = [n](int i, int j) {
+        const double u = 4.0 * i / n - 2, v = 4.0 * j / n - 2;
+        return ScreenPoint{static_cast<std::int16_t>(320 + 80 * u - 50 * v),
+                           static_cast<std::int16_t>(240 + 30 * u + 40 * v - 25 * std::sin(u * v))};
+    };
+    std::vector<render::DisplayItem> quads;
+    render::DisplayItem item;
+    for (int j = 1; j < n; ++j)
+        for (int i = 1; i < n; ++i) {
+            const double u = 4.0 * i / n - 2, v = 4.0 * j / n - 2;
+            item.p1 = at(i - 1, j);
+            item.p2 = at(i, j);
+            item.p3 = at(i - 1, j - 1);
+            item.p4 = at(i, j - 1);
+            item.colour = static_cast<std::int16_t>(1 + (i + j) % 14);
+            item.depth = Real(0.6 * u - 0.8 * v + 0.3 * std::sin(u * v));
+            quads.push_back(item);
+        }
+    return quads;
+}
+
+void list_items(const std::vector<render::DisplayItem>& items) {
+    render::free_display_list();
+    for (const render::DisplayItem& item : items) render::display_insert(item);
+}
+
+void list_sizes(benchmark::internal::Benchmark* b) {
+    for (int points : {150, 1000}) b->Arg(points);
+    b->Unit(benchmark::kMillisecond);
+}
+
+void BM_DisplayListInsertAndOrder(benchmark::State& state) {
+    open_picture();
+    const std::vector<render::DisplayItem> quads = mesh_quads(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        list_items(quads);
+        benchmark::DoNotOptimize(render::display_order().data());
+    }
+    count_points(state);
+    render::free_display_list();
+}
+BENCHMARK(BM_DisplayListInsertAndOrder)->Apply(list_sizes);
+
+void BM_DisplayListPaint(benchmark::State& state) {
+    open_picture();
+    list_items(mesh_quads(static_cast<int>(state.range(0))));
+    bool stop = false;
+    for (auto _ : state) render::paint_display_list(stop);
+    count_points(state);
+    render::free_display_list();
+}
+BENCHMARK(BM_DisplayListPaint)->Apply(list_sizes);
 
 }  // namespace

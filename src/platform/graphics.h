@@ -222,6 +222,10 @@ void drawpoly(int n, const PointType* points);
 // Fills the polygon of n points (even-odd rule) in the fill style and then
 // draws its closed outline in the current colour and line style.
 void fillpoly(int n, const PointType* points);
+// fillpoly in a solid fill of fill_colour outlined in line_colour, for the
+// many cells of a solid picture: the fill style is left solid in
+// fill_colour, the current colour as it was.
+void fillpoly_in(int n, const PointType* points, int fill_colour, int line_colour);
 
 // Text in the 8x8 font, drawn transparently in the current colour, top-left at
 // the current position, which then moves right by the text's width.

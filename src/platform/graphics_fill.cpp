@@ -308,6 +308,33 @@ std::size_t screen_corners(int n, const PointType* points, PointType* out) {
     return count;
 }
 
+// A polygon of corners within two pixels each way, all on the screen and
+// outlined in plain lines, is its corners in the line colour: its fill
+// leaves out the bottom row and spans the top one only between corners,
+// and each side is just its two ends. Draws that and returns true; false,
+// with nothing drawn, for any other polygon.
+bool tiny_polygon(int n, const PointType* points) {
+    if (n < 2 || !lines_plain()) return false;
+    int left = points[0].x, right = left, top = points[0].y, bottom = top;
+    for (int i = 1; i < n; ++i) {
+        left = std::min(left, points[i].x);
+        right = std::max(right, points[i].x);
+        top = std::min(top, points[i].y);
+        bottom = std::max(bottom, points[i].y);
+    }
+    if (static_cast<long long>(right) - left > 1 || static_cast<long long>(bottom) - top > 1) return false;
+    const GraphicsState& g = graphics_state();
+    const ClipRect& clip = g.clip;
+    const long long x = static_cast<long long>(left) + g.view.left, y = static_cast<long long>(top) + g.view.top;
+    if (x < clip.left || x + (right - left) > clip.right || y < clip.top || y + (bottom - top) > clip.bottom)
+        return false;
+    std::uint8_t* const pixels = active_pixels();
+    const std::uint8_t colour = mode_colour(g.colour);
+    for (int i = 0; i < n; ++i)
+        pixels[static_cast<std::size_t>(points[i].y + g.view.top) * g.width + points[i].x + g.view.left] = colour;
+    return true;
+}
+
 }  // namespace
 
 void bar(int left, int top, int right, int bottom) {
@@ -345,6 +372,7 @@ void fillpoly(int n, const PointType* points) {
     const GraphicsState& g = graphics_state();
     if (!g.open || n <= 0) return;
     if (picture_device_active()) return picture_polygon(n, points, true, true);
+    if (tiny_polygon(n, points)) return visual_touched();
     const auto corners = static_cast<std::size_t>(n);
     if (corners <= SMALL_POLYGON + 1) {
         PointType pts[SMALL_POLYGON + 1];
@@ -357,6 +385,15 @@ void fillpoly(int n, const PointType* points) {
     if (points[0].x != points[n - 1].x || points[0].y != points[n - 1].y)
         line(points[n - 1].x, points[n - 1].y, points[0].x, points[0].y);
     visual_touched();
+}
+
+void fillpoly_in(int n, const PointType* points, int fill_colour, int line_colour) {
+    GraphicsState& g = graphics_state();
+    g.fill = FillSettingsType{SOLID_FILL, fill_colour};
+    const int colour = g.colour;
+    g.colour = line_colour;
+    fillpoly(n, points);
+    g.colour = colour;
 }
 
 }  // namespace platform

@@ -74,6 +74,13 @@ inline void visual_touched() {
 
 inline const ClipRect& clip_rect() { return graphics.clip; }
 
+// Whether lines are drawn solid, thin and copied, so that every pixel a
+// line walks is set to its colour.
+inline bool lines_plain() {
+    const GraphicsState& g = graphics;
+    return g.line_pattern == 0xFFFF && g.line.thickness == NORM_WIDTH && g.write_mode == COPY_PUT && g.open;
+}
+
 // Recomputes the clip rectangle after the viewport or the mode changed.
 void update_clip();
 

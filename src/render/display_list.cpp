@@ -276,34 +276,40 @@ void report_overflow() {
     ui::error_box("Error:", "Picture too complicated.");
 }
 
+// What the colours of a mesh cell follow from, the same for every cell of a
+// picture: the highest colour and whether the class has two colours.
+struct CellInk {
+    int max_colour = 15;
+    bool two_colours = false;
+};
+
+CellInk cell_ink() {
+    const int cls = platform::display_class();
+    return {platform::getmaxcolor(), cls == 1 || cls == 4};
+}
+
 // Fill and outline of a mesh cell: the outline stands out from the fill;
 // the two-colour classes fill black and outline in colour 1.
-void quad_colours(int colour, int& fill, int& outline) {
-    const int max_colour = platform::getmaxcolor();
+void quad_colours(const CellInk& ink, int colour, int& fill, int& outline) {
     fill = colour;
-    outline = fill == max_colour ? 1 : max_colour;
-    const int cls = platform::display_class();
-    if (cls == 1 || cls == 4) {
+    outline = fill == ink.max_colour ? 1 : ink.max_colour;
+    if (ink.two_colours) {
         outline = 1;
         fill = 0;
     }
     if (outline == fill) {
         ++outline;
-        if (outline > max_colour) outline = 0;
+        if (outline > ink.max_colour) outline = 0;
     }
 }
 
-void paint_quad(const ListedItem& item) {
+void paint_quad(const CellInk& ink, const ListedItem& item) {
     int fill = 0, outline = 0;
-    quad_colours(item.colour, fill, outline);
+    quad_colours(ink, item.colour, fill, outline);
     const platform::PointType corners[5] = {
         {item.p1.x, item.p1.y}, {item.p2.x, item.p2.y}, {item.p4.x, item.p4.y},
         {item.p3.x, item.p3.y}, {item.p1.x, item.p1.y}};
-    const int before = platform::getcolor();
-    platform::setfillstyle(platform::SOLID_FILL, fill);
-    platform::setcolor(outline);
-    platform::fillpoly(5, corners);
-    platform::setcolor(before);
+    platform::fillpoly_in(5, corners, fill, outline);
 }
 
 int width_if(bool thick) { return thick ? platform::THICK_WIDTH : platform::NORM_WIDTH; }
@@ -319,10 +325,10 @@ void paint_arrow(const ListedItem& item) {
     platform::setlinestyle(platform::SOLID_LINE, 0, platform::NORM_WIDTH);
 }
 
-void paint_item(const ListedItem& item) {
+void paint_item(const CellInk& ink, const ListedItem& item) {
     const ScreenPoint p = item.p1;
     switch (item.kind) {
-    case ItemQuad: paint_quad(item); break;
+    case ItemQuad: paint_quad(ink, item); break;
     case ItemArrow: paint_arrow(item); break;
     case ItemDot:
         platform::setcolor(item.colour);
@@ -347,10 +353,11 @@ template <typename ItemAt>
 void paint_items(bool& stop, ItemAt item_at) {
     const std::vector<ListedItem>& items = display_list.items;
     const std::size_t count = items.size();
+    const CellInk ink = cell_ink();
     constexpr std::size_t AHEAD = 8;
     for (std::size_t i = 0; i < count && !stop; ++i) {
         if (i + AHEAD < count) __builtin_prefetch(&items[static_cast<std::size_t>(item_at(i + AHEAD))]);
-        paint_item(items[static_cast<std::size_t>(item_at(i))]);
+        paint_item(ink, items[static_cast<std::size_t>(item_at(i))]);
         ui::key_or_click(stop);
     }
 }

@@ -166,4 +166,60 @@ TEST_F(FillTest, EveryPolygonFillsAsThePlainEvenOddRuleSays) {
     }
 }
 
+// Polygons of a pixel or two each way, as the cells of a fine mesh are,
+// outlined in plain lines: fillpoly paints what the plain rule fills and
+// then the outline over it, on the screen, at its edges and in a clipping
+// viewport.
+TEST_F(FillTest, TinyPolygonsPaintTheirFillAndThenTheirOutline) {
+    std::mt19937 random(7);
+    const platform::Framebuffer& fb = platform::framebuffer();
+    for (int round = 0; round < 800; ++round) {
+        const bool clipped = round % 4 == 3;
+        setviewport(clipped ? 100 : 0, clipped ? 100 : 0, clipped ? 103 : 639, clipped ? 103 : 479, true);
+        const int corners = 2 + round % 5, reach = 1 + round % 3;
+        std::uniform_int_distribution<int> near(0, reach - 1);
+        const int cx = std::uniform_int_distribution<int>(-2, clipped ? 4 : 640)(random);
+        const int cy = std::uniform_int_distribution<int>(-2, clipped ? 4 : 480)(random);
+        std::vector<PointType> pts;
+        for (int k = 0; k < corners; ++k) pts.push_back({cx + near(random), cy + near(random)});
+        if (round % 2 == 0) pts.push_back(pts.front());
+        setviewport(0, 0, 639, 479, true);
+        cleardevice();
+        setviewport(clipped ? 100 : 0, clipped ? 100 : 0, clipped ? 103 : 639, clipped ? 103 : 479, true);
+        setcolor(14);
+        setfillstyle(SOLID_FILL, 3);
+        fillpoly(static_cast<int>(pts.size()), pts.data());
+        const auto drawn = fb.pages[fb.active_page];
+        setviewport(0, 0, 639, 479, true);
+        cleardevice();
+        std::vector<PointType> shifted = pts;
+        if (clipped)
+            for (PointType& p : shifted) p = {p.x + 100, p.y + 100};
+        const bool closed = pts.front().x == pts.back().x && pts.front().y == pts.back().y;
+        std::vector<PointType> open = shifted;
+        if (closed) open.pop_back();
+        plain_fill(open, 3);
+        for (int y = 0; y < 480 && clipped; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (x < 100 || x > 103 || y < 100 || y > 103) putpixel(x, y, 0);
+        setviewport(clipped ? 100 : 0, clipped ? 100 : 0, clipped ? 103 : 639, clipped ? 103 : 479, true);
+        drawpoly(static_cast<int>(pts.size()), pts.data());
+        if (!closed) line(pts.back().x, pts.back().y, pts.front().x, pts.front().y);
+        ASSERT_EQ(drawn, fb.pages[fb.active_page]) << "round " << round << ", " << corners << " corners";
+    }
+}
+
+TEST_F(FillTest, FillpolyInLeavesASolidFillAndTheColour) {
+    const PointType cell[] = {{1, 1}, {5, 1}, {6, 4}, {0, 4}, {1, 1}};
+    setcolor(9);
+    setfillstyle(HATCH_FILL, 2);
+    fillpoly_in(5, cell, 4, 15);
+    EXPECT_EQ(picture(0, 0, 6, 4), (Rows{".......", ".fffff.", ".f444f.", "f44444f", "fffffff"}));
+    EXPECT_EQ(getcolor(), 9);
+    FillSettingsType fill;
+    getfillsettings(fill);
+    EXPECT_EQ(fill.pattern, SOLID_FILL);
+    EXPECT_EQ(fill.color, 4);
+}
+
 }  // namespace
