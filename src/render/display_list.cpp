@@ -40,7 +40,7 @@ constexpr std::size_t MAX_DIGIT_VALUES = std::size_t{1} << MAX_DIGIT_BITS;
 // or the walk's items, a run of ties and the ties as placed; the depths the
 // walk compares.
 struct OrderScratch {
-    std::vector<DepthEntry> spare;
+    GrowingArray<DepthEntry> spare;
     std::array<std::array<std::uint32_t, MAX_DIGIT_VALUES>, MAX_PASSES> counts{};
     std::vector<std::int32_t> next, prev, ties, placed;
     std::vector<Real> depths;
@@ -97,7 +97,7 @@ struct DigitPlan {
     }
 };
 
-DigitPlan plan_digits(const std::vector<DepthEntry>& entries) {
+DigitPlan plan_digits(const GrowingArray<DepthEntry>& entries) {
     Key lowest = key_of(entries[0]), highest = lowest;
     for (const DepthEntry& e : entries) {
         const Key key = key_of(e);
@@ -116,15 +116,15 @@ DigitPlan plan_digits(const std::vector<DepthEntry>& entries) {
 // whole so that every pass reads in sequence; each pass keeps the order of
 // equal digits, so that equal keys stay in insertion order. A digit that
 // every key shares takes no pass.
-void radix_sort(std::vector<DepthEntry>& entries) {
+void radix_sort(GrowingArray<DepthEntry>& entries) {
     const DigitPlan plan = plan_digits(entries);
     if (plan.passes == 0) return;
     const std::size_t values = std::size_t{1} << plan.bits;
     for (int d = 0; d < plan.passes; ++d) std::fill_n(scratch.counts[d].begin(), values, 0);
     for (const DepthEntry& e : entries)
         for (int d = 0; d < plan.passes; ++d) ++scratch.counts[d][plan.digit(e, d)];
-    std::vector<DepthEntry>& spare = scratch.spare;
-    spare.resize(entries.size());
+    GrowingArray<DepthEntry>& spare = scratch.spare;
+    spare.resize_to_overwrite(entries.size());
     for (int d = 0; d < plan.passes; ++d) {
         std::array<std::uint32_t, MAX_DIGIT_VALUES>& at = scratch.counts[d];
         if (at[plan.digit(entries[0], d)] == entries.size()) continue;
@@ -140,8 +140,8 @@ void radix_sort(std::vector<DepthEntry>& entries) {
 void unsort_entries() {
     DisplayListState& list = display_list;
     if (!list.sorted) return;
-    std::vector<DepthEntry>& spare = scratch.spare;
-    spare.resize(list.entries.size());
+    GrowingArray<DepthEntry>& spare = scratch.spare;
+    spare.resize_to_overwrite(list.entries.size());
     for (const DepthEntry& e : list.entries) spare[static_cast<std::size_t>(e.item)] = e;
     list.entries.swap(spare);
     list.sorted = false;
@@ -199,7 +199,7 @@ void order_ties(std::span<std::int32_t> ties) {
 
 // The sorted entries from i to j, of one key, with their items placed.
 void order_tied_entries(std::size_t i, std::size_t j) {
-    std::vector<DepthEntry>& entries = display_list.entries;
+    GrowingArray<DepthEntry>& entries = display_list.entries;
     std::vector<std::int32_t>& ties = scratch.ties;
     ties.clear();
     for (std::size_t m = i; m < j; ++m) ties.push_back(entries[m].item);
@@ -208,7 +208,7 @@ void order_tied_entries(std::size_t i, std::size_t j) {
 }
 
 void order_by_sort() {
-    std::vector<DepthEntry>& entries = display_list.entries;
+    GrowingArray<DepthEntry>& entries = display_list.entries;
     unsort_entries();
     radix_sort(entries);
     display_list.sorted = true;
@@ -351,7 +351,7 @@ void paint_item(const CellInk& ink, const ListedItem& item) {
 // asked for some items ahead so that its reading overlaps the painting.
 template <typename ItemAt>
 void paint_items(bool& stop, ItemAt item_at) {
-    const std::vector<ListedItem>& items = display_list.items;
+    const GrowingArray<ListedItem>& items = display_list.items;
     const std::size_t count = items.size();
     const CellInk ink = cell_ink();
     constexpr std::size_t AHEAD = 8;

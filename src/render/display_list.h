@@ -9,6 +9,7 @@
 
 #include "platform/geometry.h"
 #include "platform/real.h"
+#include "render/growing_array.h"
 
 namespace render {
 
@@ -60,10 +61,10 @@ static_assert(sizeof(ListedItem) + sizeof(DepthEntry) <= DISPLAY_NODE_BYTES);
 
 struct DisplayListState {
     // Every item since the list was last emptied, in the order inserted.
-    std::vector<ListedItem> items;
+    GrowingArray<ListedItem> items;
     // Every item's depth entry: in the order inserted, or once sorted in
     // painting order, from the farthest on.
-    std::vector<DepthEntry> entries;
+    GrowingArray<DepthEntry> entries;
     bool sorted = false;
     // The painting order as item numbers, worked out when it is asked for
     // and kept until the next insertion.
