@@ -3,6 +3,7 @@
 // colour 0, so a patterned fill covers what was there.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -308,30 +309,58 @@ std::size_t screen_corners(int n, const PointType* points, PointType* out) {
     return count;
 }
 
-// A polygon of corners within two pixels each way, all on the screen and
-// outlined in plain lines, is its corners in the line colour: its fill
-// leaves out the bottom row and spans the top one only between corners,
-// and each side is just its two ends. Draws that and returns true; false,
-// with nothing drawn, for any other polygon.
-bool tiny_polygon(int n, const PointType* points) {
-    if (n < 2 || !lines_plain()) return false;
-    int left = points[0].x, right = left, top = points[0].y, bottom = top;
-    for (int i = 1; i < n; ++i) {
-        left = std::min(left, points[i].x);
-        right = std::max(right, points[i].x);
-        top = std::min(top, points[i].y);
-        bottom = std::max(bottom, points[i].y);
+// A line from one screen pixel to another, both on the screen, in the same
+// steps as line's plain walk takes.
+void plain_walk(std::uint8_t* pixels, int width, PointType a, PointType b, std::uint8_t colour) {
+    const int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
+    const int sx = b.x >= a.x ? 1 : -1, sy = b.y >= a.y ? width : -width;
+    std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(a.y) * width + a.x;
+    const int along = dx >= dy ? dx : dy, across = dx >= dy ? dy : dx;
+    const int step = dx >= dy ? sx : sy, side = dx >= dy ? sy : sx;
+    int num = along;
+    for (int i = 0; i <= along; ++i) {
+        *p = colour;
+        p += step;
+        num += 2 * across;
+        if (num >= 2 * along) {
+            num -= 2 * along;
+            p += side;
+        }
     }
-    if (static_cast<long long>(right) - left > 1 || static_cast<long long>(bottom) - top > 1) return false;
+}
+
+// A small polygon, all on the screen and outlined in plain lines, as the
+// cells of a solid picture are: its corners moved to the screen and checked
+// once, its fill row by row, then its sides walked as drawpoly and the
+// closing line walk them. Within two pixels each way it is just its corners
+// in the line colour: the fill leaves out the bottom row and spans the top
+// one only between corners, and each side is its two ends. Returns false,
+// with nothing drawn, for any other polygon.
+bool small_plain_polygon(int n, const PointType* points) {
+    if (n < 2 || static_cast<std::size_t>(n) > SMALL_POLYGON + 1 || !lines_plain()) return false;
+    PointType pts[SMALL_POLYGON + 1];
+    const std::size_t corners = screen_corners(n, points, pts);
+    if (corners > SMALL_POLYGON) return false;
+    int left = pts[0].x, right = left, top = pts[0].y, bottom = top;
+    for (int i = 1; i < n; ++i) {
+        left = std::min(left, pts[i].x);
+        right = std::max(right, pts[i].x);
+        top = std::min(top, pts[i].y);
+        bottom = std::max(bottom, pts[i].y);
+    }
+    const ClipRect& clip = clip_rect();
+    if (left < clip.left || right > clip.right || top < clip.top || bottom > clip.bottom) return false;
+    if (bottom - top >= SMALL_ROWS) return false;
     const GraphicsState& g = graphics_state();
-    const ClipRect& clip = g.clip;
-    const long long x = static_cast<long long>(left) + g.view.left, y = static_cast<long long>(top) + g.view.top;
-    if (x < clip.left || x + (right - left) > clip.right || y < clip.top || y + (bottom - top) > clip.bottom)
-        return false;
     std::uint8_t* const pixels = active_pixels();
     const std::uint8_t colour = mode_colour(g.colour);
-    for (int i = 0; i < n; ++i)
-        pixels[static_cast<std::size_t>(points[i].y + g.view.top) * g.width + points[i].x + g.view.left] = colour;
+    if (right - left <= 1 && bottom - top <= 1) {
+        for (int i = 0; i < n; ++i) pixels[static_cast<std::size_t>(pts[i].y) * g.width + pts[i].x] = colour;
+        return true;
+    }
+    fill_small_polygon(std::span<const PointType>(pts, corners), clip, top, bottom);
+    for (int i = 1; i < n; ++i) plain_walk(pixels, g.width, pts[i - 1], pts[i], colour);
+    if (corners == static_cast<std::size_t>(n)) plain_walk(pixels, g.width, pts[n - 1], pts[0], colour);
     return true;
 }
 
@@ -372,7 +401,7 @@ void fillpoly(int n, const PointType* points) {
     const GraphicsState& g = graphics_state();
     if (!g.open || n <= 0) return;
     if (picture_device_active()) return picture_polygon(n, points, true, true);
-    if (tiny_polygon(n, points)) return visual_touched();
+    if (small_plain_polygon(n, points)) return visual_touched();
     const auto corners = static_cast<std::size_t>(n);
     if (corners <= SMALL_POLYGON + 1) {
         PointType pts[SMALL_POLYGON + 1];

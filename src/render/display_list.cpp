@@ -354,7 +354,7 @@ void paint_items(bool& stop, ItemAt item_at) {
     const GrowingArray<ListedItem>& items = display_list.items;
     const std::size_t count = items.size();
     const CellInk ink = cell_ink();
-    constexpr std::size_t AHEAD = 8;
+    constexpr std::size_t AHEAD = 16;
     for (std::size_t i = 0; i < count && !stop; ++i) {
         if (i + AHEAD < count) __builtin_prefetch(&items[static_cast<std::size_t>(item_at(i + AHEAD))]);
         paint_item(ink, items[static_cast<std::size_t>(item_at(i))]);

@@ -166,20 +166,20 @@ TEST_F(FillTest, EveryPolygonFillsAsThePlainEvenOddRuleSays) {
     }
 }
 
-// Polygons of a pixel or two each way, as the cells of a fine mesh are,
-// outlined in plain lines: fillpoly paints what the plain rule fills and
-// then the outline over it, on the screen, at its edges and in a clipping
-// viewport.
-TEST_F(FillTest, TinyPolygonsPaintTheirFillAndThenTheirOutline) {
+// Small polygons, of a pixel or two each way as the cells of a fine mesh
+// are and up to some twenty, outlined in plain lines: fillpoly paints what
+// the plain rule fills and then the outline that drawpoly and line draw
+// over it, on the screen, at its edges and in a clipping viewport.
+TEST_F(FillTest, SmallPolygonsPaintTheirFillAndThenTheirOutline) {
     std::mt19937 random(7);
     const platform::Framebuffer& fb = platform::framebuffer();
-    for (int round = 0; round < 800; ++round) {
+    for (int round = 0; round < 1500; ++round) {
         const bool clipped = round % 4 == 3;
         setviewport(clipped ? 100 : 0, clipped ? 100 : 0, clipped ? 103 : 639, clipped ? 103 : 479, true);
-        const int corners = 2 + round % 5, reach = 1 + round % 3;
+        const int corners = 2 + round % 8, reach = round % 5 < 3 ? 1 + round % 3 : 3 + round % 18;
         std::uniform_int_distribution<int> near(0, reach - 1);
-        const int cx = std::uniform_int_distribution<int>(-2, clipped ? 4 : 640)(random);
-        const int cy = std::uniform_int_distribution<int>(-2, clipped ? 4 : 480)(random);
+        const int cx = std::uniform_int_distribution<int>(-reach, clipped ? 4 : 640)(random);
+        const int cy = std::uniform_int_distribution<int>(-reach, clipped ? 4 : 480)(random);
         std::vector<PointType> pts;
         for (int k = 0; k < corners; ++k) pts.push_back({cx + near(random), cy + near(random)});
         if (round % 2 == 0) pts.push_back(pts.front());
