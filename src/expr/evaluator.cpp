@@ -33,24 +33,31 @@ Real fraction_of(Real a) {
 // Whether the whole part of a non-negative whole a is odd.
 bool whole_part_is_odd(Real a) { return fraction_of(a * 0.5) >= 0.25; }
 
-Real power(const Real& base, const Real& e, std::int32_t plan) {
-    if (plan == EXPONENT_ZERO) return ONE;
-    if (magnitude(base) < ZERO_IN_POWER) return ZERO;
+// The constants above in the working form of the stack.
+const RealWork WORK_ONE = real_work(ONE);
+const RealWork WORK_SMALL_DIVISOR = real_work(SMALL_DIVISOR);
+const RealWork WORK_ZERO_IN_POWER = real_work(ZERO_IN_POWER);
+
+inline RealWork work_magnitude(RealWork v) { return v < 0 ? -v : v; }
+
+RealWork power(RealWork base, RealWork e, std::int32_t plan) {
+    if (plan == EXPONENT_ZERO) return WORK_ONE;
+    if (work_magnitude(base) < WORK_ZERO_IN_POWER) return 0;
     if (plan < EXPONENT_ZERO) {
         std::int32_t n = plan < 0 ? -plan : plan;
-        Real r = base;
-        for (std::int32_t i = 1; i < n; ++i) r = base * r;
-        return plan > 0 ? r : ONE / r;
+        RealWork r = base;
+        for (std::int32_t i = 1; i < n; ++i) r = work_mul(base, r);
+        return plan > 0 ? r : work_div(WORK_ONE, r);
     }
-    Real r = real_exp(e * real_ln(magnitude(base)));
-    return plan == EXPONENT_EXP_ODD ? -r : r;
+    Real r = real_exp(real_of_work(e) * real_ln(magnitude(real_of_work(base))));
+    return real_work(plan == EXPONENT_EXP_ODD ? -r : r);
 }
 
-Real sinh_of(const Real& v) { return (real_exp(v) - real_exp(-v)) / TWO; }
-Real cosh_of(const Real& v) { return (real_exp(v) + real_exp(-v)) / TWO; }
+Real sinh_of(Real v) { return (real_exp(v) - real_exp(-v)) / TWO; }
+Real cosh_of(Real v) { return (real_exp(v) + real_exp(-v)) / TWO; }
 
 // sinh v / cosh v from one pair of exponentials: the halves cancel exactly.
-Real tanh_of(const Real& v) {
+Real tanh_of(Real v) {
     Real up = real_exp(v), down = real_exp(-v);
     return (up - down) / (up + down);
 }
@@ -66,18 +73,40 @@ Real tan_of(const Real& v, bool& ok) {
     return ok ? real_sin(v) / c : v;
 }
 
-// The values below the top of the stack. One array serves every run (a run
-// calls no other), so that no run spends time making its own.
-Real value_stack[VALUE_STACK_SIZE];
+// The values below the top of the stack, in their working form. One array
+// serves every run (a run calls no other), so that no run spends time
+// making its own.
+RealWork value_stack[VALUE_STACK_SIZE];
+
+// A function of the language on a value of the stack.
+template <Real (*F)(Real)>
+RealWork on_real(RealWork v) {
+    return real_work(F(real_of_work(v)));
+}
+
+// A code of one variable or constant (the x and y of most surfaces): its
+// value.
+bool run_operand(const Token& tk, const Real& x, const Real& y, const Real& z, const Real& t, Real& result) {
+    switch (dispatch(tk.kind, tk.code)) {
+    case VARIABLE + VarX: result = x; break;
+    case VARIABLE + VarY: result = y; break;
+    case VARIABLE + VarZ: result = z; break;
+    case VARIABLE + VarT: result = t; break;
+    default: result = tk.value; break;
+    }
+    return true;
+}
 
 }  // namespace
 
 // The top of the value stack is kept apart in a local, so that most steps
-// work on it and only a push writes to the array below it.
+// work on it and only a push writes to the array below it. The stack holds
+// the working form of the values: a formula's arithmetic is converted once.
 bool run_code(const CompiledExpr& code, const Real& x, const Real& y, const Real& z, const Real& t, Real& result) {
     if (!code.usable) return false;
-    Real* below = value_stack;
-    Real top = ZERO;
+    if (code.count == 1 && code.tokens[1].kind != TokenKind::Operator) return run_operand(code.tokens[1], x, y, z, t, result);
+    RealWork* below = value_stack;
+    RealWork top = 0;
     int size = 0;
     bool ok = true;
     for (int i = 1; i <= code.count && ok; ++i) {
@@ -88,31 +117,31 @@ bool run_code(const CompiledExpr& code, const Real& x, const Real& y, const Real
             if (size > 0) below[size - 1] = top;
             ++size;
             switch (d) {
-            case VARIABLE + VarX: top = x; break;
-            case VARIABLE + VarY: top = y; break;
-            case VARIABLE + VarZ: top = z; break;
-            case VARIABLE + VarT: top = t; break;
-            default: top = tk.value; break;
+            case VARIABLE + VarX: top = real_work(x); break;
+            case VARIABLE + VarY: top = real_work(y); break;
+            case VARIABLE + VarZ: top = real_work(z); break;
+            case VARIABLE + VarT: top = real_work(t); break;
+            default: top = real_work(tk.value); break;
             }
             continue;
         }
         if (d <= OPERATOR + OpPow) {
             if (size < 2) return false;
             --size;
-            const Real& left = below[size - 1];
+            const RealWork left = below[size - 1];
             switch (d) {
-            case OPERATOR + OpAdd: top = left + top; break;
-            case OPERATOR + OpSub: top = left - top; break;
-            case OPERATOR + OpMul: top = left * top; break;
+            case OPERATOR + OpAdd: top = work_add(left, top); break;
+            case OPERATOR + OpSub: top = work_sub(left, top); break;
+            case OPERATOR + OpMul: top = work_mul(left, top); break;
             case OPERATOR + OpDiv:
-                ok = magnitude(top) >= SMALL_DIVISOR;
-                if (ok) top = left / top;
+                ok = work_magnitude(top) >= WORK_SMALL_DIVISOR;
+                if (ok) top = work_div(left, top);
                 break;
             default: {
                 // A constant just before ^ is its exponent, with its plan made in advance.
                 const Token& before = code.tokens[i - 1];
                 std::int32_t plan = before.kind == TokenKind::Constant ? before.exponent_plan : EXPONENT_UNKNOWN;
-                top = power(left, top, plan != EXPONENT_UNKNOWN ? plan : exponent_plan(top));
+                top = power(left, top, plan != EXPONENT_UNKNOWN ? plan : exponent_plan(real_of_work(top)));
                 break;
             }
             }
@@ -122,27 +151,27 @@ bool run_code(const CompiledExpr& code, const Real& x, const Real& y, const Real
         if (size < 1) return false;
         switch (d) {
         case OPERATOR + OpNeg: top = -top; break;
-        case OPERATOR + OpSin: top = real_sin(top); break;
-        case OPERATOR + OpCos: top = real_cos(top); break;
-        case OPERATOR + OpTan: top = tan_of(top, ok); break;
-        case OPERATOR + OpSinh: top = sinh_of(top); break;
-        case OPERATOR + OpCosh: top = cosh_of(top); break;
-        case OPERATOR + OpTanh: top = tanh_of(top); break;
-        case OPERATOR + OpExp: top = real_exp(top); break;
+        case OPERATOR + OpSin: top = on_real<real_sin>(top); break;
+        case OPERATOR + OpCos: top = on_real<real_cos>(top); break;
+        case OPERATOR + OpTan: top = real_work(tan_of(real_of_work(top), ok)); break;
+        case OPERATOR + OpSinh: top = on_real<sinh_of>(top); break;
+        case OPERATOR + OpCosh: top = on_real<cosh_of>(top); break;
+        case OPERATOR + OpTanh: top = on_real<tanh_of>(top); break;
+        case OPERATOR + OpExp: top = on_real<real_exp>(top); break;
         case OPERATOR + OpLog:
-            ok = top > ZERO;
-            if (ok) top = real_ln(top);
+            ok = top > 0;
+            if (ok) top = on_real<real_ln>(top);
             break;
         case OPERATOR + OpSqrt:
-            ok = !(top < ZERO);
-            if (ok) top = real_sqrt(top);
+            ok = !(top < 0);
+            if (ok) top = on_real<real_sqrt>(top);
             break;
-        case OPERATOR + OpAbs: top = real_abs(top); break;
-        default: top = real_arctan(top); break;
+        case OPERATOR + OpAbs: top = on_real<real_abs>(top); break;
+        default: top = on_real<real_arctan>(top); break;
         }
     }
     if (!ok || size != 1) return false;
-    result = top;
+    result = real_of_work(top);
     return true;
 }
 

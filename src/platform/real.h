@@ -13,9 +13,11 @@
 
 #if defined(LAYERPLOT_REAL48)
 using Real = Real48;
+using RealWork = double;  // see real_work below
 inline constexpr bool REAL_IS_48 = true;
 #else
 using Real = long double;
+using RealWork = long double;
 inline constexpr bool REAL_IS_48 = false;
 #endif
 
@@ -42,6 +44,13 @@ inline Real48 real_quarter(Real48 x) {
     const std::uint64_t w = word_of(x);
     return from_word((w & 0xFF) <= 2 ? 0 : w - 2);
 }
+// Half of x, exactly as x / 2 gives it (0 below the range), from the
+// exponent alone.
+inline Real48 real_half(Real48 x) {
+    using namespace real48_detail;
+    const std::uint64_t w = word_of(x);
+    return from_word((w & 0xFF) <= 1 ? 0 : w - 1);
+}
 // The exactly rounded value of a decimal text of the form Real48::from_text
 // accepts; false (and `out` 0) for any other text or a value above the range.
 inline bool real_from_text(const std::string& text, Real48& out) {
@@ -66,6 +75,28 @@ inline bool real_from_text(const std::string& text, Real48& out) {
     return from_word(grid_word(grid_sum(c, scaled)));
 }
 
+// The working form of a Real on the hot paths (the evaluator's stack, the
+// view's turn and projection): for Real48 a double that holds a Real48
+// exactly, each operation rounded once to the Real48 the operator gives,
+// with the operator's faults, so that a row of operations keeps its values
+// in registers and is converted once; for long double the value itself.
+[[gnu::always_inline]] inline double real_work(Real48 x) {
+    return real48_detail::word_to_double(real48_detail::word_of(x));
+}
+[[gnu::always_inline]] inline Real48 real_of_work(double x) {
+    return real48_detail::from_word(real48_detail::grid_word(x));
+}
+[[gnu::always_inline]] inline double work_add(double a, double b) { return real48_detail::grid_sum(a, b); }
+[[gnu::always_inline]] inline double work_sub(double a, double b) { return real48_detail::grid_sum(a, -b); }
+[[gnu::always_inline]] inline double work_mul(double a, double b) { return real48_detail::grid_product(a, b); }
+// Division is rare on the hot paths: it goes through the operator.
+inline double work_div(double a, double b) { return real_work(real_of_work(a) / real_of_work(b)); }
+// Toward zero, as real_trunc gives it.
+inline std::int32_t work_trunc(double x) {
+    if (x > -2147483648.0 && x < 2147483648.0) return static_cast<std::int32_t>(x);
+    return r48_trunc(real_of_work(x));
+}
+
 long double real_sin(long double x);
 long double real_cos(long double x);
 long double real_exp(long double x);
@@ -77,6 +108,7 @@ std::int32_t real_trunc(long double x);  // out of the 32-bit range records 207 
 std::int32_t real_round(long double x);
 inline long double real_to_ld(long double x) { return x; }
 inline long double real_quarter(long double x) { return x * 0.25L; }
+inline long double real_half(long double x) { return x / 2; }
 inline long double real_dot3(long double a1, long double a2, long double a3, long double b1, long double b2,
                              long double b3) {
     return a1 * b1 + a2 * b2 + a3 * b3;
@@ -85,6 +117,13 @@ inline long double real_offset_scaled(std::int16_t c, std::int32_t s, long doubl
     return static_cast<long double>(c) + static_cast<long double>(s) * v * z;
 }
 bool real_from_text(const std::string& text, long double& out);  // as for Real48, in long double's range
+inline long double real_work(long double x) { return x; }
+inline long double real_of_work(long double x) { return x; }
+inline long double work_add(long double a, long double b) { return a + b; }
+inline long double work_sub(long double a, long double b) { return a - b; }
+inline long double work_mul(long double a, long double b) { return a * b; }
+inline long double work_div(long double a, long double b) { return a / b; }
+inline std::int32_t work_trunc(long double x) { return real_trunc(x); }
 
 // Whole numbers ordered as the values are, for sorting by radix: the same
 // key exactly for equal values (every zero alike), a larger high part, or

@@ -58,14 +58,16 @@ Grid grid_of(int d) {
             g.domain_subdivisions[d][AXIS_X] == 1, g.domain_subdivisions[d][AXIS_Y] == 1};
 }
 
-MeshPoint mesh_point(int L, const Vec3& p) {
+// The point of the mesh at p; its own z is worked out only where it is
+// read (colouring by value, or measuring the range).
+MeshPoint mesh_point(int L, const Vec3& p, const ProjectionPlan& plan, bool own_z) {
     MeshPoint m;
     Vec3 value;
     bool failed = true;
     evaluate_for_drawing(L, p, value, failed);
     if (failed) return m;
-    m.z = real_to_ld(value.z) - real_to_ld(stagger_lift(L));
-    turn_and_project(value, m.at, m.depth);
+    if (own_z) m.z = real_to_ld(value.z) - real_to_ld(stagger_lift(L));
+    turn_and_project(plan, value, m.at, m.depth);
     m.valid = true;
     return m;
 }
@@ -155,18 +157,20 @@ namespace {
 void walk_level(Real z, int L, bool measuring, bool& stop) {
     const Grid grid = grid_of(frame_loop.current_domain);
     const int limit_px = distance_limit_px();
+    const ProjectionPlan plan = plan_projection();
+    const bool own_z = measuring || colours_by_value();
     RowBuffer row;
     Real y = grid.single_y ? (grid.ymin + grid.ymax) / 2 : grid.ymin;
     bool first_row = true;
     bool y_ended = false;
-    while (y <= grid.ymax + grid.ystep / 2 && !stop && !y_ended) {
+    while (y <= walk_bound(grid.ymax, grid.ystep) && !stop && !y_ended) {
         Real x = grid.single_x ? (grid.xmin + grid.xmax) / 2 : grid.xmin;
         bool first_in_row = true;
         int i = 0;
         MeshPoint prev;
         bool x_ended = false;
-        while (x <= grid.xmax + grid.xstep / 2 && !stop && !x_ended) {
-            const MeshPoint cur = mesh_point(L, Vec3{x, y, z});
+        while (x <= walk_bound(grid.xmax, grid.xstep) && !stop && !x_ended) {
+            const MeshPoint cur = mesh_point(L, Vec3{x, y, z}, plan, own_z);
             if (measuring) {
                 if (cur.valid) widen_range(colour_ramp.ranges[L], cur.z);
             } else if (grid.single_y) {

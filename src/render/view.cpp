@@ -37,11 +37,25 @@ const Real GUARD = Real(GUARD_PX);
 // the rounding of either Real gives both programs the same pixel.
 const Real PICTURE_NUDGE = Real(1.0 / 1024);
 
+const RealWork WORK_GUARD = real_work(GUARD);
+const RealWork WORK_NUDGE = real_work(PICTURE_NUDGE);
+
 // The pixel of one axis, or the old value when the guard is reached.
-std::int16_t guarded(Real pixel, std::int16_t old, bool picture) {
-    if (picture) pixel = pixel + PICTURE_NUDGE;
-    if (real_abs(pixel) < GUARD) return static_cast<std::int16_t>(real_trunc(pixel));
+[[gnu::always_inline]] inline std::int16_t guarded(RealWork pixel, std::int16_t old, bool picture) {
+    if (picture) pixel = work_add(pixel, WORK_NUDGE);
+    if (pixel < WORK_GUARD && -pixel < WORK_GUARD) return static_cast<std::int16_t>(work_trunc(pixel));
     return old;
+}
+
+// (a1 b1 + a2 b2) + a3 b3, each operation rounded as the operators round it.
+[[gnu::always_inline]] inline RealWork work_dot3(const RealWork (&a)[3], RealWork b1, RealWork b2, RealWork b3) {
+    return work_add(work_add(work_mul(a[0], b1), work_mul(a[1], b2)), work_mul(a[2], b3));
+}
+
+// The screen centre of the projection on one axis, with the graph's shift,
+// as the 16-bit pixel the projection reads.
+RealWork centre_of(std::int16_t centre, int shift) {
+    return real_work(Real(static_cast<std::int16_t>(centre + shift)));
 }
 
 }  // namespace
@@ -106,24 +120,41 @@ int mat_find_row(const Matrix3& m, int n) {
 
 void view_apply(Vec3& v) { mat_apply(view.view_working, v); }
 
-void project_to_screen(const Vec3& v, ScreenPoint& p) {
+ProjectionPlan plan_projection() {
     const auto& g = document::graph;
-    const bool picture = platform::picture_device_active();
-    const int shift_x = picture ? platform::picture_dx(g.shift_x) : g.shift_x;
-    const int shift_y = picture ? platform::picture_dy(g.shift_y) : g.shift_y;
-    auto cx = static_cast<std::int16_t>(view.screen_cx + shift_x);
-    auto cy = static_cast<std::int16_t>(view.screen_cy + shift_y);
-    const Real x = real_offset_scaled(cx, view.pixels_per_unit_x, v.x, g.view_zoom);
-    const Real y = real_offset_scaled(cy, -static_cast<std::int32_t>(view.pixels_per_unit_y), v.y, g.view_zoom);
-    p.x = guarded(x, p.x, picture);
-    p.y = guarded(y, p.y, picture);
+    ProjectionPlan plan;
+    plan.picture = platform::picture_device_active();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) plan.turn[r][c] = real_work(view.view_working.at(r + 1, c + 1));
+    plan.cx = centre_of(view.screen_cx, plan.picture ? platform::picture_dx(g.shift_x) : g.shift_x);
+    plan.cy = centre_of(view.screen_cy, plan.picture ? platform::picture_dy(g.shift_y) : g.shift_y);
+    plan.scale_x = real_work(Real(static_cast<std::int32_t>(view.pixels_per_unit_x)));
+    plan.scale_y = real_work(Real(-static_cast<std::int32_t>(view.pixels_per_unit_y)));
+    plan.zoom = real_work(g.view_zoom);
+    return plan;
 }
 
-void turn_and_project(Vec3 v, ScreenPoint& p, Real& depth) {
-    view_apply(v);
-    project_to_screen(v, p);
-    depth = v.z;
+namespace {
+
+// c + s v z, each product and the sum rounded as the operators round them.
+[[gnu::always_inline]] inline void project_with(const ProjectionPlan& plan, RealWork x, RealWork y, ScreenPoint& p) {
+    p.x = guarded(work_add(plan.cx, work_mul(work_mul(plan.scale_x, x), plan.zoom)), p.x, plan.picture);
+    p.y = guarded(work_add(plan.cy, work_mul(work_mul(plan.scale_y, y), plan.zoom)), p.y, plan.picture);
 }
+
+}  // namespace
+
+void project_to_screen(const Vec3& v, ScreenPoint& p) {
+    project_with(plan_projection(), real_work(v.x), real_work(v.y), p);
+}
+
+void turn_and_project(const ProjectionPlan& plan, const Vec3& v, ScreenPoint& p, Real& depth) {
+    const RealWork x = real_work(v.x), y = real_work(v.y), z = real_work(v.z);
+    project_with(plan, work_dot3(plan.turn[0], x, y, z), work_dot3(plan.turn[1], x, y, z), p);
+    depth = real_of_work(work_dot3(plan.turn[2], x, y, z));
+}
+
+void turn_and_project(Vec3 v, ScreenPoint& p, Real& depth) { turn_and_project(plan_projection(), v, p, depth); }
 
 void refresh_view_working() { view.view_working = document::graph.view_matrix; }
 

@@ -58,6 +58,20 @@ void view_apply(Vec3& v);
 void project_to_screen(const Vec3& v, ScreenPoint& p);
 // view_apply then project_to_screen; depth gets the turned z.
 void turn_and_project(Vec3 v, ScreenPoint& p, Real& depth);
+
+// The view matrix and the projection's constants in the working form of
+// the Real, taken once for a walk of many points: what turn_and_project
+// reads at every point. Stale once the view, the zoom, the shift or the
+// picture device changes.
+struct ProjectionPlan {
+    RealWork turn[3][3];
+    RealWork cx, cy, scale_x, scale_y, zoom;
+    bool picture;
+};
+ProjectionPlan plan_projection();
+// turn_and_project with the plan's view and projection: the same pixel,
+// the same depth and the same faults.
+void turn_and_project(const ProjectionPlan& plan, const Vec3& v, ScreenPoint& p, Real& depth);
 void refresh_view_working();
 void save_views();
 void restore_views();
