@@ -38,8 +38,6 @@ const RealWork WORK_ONE = real_work(ONE);
 const RealWork WORK_SMALL_DIVISOR = real_work(SMALL_DIVISOR);
 const RealWork WORK_ZERO_IN_POWER = real_work(ZERO_IN_POWER);
 
-inline RealWork work_magnitude(RealWork v) { return v < 0 ? -v : v; }
-
 RealWork power(RealWork base, RealWork e, std::int32_t plan) {
     if (plan == EXPONENT_ZERO) return WORK_ONE;
     if (work_magnitude(base) < WORK_ZERO_IN_POWER) return 0;

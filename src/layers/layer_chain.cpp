@@ -14,8 +14,6 @@ namespace {
 
 using Value = std::array<Real, 4>;
 
-inline Real magnitude(const Real& v) { return v < Real(0) ? -v : v; }
-
 // Where the variables x, y and z are read: the grid point or a layer's value,
 // named without copying either.
 struct At {
@@ -97,8 +95,9 @@ void evaluate_layers(int n, const Vec3& point, Real t, Vec3& result, bool& faile
     }
     const Value& v = layer_chain.value[n];
     result = Vec3{v[1], v[2], v[3]};
-    const Real& limit = document::graph.singularity_f_limit;
-    failed = magnitude(v[1]) > limit || magnitude(v[2]) > limit || magnitude(v[3]) > limit;
+    const RealWork limit = real_work(document::graph.singularity_f_limit);
+    failed = work_magnitude(real_work(v[1])) > limit || work_magnitude(real_work(v[2])) > limit ||
+             work_magnitude(real_work(v[3])) > limit;
     if (!failed) layer_chain.gave_value[n] = true;
 }
 

@@ -201,6 +201,8 @@ void putpixel(int x, int y, int colour);
 int getpixel(int x, int y);
 // Lines in the current colour, style, thickness and write mode; both end points drawn.
 void line(int x1, int y1, int x2, int y2);
+// n lines, from ends[2k] to ends[2k + 1] in turn, each drawn as line draws it.
+void line_pairs(int n, const PointType* ends);
 // A line from the current position, which moves to its end.
 void lineto(int x, int y);
 void linerel(int dx, int dy);

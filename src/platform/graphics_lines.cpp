@@ -270,6 +270,26 @@ void line(int x1, int y1, int x2, int y2) {
     visual_touched();
 }
 
+// The drawing state is read once for all the lines; most of a mesh's
+// lines are a few pixels long, so that the per-line setup counts.
+void line_pairs(int n, const PointType* ends) {
+    if (picture_device_active()) {
+        for (int k = 0; k < n; ++k) picture_line(ends[2 * k].x, ends[2 * k].y, ends[2 * k + 1].x, ends[2 * k + 1].y);
+        return;
+    }
+    const bool plain = plain_lines();
+    const std::uint8_t colour = mode_colour(graphics.colour);
+    PointType a, b;
+    for (int k = 0; k < n; ++k) {
+        const PointType &from = ends[2 * k], &to = ends[2 * k + 1];
+        if (plain && clipped_in(from, a) && clipped_in(to, b))
+            solid_walk(a.x, a.y, b.x, b.y, colour);
+        else
+            styled_line(from.x, from.y, to.x, to.y);
+    }
+    visual_touched();
+}
+
 void lineto(int x, int y) {
     line(getx(), gety(), x, y);
     moveto(x, y);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -51,6 +52,9 @@ inline Real48 real_half(Real48 x) {
     const std::uint64_t w = word_of(x);
     return from_word((w & 0xFF) <= 1 ? 0 : w - 1);
 }
+// True when |x| is below the largest value: false for the result of an
+// overflow, which is the largest value.
+inline bool real_below_largest(Real48 x) { return real_abs(x) < Real48::largest(); }
 // The exactly rounded value of a decimal text of the form Real48::from_text
 // accepts; false (and `out` 0) for any other text or a value above the range.
 inline bool real_from_text(const std::string& text, Real48& out) {
@@ -89,6 +93,7 @@ inline bool real_from_text(const std::string& text, Real48& out) {
 [[gnu::always_inline]] inline double work_add(double a, double b) { return real48_detail::grid_sum(a, b); }
 [[gnu::always_inline]] inline double work_sub(double a, double b) { return real48_detail::grid_sum(a, -b); }
 [[gnu::always_inline]] inline double work_mul(double a, double b) { return real48_detail::grid_product(a, b); }
+[[gnu::always_inline]] inline double work_magnitude(double v) { return v < 0 ? -v : v; }
 // Division is rare on the hot paths: it goes through the operator.
 inline double work_div(double a, double b) { return real_work(real_of_work(a) / real_of_work(b)); }
 // Toward zero, as real_trunc gives it.
@@ -109,6 +114,8 @@ std::int32_t real_round(long double x);
 inline long double real_to_ld(long double x) { return x; }
 inline long double real_quarter(long double x) { return x * 0.25L; }
 inline long double real_half(long double x) { return x / 2; }
+// False for an overflow's infinity and for a NaN.
+inline bool real_below_largest(long double x) { return std::fabs(x) < LDBL_MAX; }
 inline long double real_dot3(long double a1, long double a2, long double a3, long double b1, long double b2,
                              long double b3) {
     return a1 * b1 + a2 * b2 + a3 * b3;
@@ -123,6 +130,7 @@ inline long double work_add(long double a, long double b) { return a + b; }
 inline long double work_sub(long double a, long double b) { return a - b; }
 inline long double work_mul(long double a, long double b) { return a * b; }
 inline long double work_div(long double a, long double b) { return a / b; }
+inline long double work_magnitude(long double v) { return v < 0 ? -v : v; }
 inline std::int32_t work_trunc(long double x) { return real_trunc(x); }
 
 // Whole numbers ordered as the values are, for sorting by radix: the same

@@ -58,19 +58,6 @@ Grid grid_of(int d) {
             g.domain_subdivisions[d][AXIS_X] == 1, g.domain_subdivisions[d][AXIS_Y] == 1};
 }
 
-// The point of the mesh at p; its own z is worked out only where it is
-// read (colouring by value, or measuring the range).
-MeshPoint mesh_point(int L, const Vec3& p, const ProjectionPlan& plan, bool own_z) {
-    MeshPoint m;
-    Vec3 value;
-    bool failed = true;
-    evaluate_for_drawing(L, p, value, failed);
-    if (failed) return m;
-    if (own_z) m.z = real_to_ld(value.z) - real_to_ld(stagger_lift(L));
-    turn_and_project(plan, value, m.at, m.depth);
-    m.valid = true;
-    return m;
-}
 
 // Distances are whole pixels of 16 bits, so one is below the singularity
 // limit exactly when it is below the limit's ceiling: a whole number worked
@@ -86,20 +73,32 @@ bool within_limit(ScreenPoint a, ScreenPoint b, int limit_px) { return screen_di
 
 void draw_line(ScreenPoint a, ScreenPoint b) { platform::line(a.x, a.y, b.x, b.y); }
 
+platform::PointType corner(const MeshPoint& m) { return {m.at.x, m.at.y}; }
+
+// What one walk over a level reads at every point, worked out once.
+struct LevelWalk {
+    int layer;
+    int limit_px;
+    bool by_value;  // colours by value
+    bool own_z;     // the points' own z is read
+    bool lifted;    // the layers are staggered: the lift is added to every z
+    ProjectionPlan plan;
+};
+
 // Colouring by value: the colour of the mean z of the points given, set as
 // the drawing colour; otherwise the layer's colour, which is already set.
-int colour_of(int L, std::initializer_list<const MeshPoint*> points) {
-    if (!colours_by_value()) return document::graph.layers[L].color;
+int colour_of(const LevelWalk& w, std::initializer_list<const MeshPoint*> points) {
+    if (!w.by_value) return document::graph.layers[w.layer].color;
     long double sum = 0;
     for (const MeshPoint* m : points) sum += m->z;
-    const int colour = value_colour(L, sum / static_cast<long double>(points.size()));
+    const int colour = value_colour(w.layer, sum / static_cast<long double>(points.size()));
     platform::setcolor(colour);
     return colour;
 }
 
-void curve_step(const MeshPoint& prev, const MeshPoint& cur, int L, int limit_px) {
-    if (!prev.valid || !cur.valid || !within_limit(prev.at, cur.at, limit_px)) return;
-    const int colour = colour_of(L, {&prev, &cur});
+void curve_step(const MeshPoint& prev, const MeshPoint& cur, const LevelWalk& w) {
+    if (!prev.valid || !cur.valid || !within_limit(prev.at, cur.at, w.limit_px)) return;
+    const int colour = colour_of(w, {&prev, &cur});
     draw_line(prev.at, cur.at);
     if (document::graph.solid) display_segment(prev.at, cur.at, colour, cur.depth);
 }
@@ -107,14 +106,13 @@ void curve_step(const MeshPoint& prev, const MeshPoint& cur, int L, int limit_px
 // The cell whose near-row corners are prev, cur and far-row corners the
 // buffer entries before and at cur's column.
 void mesh_cell(const MeshPoint& prev, const MeshPoint& cur, const MeshPoint& below_prev,
-               const MeshPoint& below, int L, int limit_px) {
-    const int colour = colour_of(L, {&prev, &cur, &below_prev, &below});
-    draw_line(prev.at, cur.at);
-    draw_line(prev.at, below_prev.at);
-    draw_line(below_prev.at, below.at);
-    draw_line(below.at, cur.at);
+               const MeshPoint& below, const LevelWalk& w) {
+    const int colour = colour_of(w, {&prev, &cur, &below_prev, &below});
+    const platform::PointType sides[8] = {corner(prev),       corner(cur),   corner(prev), corner(below_prev),
+                                          corner(below_prev), corner(below), corner(below), corner(cur)};
+    platform::line_pairs(4, sides);
     if (!document::graph.solid) return;
-    if (!within_limit(prev.at, below.at, limit_px) || !within_limit(below_prev.at, cur.at, limit_px)) return;
+    if (!within_limit(prev.at, below.at, w.limit_px) || !within_limit(below_prev.at, cur.at, w.limit_px)) return;
     DisplayItem item;
     item.p1 = prev.at;
     item.p2 = cur.at;
@@ -140,11 +138,6 @@ Real stagger_lift(int L) {
     return g.domain_max[frame_loop.current_domain][document::AXIS_Z] - Real(L - 1) * frame_loop.stagger_step;
 }
 
-void evaluate_for_drawing(int L, const Vec3& p, Vec3& value, bool& failed) {
-    layers::evaluate_layers(L, p, frame_loop.t_current, value, failed);
-    if (!failed) value.z = value.z + stagger_lift(L);
-}
-
 std::int16_t screen_distance(ScreenPoint a, ScreenPoint b) {
     int dx = std::abs(a.x - b.x), dy = std::abs(a.y - b.y);
     return static_cast<std::int16_t>(dx > dy ? dx : dy);
@@ -152,29 +145,47 @@ std::int16_t screen_distance(ScreenPoint a, ScreenPoint b) {
 
 namespace {
 
+// The point of the mesh at p with the stagger lift on its z; its own z
+// is worked out only where it is read (colouring by value, or measuring the
+// range). Without a stagger the lift is 0, known without working it out.
+MeshPoint mesh_point(const LevelWalk& w, const Vec3& p) {
+    MeshPoint m;
+    Vec3 value;
+    bool failed = true;
+    layers::evaluate_layers(w.layer, p, frame_loop.t_current, value, failed);
+    if (failed) return m;
+    value.z = value.z + (w.lifted ? stagger_lift(w.layer) : Real(0));
+    if (w.own_z) m.z = real_to_ld(value.z) - (w.lifted ? real_to_ld(stagger_lift(w.layer)) : 0.0L);
+    turn_and_project(w.plan, value, m.at, m.depth);
+    m.valid = true;
+    return m;
+}
+
 // The walk over one level. Measuring takes the z of every valid point into the
 // layer's range and draws nothing; the row limit is left to the drawing walk.
 void walk_level(Real z, int L, bool measuring, bool& stop) {
     const Grid grid = grid_of(frame_loop.current_domain);
-    const int limit_px = distance_limit_px();
-    const ProjectionPlan plan = plan_projection();
-    const bool own_z = measuring || colours_by_value();
+    const auto& g = document::graph;
+    const LevelWalk w{L, distance_limit_px(), colours_by_value(), measuring || colours_by_value(),
+                      g.stagger_layers && g.layer_count > 1, plan_projection()};
     RowBuffer row;
     Real y = grid.single_y ? (grid.ymin + grid.ymax) / 2 : grid.ymin;
+    const WalkBound y_bound = walk_bound(grid.ymax, grid.ystep);
     bool first_row = true;
     bool y_ended = false;
-    while (y <= walk_bound(grid.ymax, grid.ystep) && !stop && !y_ended) {
+    while (within(y_bound, y) && !stop && !y_ended) {
         Real x = grid.single_x ? (grid.xmin + grid.xmax) / 2 : grid.xmin;
+        const WalkBound x_bound = walk_bound(grid.xmax, grid.xstep);
         bool first_in_row = true;
         int i = 0;
         MeshPoint prev;
         bool x_ended = false;
-        while (x <= walk_bound(grid.xmax, grid.xstep) && !stop && !x_ended) {
-            const MeshPoint cur = mesh_point(L, Vec3{x, y, z}, plan, own_z);
+        while (within(x_bound, x) && !stop && !x_ended) {
+            const MeshPoint cur = mesh_point(w, Vec3{x, y, z});
             if (measuring) {
                 if (cur.valid) widen_range(colour_ramp.ranges[L], cur.z);
             } else if (grid.single_y) {
-                if (!first_in_row) curve_step(prev, cur, L, limit_px);
+                if (!first_in_row) curve_step(prev, cur, w);
             } else {
                 if (i < MAX_ROW_POINTS) {
                     ++i;
@@ -182,10 +193,10 @@ void walk_level(Real z, int L, bool measuring, bool& stop) {
                     tell_row_too_long();
                     stop = true;
                 }
-                if (cur.valid) platform::putpixel(cur.at.x, cur.at.y, colour_of(L, {&cur}));
+                if (cur.valid) platform::putpixel(cur.at.x, cur.at.y, colour_of(w, {&cur}));
                 if (!first_row && !first_in_row && prev.valid && cur.valid && row.points[i - 1].valid &&
                     row.points[i].valid)
-                    mesh_cell(prev, cur, row.points[i - 1], row.points[i], L, limit_px);
+                    mesh_cell(prev, cur, row.points[i - 1], row.points[i], w);
                 if (!first_in_row) row.points[i - 1] = prev;
             }
             prev = cur;
@@ -199,7 +210,7 @@ void walk_level(Real z, int L, bool measuring, bool& stop) {
         y = walk_next(y, grid.ystep, y_ended);
         if (grid.single_y) break;
     }
-    if (colours_by_value()) platform::setcolor(document::graph.layers[L].color);
+    if (w.by_value) platform::setcolor(document::graph.layers[L].color);
 }
 
 }  // namespace

@@ -17,9 +17,6 @@ inline constexpr int MAX_ROW_POINTS = 1000;
 // else 0: zmax of the current domain less (L - 1) stagger steps.
 Real stagger_lift(int L);
 
-// evaluate_layers(L, p), then the stagger lift on the value's z.
-void evaluate_for_drawing(int L, const Vec3& p, Vec3& value, bool& failed);
-
 // The larger of the x and y distances of two pixels.
 std::int16_t screen_distance(ScreenPoint a, ScreenPoint b);
 

@@ -14,7 +14,22 @@ namespace render {
     return real_of_work(next);
 }
 
-// max + step / 2: a walk of that step goes on while it is at most this.
-inline Real walk_bound(const Real& max, const Real& step) { return max + real_half(step); }
+// Where a walk of step over a range to max stops: it goes on while it is
+// at most max + step / 2. The bound is worked out once; one that reaches
+// the end of the range (working it out may have told an overflow) is
+// worked out again at every test, so that the fault reaches every point.
+struct WalkBound {
+    Real max, step, bound;
+    bool every_test;
+};
+
+inline WalkBound walk_bound(const Real& max, const Real& step) {
+    const Real bound = max + real_half(step);
+    return {max, step, bound, !real_below_largest(bound)};
+}
+
+[[gnu::always_inline]] inline bool within(const WalkBound& b, const Real& v) {
+    return v <= (b.every_test ? b.max + real_half(b.step) : b.bound);
+}
 
 }  // namespace render
