@@ -83,7 +83,21 @@ struct LevelWalk {
     bool own_z;     // the points' own z is read
     bool lifted;    // the layers are staggered: the lift is added to every z
     ProjectionPlan plan;
+    bool depth;     // the points' depth is worked out
 };
+
+// A wire frame reads no depth. It is left out where working it out can tell
+// no fault: the layers' values lie within the singularity limit, so the
+// turned z is within the limit times the sum of the matrix row's
+// magnitudes. The x87 build's host flags are left alone: it always works
+// the depth out.
+bool depth_needed(const ProjectionPlan& plan, bool lifted) {
+    if (!REAL_IS_48 || document::graph.solid || lifted) return true;
+    const long double limit = real_to_ld(document::graph.singularity_f_limit);
+    long double row = 0;
+    for (const RealWork m : plan.turn[2]) row += std::fabs(static_cast<long double>(m));
+    return !(limit * row < 1e37L);
+}
 
 // Colouring by value: the colour of the mean z of the points given, set as
 // the drawing colour; otherwise the layer's colour, which is already set.
@@ -156,7 +170,10 @@ MeshPoint mesh_point(const LevelWalk& w, const Vec3& p) {
     if (failed) return m;
     value.z = value.z + (w.lifted ? stagger_lift(w.layer) : Real(0));
     if (w.own_z) m.z = real_to_ld(value.z) - (w.lifted ? real_to_ld(stagger_lift(w.layer)) : 0.0L);
-    turn_and_project(w.plan, value, m.at, m.depth);
+    if (w.depth)
+        turn_and_project(w.plan, value, m.at, m.depth);
+    else
+        turn_and_project(w.plan, value, m.at);
     m.valid = true;
     return m;
 }
@@ -166,8 +183,10 @@ MeshPoint mesh_point(const LevelWalk& w, const Vec3& p) {
 void walk_level(Real z, int L, bool measuring, bool& stop) {
     const Grid grid = grid_of(frame_loop.current_domain);
     const auto& g = document::graph;
-    const LevelWalk w{L, distance_limit_px(), colours_by_value(), measuring || colours_by_value(),
-                      g.stagger_layers && g.layer_count > 1, plan_projection()};
+    const bool lifted = g.stagger_layers && g.layer_count > 1;
+    const ProjectionPlan plan = plan_projection();
+    const LevelWalk w{L, distance_limit_px(), colours_by_value(), measuring || colours_by_value(), lifted, plan,
+                      depth_needed(plan, lifted)};
     RowBuffer row;
     Real y = grid.single_y ? (grid.ymin + grid.ymax) / 2 : grid.ymin;
     const WalkBound y_bound = walk_bound(grid.ymax, grid.ystep);

@@ -72,6 +72,9 @@ ProjectionPlan plan_projection();
 // turn_and_project with the plan's view and projection: the same pixel,
 // the same depth and the same faults.
 void turn_and_project(const ProjectionPlan& plan, const Vec3& v, ScreenPoint& p, Real& depth);
+// The same pixel without the depth, for a caller that knows working the
+// depth out could tell no fault.
+void turn_and_project(const ProjectionPlan& plan, const Vec3& v, ScreenPoint& p);
 void refresh_view_working();
 void save_views();
 void restore_views();

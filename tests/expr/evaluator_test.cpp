@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "expr/codes.h"
 #include "platform/math_fault.h"
@@ -177,6 +180,123 @@ TEST(Evaluator, HandBuiltCodesWithMissingOperandsFail) {
         Real result = 0;
         expr::evaluate_expression(code, Vec3{}, Real(0), failed, result);
         EXPECT_TRUE(failed) << bad.what;
+    }
+}
+
+// Random codes of the operators whose rules are the Real's own arithmetic,
+// run beside a stack machine of the Real's operators written out here:
+// the same result to the bit, the same failure and the same fault, at
+// operands from every part of the range (so that results overflow, vanish
+// and fall on ties).
+struct RandomCodes {
+    std::mt19937_64 random{77};
+
+    Real operand() {
+        const double mantissa = static_cast<double>(static_cast<std::int64_t>(random() >> (random() % 2 ? 11 : 50)));
+        const int exponent = random() % 16 == 0 ? static_cast<int>(random() % 250) - 125 : static_cast<int>(random() % 40) - 20;
+        const Real v = Real(std::ldexp(mantissa, exponent - 52));
+        return random() % 2 ? v : -v;
+    }
+
+    // A well-formed postfix code of about n operands.
+    expr::CompiledExpr code(int n) {
+        expr::CompiledExpr c;
+        int depth = 0;
+        for (int operands = 0; operands < n || depth > 1;) {
+            const std::uint64_t pick = random() % 10;
+            if (depth < 2 || (pick < 4 && operands < n)) {
+                const Real v = operand();
+                expr::append_token(c, random() % 3 ? expr::variable_token(static_cast<std::uint8_t>(random() % 4))
+                                                   : expr::constant_token(v));
+                ++depth, ++operands;
+            } else if (pick < 8) {
+                const std::uint8_t ops[] = {expr::OpAdd, expr::OpSub, expr::OpMul, expr::OpDiv};
+                expr::append_token(c, expr::operator_token(ops[random() % 4]));
+                --depth;
+            } else if (pick == 8) {
+                const std::uint8_t ops[] = {expr::OpNeg, expr::OpSin, expr::OpAbs};
+                expr::append_token(c, expr::operator_token(ops[random() % 3]));
+            } else {
+                const int whole[] = {-2, -1, 1, 2, 3};
+                expr::append_token(c, expr::constant_token(Real(whole[random() % 5])));
+                expr::append_token(c, expr::operator_token(expr::OpPow));
+            }
+        }
+        return c;
+    }
+};
+
+// The rules of the evaluator for these operators, in the Real's operators.
+bool written_out(const expr::CompiledExpr& c, const Real (&var)[4], Real& result) {
+    std::vector<Real> stack;
+    const Real zero = 0;
+    for (int i = 1; i <= c.count; ++i) {
+        const expr::Token& t = c.tokens[i];
+        if (t.kind != expr::TokenKind::Operator) {
+            stack.push_back(t.kind == expr::TokenKind::Variable ? var[t.code] : t.value);
+            continue;
+        }
+        Real& top = stack.back();
+        if (t.code == expr::OpNeg) top = -top;
+        if (t.code == expr::OpSin) top = real_sin(top);
+        if (t.code == expr::OpAbs) top = real_abs(top);
+        if (t.code > expr::OpPow) continue;
+        const Real right = top;
+        stack.pop_back();
+        Real& left = stack.back();
+        if (t.code == expr::OpAdd) left = left + right;
+        if (t.code == expr::OpSub) left = left - right;
+        if (t.code == expr::OpMul) left = left * right;
+        if (t.code == expr::OpDiv) {
+            if ((right < zero ? -right : right) < Real(1e-5)) return false;
+            left = left / right;
+        }
+        if (t.code == expr::OpPow) {
+            const int n = real_trunc(right);
+            if ((left < zero ? -left : left) < Real(1e-7)) {
+                left = 0;
+                continue;
+            }
+            Real r = left;
+            for (int k = 1; k < (n < 0 ? -n : n); ++k) r = left * r;
+            left = n > 0 ? r : Real(1) / r;
+        }
+    }
+    result = stack.back();
+    return true;
+}
+
+struct RunOutcome {
+    bool ok;
+    Real value;
+    int fault;
+};
+
+bool same(const RunOutcome& a, const RunOutcome& b) {
+    if (a.ok != b.ok || a.fault != b.fault) return false;
+    if (!a.ok) return true;
+#if defined(LAYERPLOT_REAL48)
+    return a.value.bytes == b.value.bytes;
+#else
+    return std::memcmp(&a.value, &b.value, 10) == 0;
+#endif
+}
+
+TEST(Evaluator, RandomCodesGiveTheOperatorsResultsBitForBit) {
+    RandomCodes gen;
+    for (int i = 0; i < 40000; ++i) {
+        const expr::CompiledExpr code = gen.code(1 + i % 7);
+        const Real var[4] = {gen.operand(), gen.operand(), gen.operand(), gen.operand()};
+        platform::clear_math_fault();
+        RunOutcome want{};
+        want.ok = written_out(code, var, want.value);
+        want.fault = platform::consult_math_fault();
+        RunOutcome got{};
+        got.ok = expr::run_code(code, var[0], var[1], var[2], var[3], got.value);
+        got.fault = platform::consult_math_fault();
+        ASSERT_TRUE(same(got, want)) << "case " << i << ": " << expr_test::postfix(code) << " at "
+                                     << static_cast<double>(real_to_ld(var[0])) << ", "
+                                     << static_cast<double>(real_to_ld(var[1]));
     }
 }
 

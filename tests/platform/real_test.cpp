@@ -82,6 +82,31 @@ TEST(RealQuarter, IsDivisionByFour) {
     }
 }
 
+TEST(RealHalf, IsDivisionByTwo) {
+    std::vector<Real48> r48 = {Real48(0), Real48(1), Real48(-3), Real48(1e30), Real48(-7.25),
+                               Real48::largest(), -Real48::largest(), Real48::smallest(), -Real48::smallest()};
+    for (int k = 1; k <= 3; ++k) r48.push_back(Real48::smallest() * Real48(1 << k));
+    for (const Real48& x : r48) EXPECT_EQ(real_half(x).bytes, (x / Real48(2)).bytes) << x.to_long_double();
+    for (long double x : {0.0L, -0.0L, 1.0L, -3.0L, std::numeric_limits<long double>::min(),
+                          std::numeric_limits<long double>::denorm_min() * 3, std::numeric_limits<long double>::max()}) {
+        const long double h = real_half(x), d = x / 2;
+        EXPECT_EQ(std::memcmp(&h, &d, 10), 0) << x;
+    }
+}
+
+// An overflow's result is not below the largest value; every other value is.
+TEST(RealBelowLargest, OnlyAnOverflowsResultIsNot) {
+    platform::clear_math_fault();
+    EXPECT_FALSE(real_below_largest(Real48::largest() * Real48(2)));
+    EXPECT_FALSE(real_below_largest(-Real48::largest()));
+    EXPECT_TRUE(real_below_largest(Real48(1e38)));
+    EXPECT_TRUE(real_below_largest(Real48(0)));
+    EXPECT_FALSE(real_below_largest(std::numeric_limits<long double>::infinity()));
+    EXPECT_FALSE(real_below_largest(-std::numeric_limits<long double>::quiet_NaN()));
+    EXPECT_TRUE(real_below_largest(std::numeric_limits<long double>::max() / 2));
+    platform::clear_math_fault();
+}
+
 // Operands for rows of products: every exponent of the range (the ends
 // too, where products and sums overflow or vanish), mantissas of every bit
 // and of a few bits (whose products and sums fall on ties), zero, and
@@ -148,6 +173,39 @@ TEST(RealRows, AnOffsetScaledGivesTheOperatorsResultsBitForBit) {
         const Outcome written = outcome([&] { return Real48(c) + Real48(s) * v * z; });
         const Outcome row = outcome([&] { return real_offset_scaled(c, s, v, z); });
         ASSERT_EQ(row, written) << "case " << i << ": " << c << " + " << s << " v z";
+    }
+}
+
+// Rows of operations kept in the working form from the first operand to the
+// result, converted once at each end: the operators' results and faults
+// at every step, in chains that overflow, vanish, cancel and tie.
+TEST(RealRows, WorkingFormChainsGiveTheOperatorsResultsBitForBit) {
+    RowOperands gen;
+    auto canonical = [](Real48 r) { return r.is_zero() ? Real48(0) : r; };  // arithmetic never gives another zero
+    for (int i = 0; i < 200000; ++i) {
+        Real48 operands[6];
+        for (Real48& r : operands) r = canonical(gen.any());
+        if (i % 4 == 0) operands[1] = gen.near(operands[0]);
+        const std::uint64_t ops = gen.random();
+        auto op = [&](int k) { return static_cast<int>((ops >> (2 * k)) % 4); };
+        const Outcome written = outcome([&] {
+            Real48 r = operands[0];
+            for (int k = 1; k < 6; ++k) {
+                const Real48& b = operands[k];
+                r = op(k) == 0 ? r + b : op(k) == 1 ? r - b : op(k) == 2 ? r * b : b.is_zero() ? r : r / b;
+            }
+            return r;
+        });
+        const Outcome working = outcome([&] {
+            double r = real_work(operands[0]);
+            for (int k = 1; k < 6; ++k) {
+                const double b = real_work(operands[k]);
+                r = op(k) == 0 ? work_add(r, b) : op(k) == 1 ? work_sub(r, b) : op(k) == 2 ? work_mul(r, b)
+                    : b == 0 ? r : work_div(r, b);
+            }
+            return real_of_work(r);
+        });
+        ASSERT_EQ(working, written) << "case " << i;
     }
 }
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "document/graph_document.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "platform/math_fault.h"
 
 namespace {
 
@@ -73,6 +76,84 @@ TEST(Projection, TurnedPointsLandOnTheirPixels) {
         render::project_to_screen(Vec3{Real(c.x), Real(c.y), Real(99)}, p);
         EXPECT_EQ(p.x, c.after.x) << c.what;
         EXPECT_EQ(p.y, c.after.y) << c.what;
+    }
+}
+
+// Values for the turn and the projection from every part of the range
+// (turned points that overflow, pixels beyond the guard, ties of
+// products and sums), and the small ones of a real view.
+struct ViewOperands {
+    std::mt19937_64 random{31};
+
+    Real any() {
+        const std::uint64_t pick = random() % 8;
+        if (pick == 0) return Real(0);
+        const double mantissa = static_cast<double>(static_cast<std::int64_t>(random() >> (pick == 1 ? 50 : 11)));
+        const int exponent = pick == 2 ? static_cast<int>(random() % 250) - 125 : static_cast<int>(random() % 24) - 12;
+        const Real v = Real(std::ldexp(mantissa, exponent - 52));
+        return random() % 2 ? v : -v;
+    }
+};
+
+bool same_real(const Real& a, const Real& b) {
+#if defined(LAYERPLOT_REAL48)
+    return a.bytes == b.bytes;
+#else
+    return std::memcmp(&a, &b, 10) == 0;
+#endif
+}
+
+// The pixel of one axis as the operators give it: c + s v z, with the
+// picture's nudge, kept as it was at the guard.
+std::int16_t pixel_written_out(std::int16_t c, std::int32_t s, const Real& v, bool picture, std::int16_t old) {
+    Real pixel = Real(c) + Real(s) * v * document::graph.view_zoom;
+    if (picture) pixel = pixel + Real(1.0 / 1024);
+    return real_abs(pixel) < Real(32000) ? static_cast<std::int16_t>(real_trunc(pixel)) : old;
+}
+
+// A planned turn and projection against the view's matrix and the
+// projection written out in the Real's operators: the same pixels, depth
+// and fault, with and without the picture's nudge.
+TEST(Projection, APlannedTurnGivesTheOperatorsPixelsDepthAndFault) {
+    ViewOperands gen;
+    for (int i = 0; i < 100000; ++i) {
+        fresh_view();
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 3; ++c) view.view_working.at(r, c) = i % 3 ? Real(gen.any()) : Real((r == c) * 0.5);
+        view.screen_cx = static_cast<std::int16_t>(gen.random() % 700);
+        view.screen_cy = static_cast<std::int16_t>(gen.random() % 500);
+        view.pixels_per_unit_x = static_cast<std::uint16_t>(1 + gen.random() % 200);
+        view.pixels_per_unit_y = static_cast<std::uint16_t>(1 + gen.random() % 200);
+        document::graph.shift_x = static_cast<std::int16_t>(static_cast<int>(gen.random() % 200) - 100);
+        document::graph.shift_y = static_cast<std::int16_t>(static_cast<int>(gen.random() % 200) - 100);
+        document::graph.view_zoom = i % 2 ? gen.any() : Real(0.6);
+        const Vec3 v{gen.any(), gen.any(), gen.any()};
+        const bool picture = i % 4 == 0;
+        const Matrix3& m = view.view_working;
+
+        platform::clear_math_fault();
+        const Real tx = m.at(1, 1) * v.x + m.at(1, 2) * v.y + m.at(1, 3) * v.z;
+        const Real ty = m.at(2, 1) * v.x + m.at(2, 2) * v.y + m.at(2, 3) * v.z;
+        const Real want_depth = m.at(3, 1) * v.x + m.at(3, 2) * v.y + m.at(3, 3) * v.z;
+        const auto cx = static_cast<std::int16_t>(view.screen_cx + document::graph.shift_x);
+        const auto cy = static_cast<std::int16_t>(view.screen_cy + document::graph.shift_y);
+        const ScreenPoint want{pixel_written_out(cx, view.pixels_per_unit_x, tx, picture, 7),
+                               pixel_written_out(cy, -static_cast<std::int32_t>(view.pixels_per_unit_y), ty, picture, 8)};
+        const int want_fault = platform::consult_math_fault();
+
+        render::ProjectionPlan plan = render::plan_projection();
+        plan.picture = picture;
+        ScreenPoint p{7, 8};
+        Real depth = 0;
+        render::turn_and_project(plan, v, p, depth);
+        ASSERT_EQ(platform::consult_math_fault(), want_fault) << "case " << i;
+        ASSERT_TRUE(p.x == want.x && p.y == want.y) << "case " << i << ": " << p.x << "," << p.y << " for " << want.x
+                                                    << "," << want.y;
+        ASSERT_TRUE(same_real(depth, want_depth)) << "case " << i;
+        ScreenPoint alone{7, 8};
+        render::turn_and_project(plan, v, alone);
+        ASSERT_TRUE(alone.x == want.x && alone.y == want.y) << "case " << i;
+        platform::clear_math_fault();
     }
 }
 
