@@ -112,7 +112,10 @@ void open_mode(const ModeInfo& m) {
     Framebuffer& fb = framebuffer();
     fb.width = m.width;
     fb.height = m.height;
-    for (auto& page : fb.pages) page.assign(static_cast<std::size_t>(m.width) * m.height, 0);
+    // The second page is made when it is first drawn on or shown: a picture
+    // drawn on one page never touches the memory of the other.
+    fb.pages[0].assign(static_cast<std::size_t>(m.width) * m.height, 0);
+    fb.pages[1] = {};
     fb.active_page = 0;
     fb.visual_page = 0;
     fb.open = true;
@@ -312,9 +315,20 @@ void cleardevice() {
     g.cp_y = 0;
 }
 
+namespace {
+
+// A page of colour 0 the first time it is drawn on or shown.
+void make_page(Framebuffer& fb, int page) {
+    const auto size = static_cast<std::size_t>(fb.width) * fb.height;
+    if (fb.open && fb.pages[page].size() != size) fb.pages[page].assign(size, 0);
+}
+
+}  // namespace
+
 void setactivepage(int page) {
-    if (page == 0 || page == 1) framebuffer().active_page = page;
-    else set_result(grError);
+    if (page != 0 && page != 1) return set_result(grError);
+    make_page(framebuffer(), page);
+    framebuffer().active_page = page;
 }
 
 void setvisualpage(int page) {
@@ -323,6 +337,7 @@ void setvisualpage(int page) {
         set_result(grError);
         return;
     }
+    make_page(fb, page);
     if (fb.visual_page != page) ++fb.generation;
     fb.visual_page = page;
 }

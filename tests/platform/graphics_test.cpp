@@ -45,7 +45,12 @@ TEST_F(GraphicsTest, ModesByDriver) {
         EXPECT_EQ(getmaxcolor(), c.max_colour);
         EXPECT_EQ(getcolor(), c.max_colour);
         EXPECT_EQ(framebuffer().width, c.max_x + 1);
-        EXPECT_EQ(framebuffer().pages[1].size(), static_cast<std::size_t>((c.max_x + 1) * (c.max_y + 1)));
+        const auto page_size = static_cast<std::size_t>((c.max_x + 1) * (c.max_y + 1));
+        EXPECT_EQ(framebuffer().pages[0].size(), page_size);
+        EXPECT_TRUE(framebuffer().pages[1].empty());  // made when it is first drawn on or shown
+        setvisualpage(1);
+        EXPECT_EQ(framebuffer().pages[1], std::vector<std::uint8_t>(page_size, 0));
+        setvisualpage(0);
         EXPECT_TRUE(framebuffer().open);
         closegraph();
         EXPECT_FALSE(framebuffer().open);
