@@ -74,7 +74,7 @@ Real tan_of(const Real& v, bool& ok) {
 // The values below the top of the stack, in their working form. One array
 // serves every run (a run calls no other), so that no run spends time
 // making its own.
-RealWork value_stack[VALUE_STACK_SIZE];
+RealWork value_stack[VALUE_STACK_SIZE + 1];
 
 // A function of the language on a value of the stack.
 template <Real (*F)(Real)>
@@ -95,78 +95,94 @@ bool run_operand(const Token& tk, const Real& x, const Real& y, const Real& z, c
     return true;
 }
 
+// The operator d of token i on its operands; ok becomes false on a guard.
+[[gnu::always_inline]] inline RealWork binary_step(const CompiledExpr& code, int i, int d, RealWork left, RealWork top,
+                                                   bool& ok) {
+    switch (d) {
+    case OPERATOR + OpAdd: return work_add(left, top);
+    case OPERATOR + OpSub: return work_sub(left, top);
+    case OPERATOR + OpMul: return work_mul(left, top);
+    case OPERATOR + OpDiv:
+        ok = work_magnitude(top) >= WORK_SMALL_DIVISOR;
+        return ok ? work_div(left, top) : top;
+    default: {
+        // A constant just before ^ is its exponent, with its plan made in advance.
+        const Token& before = code.tokens[i - 1];
+        std::int32_t plan = before.kind == TokenKind::Constant ? before.exponent_plan : EXPONENT_UNKNOWN;
+        return power(left, top, plan != EXPONENT_UNKNOWN ? plan : exponent_plan(real_of_work(top)));
+    }
+    }
+}
+
+// The function d on the top of the stack; ok becomes false on a guard.
+[[gnu::always_inline]] inline RealWork unary_step(int d, RealWork top, bool& ok) {
+    switch (d) {
+    case OPERATOR + OpNeg: return -top;
+    case OPERATOR + OpSin: return work_sin(top);
+    case OPERATOR + OpCos: return work_cos(top);
+    case OPERATOR + OpTan: return real_work(tan_of(real_of_work(top), ok));
+    case OPERATOR + OpSinh: return on_real<sinh_of>(top);
+    case OPERATOR + OpCosh: return on_real<cosh_of>(top);
+    case OPERATOR + OpTanh: return on_real<tanh_of>(top);
+    case OPERATOR + OpExp: return on_real<real_exp>(top);
+    case OPERATOR + OpLog:
+        ok = top > 0;
+        return ok ? on_real<real_ln>(top) : top;
+    case OPERATOR + OpSqrt:
+        ok = !(top < 0);
+        return ok ? on_real<real_sqrt>(top) : top;
+    case OPERATOR + OpAbs: return on_real<real_abs>(top);
+    default: return on_real<real_arctan>(top);
+    }
+}
+
 }  // namespace
 
 // The top of the value stack is kept apart in a local, so that most steps
 // work on it and only a push writes to the array below it. The stack holds
 // the working form of the values: a formula's arithmetic is converted once.
+// One switch over every token: operators finish their step in it, operands
+// leave it with the value to push.
 bool run_code(const CompiledExpr& code, const Real& x, const Real& y, const Real& z, const Real& t, Real& result) {
     if (!code.usable) return false;
     if (code.count == 1 && code.tokens[1].kind != TokenKind::Operator) return run_operand(code.tokens[1], x, y, z, t, result);
-    RealWork* below = value_stack;
+    RealWork* below = value_stack + 1;  // the first push spills its empty top into slot 0
     RealWork top = 0;
     int size = 0;
     bool ok = true;
     for (int i = 1; i <= code.count && ok; ++i) {
         const Token& tk = code.tokens[i];
         const int d = dispatch(tk.kind, tk.code);
-        if (d < dispatch(TokenKind::Operator, 0)) {
-            if (size == VALUE_STACK_SIZE) return false;
-            if (size > 0) below[size - 1] = top;
-            ++size;
-            switch (d) {
-            case VARIABLE + VarX: top = real_work(x); break;
-            case VARIABLE + VarY: top = real_work(y); break;
-            case VARIABLE + VarZ: top = real_work(z); break;
-            case VARIABLE + VarT: top = real_work(t); break;
-            default: top = real_work(tk.value); break;
-            }
-            continue;
-        }
-        if (d <= OPERATOR + OpPow) {
+        RealWork pushed;
+        switch (d) {
+        case VARIABLE + VarX: pushed = real_work(x); break;
+        case VARIABLE + VarY: pushed = real_work(y); break;
+        case VARIABLE + VarZ: pushed = real_work(z); break;
+        case VARIABLE + VarT: pushed = real_work(t); break;
+        case OPERATOR + OpAdd:
+        case OPERATOR + OpSub:
+        case OPERATOR + OpMul:
+        case OPERATOR + OpDiv:
+        case OPERATOR + OpPow:
             if (size < 2) return false;
             --size;
-            const RealWork left = below[size - 1];
-            switch (d) {
-            case OPERATOR + OpAdd: top = work_add(left, top); break;
-            case OPERATOR + OpSub: top = work_sub(left, top); break;
-            case OPERATOR + OpMul: top = work_mul(left, top); break;
-            case OPERATOR + OpDiv:
-                ok = work_magnitude(top) >= WORK_SMALL_DIVISOR;
-                if (ok) top = work_div(left, top);
-                break;
-            default: {
-                // A constant just before ^ is its exponent, with its plan made in advance.
-                const Token& before = code.tokens[i - 1];
-                std::int32_t plan = before.kind == TokenKind::Constant ? before.exponent_plan : EXPONENT_UNKNOWN;
-                top = power(left, top, plan != EXPONENT_UNKNOWN ? plan : exponent_plan(real_of_work(top)));
-                break;
-            }
-            }
+            top = binary_step(code, i, d, below[size - 1], top, ok);
             continue;
-        }
-        if (d > OPERATOR + LAST_FUNCTION) continue;  // an open parenthesis left by an unclosed group
-        if (size < 1) return false;
-        switch (d) {
-        case OPERATOR + OpNeg: top = -top; break;
-        case OPERATOR + OpSin: top = on_real<real_sin>(top); break;
-        case OPERATOR + OpCos: top = on_real<real_cos>(top); break;
-        case OPERATOR + OpTan: top = real_work(tan_of(real_of_work(top), ok)); break;
-        case OPERATOR + OpSinh: top = on_real<sinh_of>(top); break;
-        case OPERATOR + OpCosh: top = on_real<cosh_of>(top); break;
-        case OPERATOR + OpTanh: top = on_real<tanh_of>(top); break;
-        case OPERATOR + OpExp: top = on_real<real_exp>(top); break;
-        case OPERATOR + OpLog:
-            ok = top > 0;
-            if (ok) top = on_real<real_ln>(top);
+        case OPERATOR + OpNeg: case OPERATOR + OpSin: case OPERATOR + OpCos: case OPERATOR + OpTan:
+        case OPERATOR + OpSinh: case OPERATOR + OpCosh: case OPERATOR + OpTanh: case OPERATOR + OpExp:
+        case OPERATOR + OpLog: case OPERATOR + OpSqrt: case OPERATOR + OpAbs: case OPERATOR + OpArctan:
+            if (size < 1) return false;
+            top = unary_step(d, top, ok);
+            continue;
+        default:
+            if (d >= OPERATOR) continue;  // an open parenthesis left by an unclosed group
+            pushed = real_work(tk.value);
             break;
-        case OPERATOR + OpSqrt:
-            ok = !(top < 0);
-            if (ok) top = on_real<real_sqrt>(top);
-            break;
-        case OPERATOR + OpAbs: top = on_real<real_abs>(top); break;
-        default: top = on_real<real_arctan>(top); break;
         }
+        if (size == VALUE_STACK_SIZE) return false;
+        below[size - 1] = top;
+        ++size;
+        top = pushed;
     }
     if (!ok || size != 1) return false;
     result = real_of_work(top);

@@ -94,6 +94,9 @@ inline bool real_from_text(const std::string& text, Real48& out) {
 [[gnu::always_inline]] inline double work_sub(double a, double b) { return real48_detail::grid_sum(a, -b); }
 [[gnu::always_inline]] inline double work_mul(double a, double b) { return real48_detail::grid_product(a, b); }
 [[gnu::always_inline]] inline double work_magnitude(double v) { return v < 0 ? -v : v; }
+// sin and cos as real_sin and real_cos give them, without the Real48 between.
+inline double work_sin(double x) { return real48_detail::word_to_double(real48_detail::double_word(std::sin(x))); }
+inline double work_cos(double x) { return real48_detail::word_to_double(real48_detail::double_word(std::cos(x))); }
 // Division is rare on the hot paths: it goes through the operator.
 inline double work_div(double a, double b) { return real_work(real_of_work(a) / real_of_work(b)); }
 // Toward zero, as real_trunc gives it.
@@ -131,6 +134,8 @@ inline long double work_sub(long double a, long double b) { return a - b; }
 inline long double work_mul(long double a, long double b) { return a * b; }
 inline long double work_div(long double a, long double b) { return a / b; }
 inline long double work_magnitude(long double v) { return v < 0 ? -v : v; }
+inline long double work_sin(long double x) { return real_sin(x); }
+inline long double work_cos(long double x) { return real_cos(x); }
 inline std::int32_t work_trunc(long double x) { return real_trunc(x); }
 
 // Whole numbers ordered as the values are, for sorting by radix: the same

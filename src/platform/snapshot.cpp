@@ -58,6 +58,11 @@ void ignore_png_warning(png_structp, png_const_charp) {}
 // Two colour numbers a byte, the left pixel in the high half.
 void pack_row(const std::uint8_t* colours, std::size_t count, int width, int y, std::vector<png_byte>& row) {
     const std::size_t start = static_cast<std::size_t>(y) * width;
+    if (width % 2 == 0 && start + width <= count) {  // the whole row is there: no test a pixel
+        const std::uint8_t* from = colours + start;
+        for (int k = 0; k < width / 2; ++k) row[k] = static_cast<png_byte>((from[2 * k] & 15) << 4 | (from[2 * k + 1] & 15));
+        return;
+    }
     for (int x = 0; x < width; x += 2) {
         const std::size_t i = start + x;
         const unsigned left = i < count ? colours[i] & 15 : 0;
