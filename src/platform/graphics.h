@@ -201,8 +201,9 @@ void putpixel(int x, int y, int colour);
 int getpixel(int x, int y);
 // Lines in the current colour, style, thickness and write mode; both end points drawn.
 void line(int x1, int y1, int x2, int y2);
-// n lines, from ends[2k] to ends[2k + 1] in turn, each drawn as line draws it.
-void line_pairs(int n, const PointType* ends);
+// Lines between corners: line k from corners[sides[k][0]] to
+// corners[sides[k][1]], in turn, each drawn as line draws it.
+void corner_lines(int corner_count, const PointType* corners, int line_count, const std::uint8_t (*sides)[2]);
 // A line from the current position, which moves to its end.
 void lineto(int x, int y);
 void linerel(int dx, int dy);

@@ -88,13 +88,14 @@ void run_walk(const Walk& w, long long first, long long last, std::ptrdiff_t a_s
     }
 }
 
-// A solid line between two screen pixels known to be on the screen; the
-// same walk as run_walk, in plain int.
-void solid_walk(int x1, int y1, int x2, int y2, std::uint8_t colour) {
-    const int width = graphics.width;
+// A solid line between two screen pixels known to be on the screen of
+// pixels, width pixels a row; the same walk as run_walk, in plain int.
+[[gnu::always_inline]] inline void solid_walk(std::uint8_t* pixels, int width, PointType from, PointType to,
+                                              std::uint8_t colour) {
+    const int x1 = from.x, y1 = from.y, x2 = to.x, y2 = to.y;
     int dx = x2 > x1 ? x2 - x1 : x1 - x2, dy = y2 > y1 ? y2 - y1 : y1 - y2;
     int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? width : -width;
-    std::uint8_t* p = active_pixels() + y1 * width + x1;
+    std::uint8_t* p = pixels + y1 * width + x1;
     if (dx >= dy) {
         int num = dx;
         for (int i = 0; i <= dx; ++i) {
@@ -188,7 +189,7 @@ bool plain_lines() {
 void plain_or_styled_line(int x1, int y1, int x2, int y2) {
     PointType a, b;
     if (plain_lines() && clipped_in({x1, y1}, a) && clipped_in({x2, y2}, b))
-        return solid_walk(a.x, a.y, b.x, b.y, mode_colour(graphics.colour));
+        return solid_walk(active_pixels(), graphics.width, a, b, mode_colour(graphics.colour));
     styled_line(x1, y1, x2, y2);
 }
 
@@ -205,7 +206,7 @@ bool plain_polyline(int n, const PointType* points) {
     for (int i = 1; i < n; ++i) {
         clipped_in(points[i - 1], a);
         clipped_in(points[i], b);
-        solid_walk(a.x, a.y, b.x, b.y, colour);
+        solid_walk(active_pixels(), graphics.width, a, b, colour);
     }
     return true;
 }
@@ -270,22 +271,31 @@ void line(int x1, int y1, int x2, int y2) {
     visual_touched();
 }
 
-// The drawing state is read once for all the lines; most of a mesh's
-// lines are a few pixels long, so that the per-line setup counts.
-void line_pairs(int n, const PointType* ends) {
+// The drawing state is read and the corners clipped once for all the
+// lines; most of a mesh's lines are a few pixels long, so that the
+// per-line setup counts.
+void corner_lines(int corner_count, const PointType* corners, int line_count, const std::uint8_t (*sides)[2]) {
     if (picture_device_active()) {
-        for (int k = 0; k < n; ++k) picture_line(ends[2 * k].x, ends[2 * k].y, ends[2 * k + 1].x, ends[2 * k + 1].y);
+        for (int k = 0; k < line_count; ++k) {
+            const PointType &a = corners[sides[k][0]], &b = corners[sides[k][1]];
+            picture_line(a.x, a.y, b.x, b.y);
+        }
         return;
     }
-    const bool plain = plain_lines();
-    const std::uint8_t colour = mode_colour(graphics.colour);
-    PointType a, b;
-    for (int k = 0; k < n; ++k) {
-        const PointType &from = ends[2 * k], &to = ends[2 * k + 1];
-        if (plain && clipped_in(from, a) && clipped_in(to, b))
-            solid_walk(a.x, a.y, b.x, b.y, colour);
-        else
-            styled_line(from.x, from.y, to.x, to.y);
+    constexpr int MOST_CORNERS = 8;
+    PointType at[MOST_CORNERS];
+    bool plain = plain_lines() && corner_count <= MOST_CORNERS;
+    for (int i = 0; i < corner_count && plain; ++i) plain = clipped_in(corners[i], at[i]);
+    if (plain) {
+        const std::uint8_t colour = mode_colour(graphics.colour);
+        std::uint8_t* pixels = active_pixels();
+        for (int k = 0; k < line_count; ++k)
+            solid_walk(pixels, graphics.width, at[sides[k][0]], at[sides[k][1]], colour);
+    } else {
+        for (int k = 0; k < line_count; ++k) {
+            const PointType &a = corners[sides[k][0]], &b = corners[sides[k][1]];
+            plain_or_styled_line(a.x, a.y, b.x, b.y);
+        }
     }
     visual_touched();
 }

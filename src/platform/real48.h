@@ -288,8 +288,11 @@ inline constexpr std::uint64_t GRID_EXP_LOW = DOUBLE_BIAS + 1 - BIAS, GRID_EXP_H
 // The double of bits already rounded to 40 bits, or the range's answer.
 [[gnu::always_inline]] inline double grid_in_range(std::uint64_t bits) {
     const std::uint64_t e = (bits >> 52) & 0x7FF;
-    if (e > GRID_EXP_HIGH) [[unlikely]] return word_to_double(overflow_word((bits >> 63) != 0));
-    if (e < GRID_EXP_LOW) return 0.0;
+    // One test for both ends: below the range e - GRID_EXP_LOW wraps round.
+    if (e - GRID_EXP_LOW > GRID_EXP_HIGH - GRID_EXP_LOW) [[unlikely]] {
+        if (e > GRID_EXP_HIGH) return word_to_double(overflow_word((bits >> 63) != 0));
+        return 0.0;
+    }
     return bits_as<double>(bits);
 }
 

@@ -86,10 +86,10 @@ bool write_palette_rows(png_structp png, png_infop info, FILE* file, int width, 
     // rows is both the smallest and the fastest of zlib's choices for them.
     png_set_compression_strategy(png, Z_RLE);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    // A run looks back one byte, so a 4 KB window and a small table lose
+    // A run looks back one byte, so an 8 KB window and a small table lose
     // nothing; blocks of 2K symbols follow the picture's parts more closely
     // (smaller files), and the writer touches about 200 KB less memory.
-    png_set_compression_window_bits(png, 12);
+    png_set_compression_window_bits(png, 13);
     png_set_compression_mem_level(png, 5);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);

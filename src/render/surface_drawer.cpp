@@ -117,14 +117,17 @@ void curve_step(const MeshPoint& prev, const MeshPoint& cur, const LevelWalk& w)
     if (document::graph.solid) display_segment(prev.at, cur.at, colour, cur.depth);
 }
 
+// The sides of a cell in the order they are drawn, as corners of mesh_cell:
+// prev to cur, prev to below_prev, below_prev to below, below to cur.
+constexpr std::uint8_t CELL_SIDES[4][2] = {{0, 1}, {0, 2}, {2, 3}, {3, 1}};
+
 // The cell whose near-row corners are prev, cur and far-row corners the
 // buffer entries before and at cur's column.
 void mesh_cell(const MeshPoint& prev, const MeshPoint& cur, const MeshPoint& below_prev,
                const MeshPoint& below, const LevelWalk& w) {
     const int colour = colour_of(w, {&prev, &cur, &below_prev, &below});
-    const platform::PointType sides[8] = {corner(prev),       corner(cur),   corner(prev), corner(below_prev),
-                                          corner(below_prev), corner(below), corner(below), corner(cur)};
-    platform::line_pairs(4, sides);
+    const platform::PointType corners[4] = {corner(prev), corner(cur), corner(below_prev), corner(below)};
+    platform::corner_lines(4, corners, 4, CELL_SIDES);
     if (!document::graph.solid) return;
     if (!within_limit(prev.at, below.at, w.limit_px) || !within_limit(below_prev.at, cur.at, w.limit_px)) return;
     DisplayItem item;
