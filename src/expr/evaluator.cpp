@@ -95,23 +95,17 @@ bool run_operand(const Token& tk, const Real& x, const Real& y, const Real& z, c
     return true;
 }
 
-// The operator d of token i on its operands; ok becomes false on a guard.
+// Division or power, token i, on its operands; ok becomes false on a guard.
 [[gnu::always_inline]] inline RealWork binary_step(const CompiledExpr& code, int i, int d, RealWork left, RealWork top,
                                                    bool& ok) {
-    switch (d) {
-    case OPERATOR + OpAdd: return work_add(left, top);
-    case OPERATOR + OpSub: return work_sub(left, top);
-    case OPERATOR + OpMul: return work_mul(left, top);
-    case OPERATOR + OpDiv:
+    if (d == OPERATOR + OpDiv) {
         ok = work_magnitude(top) >= WORK_SMALL_DIVISOR;
         return ok ? work_div(left, top) : top;
-    default: {
-        // A constant just before ^ is its exponent, with its plan made in advance.
-        const Token& before = code.tokens[i - 1];
-        std::int32_t plan = before.kind == TokenKind::Constant ? before.exponent_plan : EXPONENT_UNKNOWN;
-        return power(left, top, plan != EXPONENT_UNKNOWN ? plan : exponent_plan(real_of_work(top)));
     }
-    }
+    // A constant just before ^ is its exponent, with its plan made in advance.
+    const Token& before = code.tokens[i - 1];
+    std::int32_t plan = before.kind == TokenKind::Constant ? before.exponent_plan : EXPONENT_UNKNOWN;
+    return power(left, top, plan != EXPONENT_UNKNOWN ? plan : exponent_plan(real_of_work(top)));
 }
 
 // The function d on the top of the stack; ok becomes false on a guard.
@@ -136,16 +130,13 @@ bool run_operand(const Token& tk, const Real& x, const Real& y, const Real& z, c
     }
 }
 
-}  // namespace
-
 // The top of the value stack is kept apart in a local, so that most steps
 // work on it and only a push writes to the array below it. The stack holds
 // the working form of the values: a formula's arithmetic is converted once.
 // One switch over every token: operators finish their step in it, operands
 // leave it with the value to push.
-bool run_code(const CompiledExpr& code, const Real& x, const Real& y, const Real& z, const Real& t, Real& result) {
-    if (!code.usable) return false;
-    if (code.count == 1 && code.tokens[1].kind != TokenKind::Operator) return run_operand(code.tokens[1], x, y, z, t, result);
+[[gnu::noinline]] bool run_tokens(const CompiledExpr& code, const Real& x, const Real& y, const Real& z, const Real& t,
+                                  Real& result) {
     RealWork* below = value_stack + 1;  // the first push spills its empty top into slot 0
     RealWork top = 0;
     int size = 0;
@@ -160,8 +151,20 @@ bool run_code(const CompiledExpr& code, const Real& x, const Real& y, const Real
         case VARIABLE + VarZ: pushed = real_work(z); break;
         case VARIABLE + VarT: pushed = real_work(t); break;
         case OPERATOR + OpAdd:
+            if (size < 2) return false;
+            --size;
+            top = work_add(below[size - 1], top);
+            continue;
         case OPERATOR + OpSub:
+            if (size < 2) return false;
+            --size;
+            top = work_sub(below[size - 1], top);
+            continue;
         case OPERATOR + OpMul:
+            if (size < 2) return false;
+            --size;
+            top = work_mul(below[size - 1], top);
+            continue;
         case OPERATOR + OpDiv:
         case OPERATOR + OpPow:
             if (size < 2) return false;
@@ -187,6 +190,16 @@ bool run_code(const CompiledExpr& code, const Real& x, const Real& y, const Real
     if (!ok || size != 1) return false;
     result = real_of_work(top);
     return true;
+}
+
+}  // namespace
+
+// A code of one operand, the x and y of most surfaces, is read without the
+// run's setup.
+bool run_code(const CompiledExpr& code, const Real& x, const Real& y, const Real& z, const Real& t, Real& result) {
+    if (!code.usable) return false;
+    if (code.count == 1 && code.tokens[1].kind != TokenKind::Operator) return run_operand(code.tokens[1], x, y, z, t, result);
+    return run_tokens(code, x, y, z, t, result);
 }
 
 std::int32_t exponent_plan(Real e) {
