@@ -88,8 +88,8 @@ extern DisplayListState display_list;
 void display_insert(const DisplayItem& item);
 
 // The listed items' numbers in display_list.items from the farthest on, in
-// O(n log n) steps (a radix sort of the numbers by their keys and a pass
-// over the ties) whatever the view, or by the walk itself when walk_only.
+// O(n log n) steps (a radix sort of the depth entries and a pass over the
+// ties) whatever the view, or by the walk itself when walk_only.
 const std::vector<std::int32_t>& display_order();
 
 // The listed items from the farthest on, with their depths.
