@@ -55,7 +55,8 @@ OrderScratch scratch;
 [[maybe_unused]] unsigned __int128 key_of(const DepthEntry80& e) {
     return (static_cast<unsigned __int128>(e.key_high) << 64) | e.key_low;
 }
-using Key = decltype(key_of(DepthEntry{}));
+using Key = DepthKey;
+static_assert(std::is_same_v<decltype(key_of(DepthEntry{})), Key>);
 
 int bits_of(std::uint64_t v) { return static_cast<int>(std::bit_width(v)); }
 [[maybe_unused]] int bits_of(unsigned __int128 v) {
@@ -80,10 +81,9 @@ int bits_of(std::uint64_t v) { return static_cast<int>(std::bit_width(v)); }
     return depth;
 }
 
-DepthStep step_between(const RealOrderKey& before, const RealOrderKey& key) {
-    if (key.high != before.high) return key.high < before.high ? DepthBelow : DepthAbove;
-    if (key.low != before.low) return key.low < before.low ? DepthBelow : DepthAbove;
-    return DepthSame;
+// Without a branch, as depths along a mesh rise and fall unforeseeably.
+DepthStep step_between(Key before, Key key) {
+    return static_cast<DepthStep>(static_cast<unsigned>(key < before) | static_cast<unsigned>(before < key) << 1);
 }
 
 // ---- The order --------------------------------------------------------------
@@ -375,13 +375,13 @@ void display_insert(const DisplayItem& item) {
         list.entries.reserve(ITEMS_KEPT);
     }
     const RealOrderKey key = real_order_key(item.depth);
-    const DepthStep step = list.items.empty() ? DepthSame : step_between(list.last_key, key);
     DepthEntry entry{};
     set_key(entry, key);
+    const DepthStep step = list.items.empty() ? DepthSame : step_between(list.last_key, key_of(entry));
     entry.item = static_cast<std::int32_t>(list.items.size());
     list.items.push_back({item.p1, item.p2, item.p3, item.p4, item.colour, item.kind, step});
     list.entries.push_back(entry);
-    list.last_key = key;
+    list.last_key = key_of(entry);
     if (!key.exact) list.walk_only = true;
     list.ordered = false;
 }
@@ -433,7 +433,7 @@ void free_display_list() {
     list.entries.clear();
     list.order.clear();
     list.sorted = list.ordered = list.walk_only = false;
-    list.last_key = RealOrderKey{};
+    list.last_key = 0;
 }
 
 void display_segment(ScreenPoint a, ScreenPoint b, int colour, Real depth) {

@@ -55,6 +55,8 @@ struct [[gnu::packed]] DepthEntry80 {
     std::int32_t item;
 };
 using DepthEntry = std::conditional_t<REAL_IS_48, DepthEntry48, DepthEntry80>;
+// An entry's key as one whole number.
+using DepthKey = std::conditional_t<REAL_IS_48, std::uint64_t, unsigned __int128>;
 
 // What a listed item holds: its ListedItem and its DepthEntry.
 static_assert(sizeof(ListedItem) + sizeof(DepthEntry) <= DISPLAY_NODE_BYTES);
@@ -73,8 +75,8 @@ struct DisplayListState {
     // A depth that keys do not order was listed (a NaN of the 80-bit Real):
     // the walk itself orders the list.
     bool walk_only = false;
-    // The key of the last item listed.
-    RealOrderKey last_key;
+    // The key of the last item listed, as one whole number.
+    DepthKey last_key = 0;
 };
 
 extern DisplayListState display_list;
