@@ -59,6 +59,12 @@ bool heap_charge(std::size_t bytes) {
     return true;
 }
 
+bool heap_try_charge(std::size_t bytes) {
+    if (bytes > static_cast<std::uint64_t>(largest_free_block())) return false;
+    heap.in_use += static_cast<std::int64_t>(bytes);
+    return true;
+}
+
 void heap_uncharge(std::size_t bytes) { heap.in_use -= static_cast<std::int64_t>(bytes); }
 
 std::int64_t heap_in_use() { return heap.in_use; }

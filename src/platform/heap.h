@@ -22,6 +22,9 @@ void heap_free(void* block);
 // the budget. heap_uncharge gives such bytes back.
 bool heap_charge(std::size_t bytes);
 void heap_uncharge(std::size_t bytes);
+// heap_charge for a caller that tells a full heap itself: false, with
+// nothing counted and no error handler run, beyond the budget.
+bool heap_try_charge(std::size_t bytes);
 
 // Bytes held in heap blocks and charges now.
 std::int64_t heap_in_use();

@@ -365,7 +365,7 @@ void paint_items(bool& stop, ItemAt item_at) {
 }  // namespace
 
 void display_insert(const DisplayItem& item) {
-    if (platform::largest_free_block() < DISPLAY_NODE_BYTES || !platform::heap_charge(DISPLAY_NODE_BYTES)) {
+    if (!platform::heap_try_charge(DISPLAY_NODE_BYTES)) {
         report_overflow();
         return;
     }

@@ -73,6 +73,19 @@ TEST_F(Heap, ChargesCountLikeBlocks) {
     EXPECT_EQ(platform::heap_in_use(), held);
 }
 
+// A tried charge is refused the same way, but leaves telling it to the caller.
+TEST_F(Heap, TriedChargesAreRefusedWithoutTheHandler) {
+    budget(1000);
+    platform::set_heap_error_handler(count_refusal);
+    EXPECT_TRUE(platform::heap_try_charge(900));
+    EXPECT_FALSE(platform::heap_try_charge(101));
+    EXPECT_EQ(refusals, 0);
+    EXPECT_EQ(platform::largest_free_block(), 100);
+    EXPECT_TRUE(platform::heap_try_charge(100));
+    platform::heap_uncharge(1000);
+    EXPECT_EQ(platform::heap_in_use(), held);
+}
+
 TEST_F(Heap, HugeRequestYieldsNothingWithoutAHandler) {
     EXPECT_EQ(platform::heap_alloc(static_cast<std::size_t>(-1) / 2), nullptr);
     EXPECT_EQ(platform::heap_in_use(), held);
