@@ -19,7 +19,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/sdl_library.h"
-#include "platform/shown_picture.h"
+#include "platform/window_picture.h"
 
 namespace platform {
 
@@ -69,11 +69,11 @@ struct SdlBackend final : HostBackend {
     const SdlLibrary* api = nullptr;  // loaded with the first window or tone
     bool library_missing_said = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;  // the window's pixels, as SDL last handed them out
     int width = 0, height = 0;  // framebuffer pixels
-    SDL_Rect picture{0, 0, 0, 0};
-    std::vector<std::uint32_t> pixels;
+    WindowRect picture;          // where the picture stands in the window's pixels
+    WindowPicture copy;          // what the window shows
+    int surface_width = 0, surface_height = 0;  // the window's pixels the copy was drawn into
     std::uint64_t shown_generation = ~0ULL;
     std::uint64_t shown_cursor = ~0ULL;
     std::uint64_t polled_generation = ~0ULL;
@@ -91,7 +91,8 @@ struct SdlBackend final : HostBackend {
     void poll(bool waiting) override;
     void present() override;
     bool shown_picture(int& width, int& height, std::vector<std::uint32_t>& rgb) override;
-    void render();
+    bool take_surface();
+    bool update_window();
     void destroy();
     std::uint64_t now_ms() override { return ticks_ms(); }
     bool load_library(std::string& error);
@@ -100,11 +101,11 @@ struct SdlBackend final : HostBackend {
     void warp(int x_px, int y_px) override;
     std::uint64_t pictures_shown() override { return presents; }
 
-    bool make_texture(std::string& error);
     bool create_window(std::string& error);
     bool dirty() const;
     void feed_position(int window_x, int window_y);
-    void fit_picture();
+    void fit_picture(int win_w, int win_h);
+    WindowPixels window_pixels() const;
     bool handle(const SDL_Event& event);
     bool drain();
     void key_down(SDL_Keycode sym, Uint16 mod);
@@ -113,10 +114,9 @@ struct SdlBackend final : HostBackend {
     void wait_for_event(int timeout_ms);
 };
 
-// The biggest whole multiple of the mode's width whose 4:3 picture fits the window.
-void SdlBackend::fit_picture() {
-    int win_w = 0, win_h = 0;
-    api->GetRendererOutputSize(renderer, &win_w, &win_h);
+// The biggest whole multiple of the mode's width whose 4:3 picture fits a
+// window of win_w x win_h pixels.
+void SdlBackend::fit_picture(int win_w, int win_h) {
     int factor = 1;
     while (width * (factor + 1) <= win_w && width * (factor + 1) * 3 / 4 <= win_h) ++factor;
     int pic_w = width * factor;
@@ -125,7 +125,7 @@ void SdlBackend::fit_picture() {
         pic_w = std::min(win_w, win_h * 4 / 3);
         pic_h = pic_w * 3 / 4;
     }
-    picture = SDL_Rect{(win_w - pic_w) / 2, (win_h - pic_h) / 2, std::max(pic_w, 1), std::max(pic_h, 1)};
+    picture = WindowRect{(win_w - pic_w) / 2, (win_h - pic_h) / 2, std::max(pic_w, 1), std::max(pic_h, 1)};
 }
 
 // SDL falls back to drivers that show nothing when there is no display; a
@@ -142,15 +142,6 @@ bool invisible_driver(const SdlLibrary& api) {
 
 // The window's first size: the mode's width (doubled for a 320-wide mode) at 4:3.
 int window_width(int width_px) { return width_px < 640 ? 2 * width_px : width_px; }
-
-// A texture of the mode's size; false with SDL's message.
-bool SdlBackend::make_texture(std::string& error) {
-    if (texture != nullptr) api->DestroyTexture(texture);
-    texture = api->CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (texture != nullptr) return true;
-    error = api->GetError();
-    return false;
-}
 
 // SDL2 for the window or a tone. A library that cannot be loaded is said
 // once on standard error, with what to do about it, before the start-up's
@@ -179,12 +170,16 @@ bool SdlBackend::create_window(std::string& error) {
         api->QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    // X11's own framebuffer (shared memory with the server) sends only the
+    // rows given; SDL would otherwise draw the whole window through OpenGL
+    // at each update, which costs milliseconds a picture where OpenGL is a
+    // software rasteriser (no graphics card, Xvfb, a remote display). The
+    // environment variable of the same name still decides where it is set.
+    if (std::string(api->GetCurrentVideoDriver()) == "x11") api->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int w = window_width(width);
     window = api->CreateWindow(program_name(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, w * 3 / 4,
                               SDL_WINDOW_RESIZABLE);
-    if (window != nullptr) renderer = api->CreateRenderer(window, -1, 0);
-    if (window != nullptr && renderer == nullptr) renderer = api->CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer == nullptr) {
+    if (window == nullptr) {
         error = api->GetError();
         return false;
     }
@@ -194,7 +189,7 @@ bool SdlBackend::create_window(std::string& error) {
 }
 
 bool SdlBackend::open_display(int width_px, int height_px, std::string& error) {
-    bool same_size = texture != nullptr && width_px == width && height_px == height;
+    bool same_size = window != nullptr && width_px == width && height_px == height;
     width = width_px;
     height = height_px;
     mouse_set_screen(width, height);
@@ -205,15 +200,14 @@ bool SdlBackend::open_display(int width_px, int height_px, std::string& error) {
         }
         int w = window_width(width);
         api->SetWindowSize(window, w, w * 3 / 4);
-        if (!make_texture(error)) {
-            destroy();
-            return false;
-        }
+    }
+    if (!take_surface()) {
+        error = api->GetError();
+        destroy();
+        return false;
     }
     if (!shown) api->ShowWindow(window);
     shown = true;
-    pixels.assign(static_cast<std::size_t>(width) * height, 0);
-    fit_picture();
     expose = true;
     return true;
 }
@@ -228,12 +222,9 @@ void SdlBackend::close_display() {
 void SdlBackend::destroy() {
     shown = false;
     if (api == nullptr) return;
-    if (texture != nullptr) api->DestroyTexture(texture);
-    if (renderer != nullptr) api->DestroyRenderer(renderer);
     if (window != nullptr) api->DestroyWindow(window);
-    texture = nullptr;
-    renderer = nullptr;
     window = nullptr;
+    surface = nullptr;
     if (api->WasInit(SDL_INIT_VIDEO) != 0) api->QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -241,30 +232,66 @@ bool SdlBackend::dirty() const {
     return expose || framebuffer().generation != shown_generation || mouse_cursor().generation != shown_cursor;
 }
 
-void SdlBackend::render() {
-    compose_shown_picture(pixels, width, height);
-    api->UpdateTexture(texture, nullptr, pixels.data(), width * 4);
-    api->SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    api->RenderClear(renderer);
-    api->RenderCopy(renderer, texture, nullptr, &picture);
+WindowPixels SdlBackend::window_pixels() const {
+    const SDL_PixelFormat& f = *surface->format;
+    WindowPixels w;
+    w.pixels = static_cast<std::uint8_t*>(surface->pixels);
+    w.pitch = surface->pitch;
+    w.width = surface->w;
+    w.height = surface->h;
+    w.bytes_per_pixel = f.BytesPerPixel;
+    w.red_shift = f.Rshift;
+    w.green_shift = f.Gshift;
+    w.blue_shift = f.Bshift;
+    w.red_loss = f.Rloss;
+    w.green_loss = f.Gloss;
+    w.blue_loss = f.Bloss;
+    w.alpha_mask = f.Amask;
+    return w;
+}
+
+// The window's pixels as SDL has them now, with the picture fitted to
+// them; a new or resized one is drawn whole at the next update.
+bool SdlBackend::take_surface() {
+    SDL_Surface* now = api->GetWindowSurface(window);
+    if (now == nullptr) return false;
+    if (now != surface || now->w != surface_width || now->h != surface_height) window_picture_forget(copy);
+    surface = now;
+    surface_width = now->w;
+    surface_height = now->h;
+    fit_picture(surface_width, surface_height);
+    return true;
+}
+
+// Puts what changed since the last picture into the window's pixels and
+// sends those rows to the window. SDL makes the window's pixels anew after
+// a resize, so they are asked for each time; false when there are none.
+bool SdlBackend::update_window() {
+    if (!take_surface()) return false;
+    if (expose) window_picture_forget(copy);
+    const std::vector<WindowRect> changed = window_picture_update(copy, window_pixels(), picture);
+    if (changed.empty()) return true;
+    std::vector<SDL_Rect> rects;
+    for (const WindowRect& r : changed) rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    return api->UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) == 0;
 }
 
 bool SdlBackend::shown_picture(int& out_width, int& out_height, std::vector<std::uint32_t>& rgb) {
     if (!shown) return false;
-    render();
-    api->GetRendererOutputSize(renderer, &out_width, &out_height);
-    rgb.assign(static_cast<std::size_t>(out_width) * out_height, 0);
-    bool ok = api->RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, rgb.data(), out_width * 4) == 0;
-    for (std::uint32_t& p : rgb) p &= 0xFFFFFF;
-    api->RenderPresent(renderer);
-    ++presents;
-    return ok;
+    present();
+    if (surface == nullptr) return false;
+    const WindowPixels w = window_pixels();
+    out_width = w.width;
+    out_height = w.height;
+    rgb.resize(static_cast<std::size_t>(w.width) * w.height);
+    for (int y = 0; y < w.height; ++y)
+        for (int x = 0; x < w.width; ++x) rgb[static_cast<std::size_t>(y) * w.width + x] = window_pixel_rgb(w, x, y);
+    return true;
 }
 
 void SdlBackend::present() {
     if (!shown || !dirty()) return;
-    render();
-    api->RenderPresent(renderer);
+    if (!update_window()) return;
     ++presents;
     shown_generation = framebuffer().generation;
     shown_cursor = mouse_cursor().generation;
@@ -283,10 +310,9 @@ int button_bit(Uint8 button) {
 
 // A window position (as SDL reports it) to a framebuffer pixel.
 void SdlBackend::feed_position(int window_x, int window_y) {
-    int lw = 0, lh = 0, ww = 0, wh = 0;
-    api->GetRendererOutputSize(renderer, &lw, &lh);
+    int lw = surface_width, lh = surface_height, ww = 0, wh = 0;
     api->GetWindowSize(window, &ww, &wh);
-    if (ww > 0 && wh > 0) {
+    if (ww > 0 && wh > 0 && lw > 0 && lh > 0) {
         window_x = window_x * lw / ww;
         window_y = window_y * lh / wh;
     }
@@ -316,7 +342,7 @@ bool SdlBackend::handle(const SDL_Event& event) {
                 push_key(KeyPress{27, SCAN_ESC});
                 return true;
             }
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fit_picture();
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) take_surface();
             expose = true;
             return false;
         default: return false;
@@ -441,8 +467,7 @@ void SdlBackend::tone(int hz) {
 
 void SdlBackend::warp(int x_px, int y_px) {
     if (!shown || width == 0 || height == 0) return;
-    int lw = 0, lh = 0, ww = 0, wh = 0;
-    api->GetRendererOutputSize(renderer, &lw, &lh);
+    int lw = surface_width, lh = surface_height, ww = 0, wh = 0;
     api->GetWindowSize(window, &ww, &wh);
     int x = picture.x + x_px * picture.w / width + picture.w / width / 2;
     int y = picture.y + y_px * picture.h / height + picture.h / height / 2;

@@ -12,13 +12,11 @@ namespace platform {
 
 // The functions the window backend and the window probe call, in the
 // table's order.
-#define LAYERPLOT_SDL_FUNCTIONS(X)                                                                          \
-    X(CreateRenderer) X(CreateTexture) X(CreateWindow) X(DestroyRenderer) X(DestroyTexture) X(DestroyWindow) \
-    X(GetCurrentVideoDriver) X(GetError) X(GetRendererOutputSize) X(GetWindowSize) X(HideWindow)            \
-    X(InitSubSystem) X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent) X(PushEvent) X(QuitSubSystem)      \
-    X(RenderClear) X(RenderCopy) X(RenderPresent) X(RenderReadPixels) X(SetHint) X(SetRenderDrawColor)      \
-    X(SetWindowSize) X(ShowCursor) X(ShowWindow) X(StartTextInput) X(UpdateTexture) X(WaitEventTimeout)     \
-    X(WarpMouseInWindow) X(WasInit)
+#define LAYERPLOT_SDL_FUNCTIONS(X)                                                                      \
+    X(CreateWindow) X(DestroyWindow) X(GetCurrentVideoDriver) X(GetError) X(GetWindowSize)              \
+    X(GetWindowSurface) X(HideWindow) X(InitSubSystem) X(OpenAudioDevice) X(PauseAudioDevice)           \
+    X(PollEvent) X(PushEvent) X(QuitSubSystem) X(SetHint) X(SetWindowSize) X(ShowCursor) X(ShowWindow)  \
+    X(StartTextInput) X(UpdateWindowSurfaceRects) X(WaitEventTimeout) X(WarpMouseInWindow) X(WasInit)
 
 struct SdlLibrary {
 #define LAYERPLOT_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;

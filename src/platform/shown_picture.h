@@ -12,4 +12,8 @@ namespace platform {
 // XORed in, as the mouse driver draws it.
 void compose_shown_picture(std::vector<std::uint32_t>& pixels, int width, int height);
 
+// The same for rows first_row..end_row - 1 alone, in pixels already of the
+// mode's size; the other rows are left as they are.
+void compose_shown_rows(std::vector<std::uint32_t>& pixels, int width, int height, int first_row, int end_row);
+
 }  // namespace platform

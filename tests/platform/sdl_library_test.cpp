@@ -26,7 +26,7 @@ TEST(SdlLibrary, AMissingLibraryIsNamedWithTheLoadersReason) {
 TEST(SdlLibrary, ALibraryWithoutTheFunctionsIsRefused) {
     std::string error;
     EXPECT_EQ(platform::load_sdl_library("libz.so.1", error), nullptr);
-    EXPECT_EQ(error, "The SDL2 library has no SDL_CreateRenderer");
+    EXPECT_EQ(error, "The SDL2 library has no SDL_CreateWindow");
 }
 
 }  // namespace
