@@ -82,6 +82,8 @@ struct SdlBackend final : HostBackend {
     int idle_sleep_ms = IDLE_SLEEP_FIRST_MS;
     std::optional<KeyPress> typed;  // a key waiting for its text event
     Uint64 last_present = 0;   // when the screen last showed the current picture
+    Uint64 unshown_since = 0;  // when a poll first found a change not shown yet
+    bool unshown = false;
     Uint64 last_drawing = 0;
     std::uint64_t presents = 0;
     Audio audio;
@@ -103,6 +105,7 @@ struct SdlBackend final : HostBackend {
 
     bool create_window(std::string& error);
     bool dirty() const;
+    Uint64 picture_due_ms() const;
     void feed_position(int window_x, int window_y);
     void fit_picture(int win_w, int win_h);
     WindowPixels window_pixels() const;
@@ -296,8 +299,14 @@ void SdlBackend::present() {
     shown_generation = framebuffer().generation;
     shown_cursor = mouse_cursor().generation;
     expose = false;
+    unshown = false;
     last_present = ticks_ms();
 }
+
+// A change is shown once it has waited a frame's time, and no sooner than
+// a frame after the last picture: a drawing shorter than a frame is shown
+// once, whole, when the program waits, and a long one at the display's rate.
+Uint64 SdlBackend::picture_due_ms() const { return std::max(last_present, unshown_since) + PRESENT_INTERVAL_MS; }
 
 int button_bit(Uint8 button) {
     switch (button) {
@@ -414,7 +423,11 @@ void SdlBackend::poll(bool waiting) {
     bool drawing = generation != polled_generation;
     polled_generation = generation;
     const bool held = host_holds_pictures();
-    if (waiting || (!held && ticks_ms() - last_present >= PRESENT_INTERVAL_MS)) present();
+    if (!unshown && dirty()) {
+        unshown = true;
+        unshown_since = ticks_ms();
+    }
+    if (waiting || (!held && unshown && ticks_ms() >= picture_due_ms())) present();
     if (input || drawing) {
         idle_sleep_ms = IDLE_SLEEP_FIRST_MS;
         last_drawing = ticks_ms();
@@ -424,9 +437,9 @@ void SdlBackend::poll(bool waiting) {
     // for a while, which means it waits for the user.
     if (host_is_busy() && !waiting && ticks_ms() - last_drawing < BUSY_QUIET_MS) return;
     int timeout = waiting ? IDLE_SLEEP_MAX_MS : idle_sleep_ms;
-    if (dirty() && !held) {  // a picture is due: wake in time to show it
-        Uint64 since = ticks_ms() - last_present;
-        timeout = since >= PRESENT_INTERVAL_MS ? 1 : std::min<int>(timeout, static_cast<int>(PRESENT_INTERVAL_MS - since));
+    if (unshown && !held) {  // a picture is due: wake in time to show it
+        const Uint64 now = ticks_ms(), due = picture_due_ms();
+        timeout = now >= due ? 1 : std::min<int>(timeout, static_cast<int>(due - now));
     }
     wait_for_event(timeout);
     idle_sleep_ms = std::min(idle_sleep_ms + 1, IDLE_SLEEP_MAX_MS);
