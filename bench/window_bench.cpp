@@ -5,6 +5,7 @@
 // under Xvfb: bench/peers/window_redraw.sh); without one they are skipped.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "../tools/bench_graphs.h"
@@ -55,23 +56,50 @@ void close_graph() {
     platform::host_unit_reset();
 }
 
+// The host shows the open screen on the other backend from now on; the
+// graphics and the document stay as they are.
+void use_screen(Screen screen) {
+    std::string error;
+    platform::host_unit_reset();
+    if (screen == Screen::headless) platform::headless_start("", error);
+    else platform::host_start(error);
+}
+
 // One step of the view pad, then Draw; the picture is shown at the end, as
-// when the main loop waits for the next key.
+// when the main loop waits for the next key. Seconds it took.
+double turn_and_redraw() {
+    const auto start = std::chrono::steady_clock::now();
+    render::mat_multiply_into(render::view.view_step[1], document::graph.view_matrix);
+    render::draw_frames(false);
+    platform::host_present();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A turn and redraw headless and one in the window in each iteration (in
+// turn which goes first), so that both meet the machine in the same state
+// however its load drifts; the counters give each one's milliseconds and
+// the window's time over headless.
 void BM_TurnAndRedraw(benchmark::State& state) {
-    const auto screen = static_cast<Screen>(state.range(0));
-    if (!open_graph(state, screen, state.range(1) != 0, 0)) return;
+    if (!open_graph(state, Screen::window, state.range(0) != 0, 0)) return;
+    double window_s = 0, headless_s = 0;
+    bool window_first = false;
     for (auto _ : state) {
-        render::mat_multiply_into(render::view.view_step[1], document::graph.view_matrix);
-        render::draw_frames(false);
-        platform::host_present();
+        window_first = !window_first;
+        use_screen(window_first ? Screen::window : Screen::headless);
+        const double first = turn_and_redraw();
+        use_screen(window_first ? Screen::headless : Screen::window);
+        const double second = turn_and_redraw();
+        window_s += window_first ? first : second;
+        headless_s += window_first ? second : first;
+        state.SetIterationTime(first + second);
     }
+    use_screen(Screen::window);
+    state.counters["window_ms"] = benchmark::Counter(1000 * window_s, benchmark::Counter::kAvgIterations);
+    state.counters["headless_ms"] = benchmark::Counter(1000 * headless_s, benchmark::Counter::kAvgIterations);
+    state.counters["window_over_headless"] = headless_s > 0 ? window_s / headless_s : 0;
     close_graph();
 }
-BENCHMARK(BM_TurnAndRedraw)
-    ->ArgNames({"window", "solid"})
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_TurnAndRedraw)->ArgName("solid")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Animate of 30 frames of the moving wire frame at the frame limit; the
 // items a second are the frames shown a second (headless paces them in
