@@ -14,6 +14,7 @@
 #include "document/graph_document.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "platform/window_picture.h"
 #include "render/frame_loop.h"
 #include "render/view.h"
 #include "render/view_step.h"
@@ -146,5 +147,40 @@ BENCHMARK(BM_DragTurn)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// What showing a picture costs the program itself, without the window
+// system: 290 of the 480 rows changed (as a redraw of the graph changes
+// them) found, composed and scaled into window pixels in memory, at a
+// whole factor of 1 and 2.
+void BM_WindowPictureUpdate(benchmark::State& state) {
+    const int factor = static_cast<int>(state.range(0));
+    std::string error;
+    platform::host_unit_reset();
+    platform::headless_start("", error);
+    platform::reset_graphics();
+    int driver = platform::VGA, mode = platform::VGAHi;
+    platform::initgraph(driver, mode, "");
+    platform::WindowPixels window;
+    window.width = 640 * factor;
+    window.height = 480 * factor;
+    window.pitch = window.width * 4;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(window.pitch) * window.height);
+    window.pixels = pixels.data();
+    const platform::WindowRect picture{0, 0, window.width, window.height};
+    platform::WindowPicture shown;
+    int colour = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        colour = colour % 15 + 1;
+        platform::setfillstyle(platform::SOLID_FILL, colour);
+        platform::bar(0, 100, 639, 389);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(platform::window_picture_update(shown, window, picture));
+    }
+    state.SetItemsProcessed(state.iterations());
+    platform::closegraph();
+    platform::host_unit_reset();
+}
+BENCHMARK(BM_WindowPictureUpdate)->ArgName("factor")->DenseRange(1, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,7 +2,10 @@
 // and reports the keys and clicks it reads, for the window test. With
 // "idle SECONDS" it only polls for that long and reports the processor time
 // it used; with "animate GRAPH.VXF" it runs the graph's animation as Animate
-// does and reports the pictures the window showed and the time a frame took.
+// does and reports the pictures the window showed and the time a frame took;
+// with "redraw GRAPH.VXF" it turns and draws the graph a few times, each
+// after a pause, and reports the pictures shown and whether the window
+// shows every pixel of the page at the end.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include "platform/snapshot.h"
 #include "render/frame_loop.h"
 #include "render/view.h"
+#include "render/view_step.h"
 
 namespace {
 
@@ -121,7 +125,7 @@ void idle(int seconds) {
     std::printf("idle %d s: %.3f s of processor time, %.2f%% of one core\n", seconds, used, 100.0 * used / seconds);
 }
 
-void animate(const char* graph_file) {
+bool load_graph(const char* graph_file) {
     document::reset_graph();
     render::view_unit_reset();
     render::view_reset();
@@ -129,9 +133,54 @@ void animate(const char* graph_file) {
     render::frame_loop_reset();
     if (!files::read_graph_file(graph_file, document::graph, platform::getmaxx(), platform::getmaxy())) {
         std::printf("cannot read %s\n", graph_file);
-        return;
+        return false;
     }
     render::refresh_view_working();
+    return true;
+}
+
+// Whether the window (of the mode's size, picture at 1:1) shows the visual page.
+bool window_shows_page() {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> rgb;
+    const platform::Framebuffer& fb = platform::framebuffer();
+    if (!platform::host_shown_picture(w, h, rgb) || w != fb.width || h != fb.height) return false;
+    const std::vector<std::uint8_t>& page = fb.pages[fb.visual_page & 1];
+    for (std::size_t i = 0; i < rgb.size(); ++i)
+        if (rgb[i] != fb.palette_rgb[page[i] & 15]) return false;
+    return true;
+}
+
+// Each redraw follows a wait for input longer than a frame, as a key does; the
+// window shows a picture at most once a frame while it draws and the
+// finished one when the program is done.
+void redraw(const char* graph_file) {
+    if (!load_graph(graph_file)) return;
+    platform::mouse_hide();  // the page alone, to compare with the framebuffer
+    constexpr int ROUNDS = 5;
+    std::uint64_t drawing_ms = 0, pictures = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        const std::uint64_t idle_until = platform::clock_ms() + 30;
+        while (platform::clock_ms() < idle_until) {
+            platform::host_await_input();
+            platform::key_waiting();
+        }
+        const std::uint64_t start = platform::clock_ms(), shown = platform::host_pictures_shown();
+        render::mat_multiply_into(render::view.view_step[1], document::graph.view_matrix);
+        render::draw_frames(false);
+        platform::host_present();
+        drawing_ms += platform::clock_ms() - start;
+        pictures += platform::host_pictures_shown() - shown;
+    }
+    std::printf("redraw %d times: %s\n", ROUNDS,
+                pictures <= ROUNDS + drawing_ms / 16 ? "pictures at most once a frame" : "too many pictures");
+    std::printf("the window shows the page: %s\n", window_shows_page() ? "yes" : "no");
+    std::printf("%llu pictures in %llu ms of drawing\n", static_cast<unsigned long long>(pictures),
+                static_cast<unsigned long long>(drawing_ms));
+}
+
+void animate(const char* graph_file) {
+    if (!load_graph(graph_file)) return;
     platform::host_present();
     const std::uint64_t shown = platform::host_pictures_shown();
     const double cpu_start = cpu_seconds();
@@ -153,6 +202,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (argc >= 3 && std::string(argv[1]) == "idle") idle(std::atoi(argv[2]));
     else if (argc >= 3 && std::string(argv[1]) == "animate") animate(argv[2]);
+    else if (argc >= 3 && std::string(argv[1]) == "redraw") redraw(argv[2]);
     else echo_input();
     platform::closegraph();
     platform::host_close_display();

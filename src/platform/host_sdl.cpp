@@ -268,7 +268,8 @@ bool SdlBackend::take_surface() {
 
 // Puts what changed since the last picture into the window's pixels and
 // sends those rows to the window. SDL makes the window's pixels anew after
-// a resize, so they are asked for each time; false when there are none.
+// a resize, so they are asked for each time; false when there are none or
+// they could not be sent (the next update then sends the whole window).
 bool SdlBackend::update_window() {
     if (!take_surface()) return false;
     if (expose) window_picture_forget(copy);
@@ -276,7 +277,9 @@ bool SdlBackend::update_window() {
     if (changed.empty()) return true;
     std::vector<SDL_Rect> rects;
     for (const WindowRect& r : changed) rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
-    return api->UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) == 0;
+    if (api->UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) == 0) return true;
+    window_picture_forget(copy);
+    return false;
 }
 
 bool SdlBackend::shown_picture(int& out_width, int& out_height, std::vector<std::uint32_t>& rgb) {

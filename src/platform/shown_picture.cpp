@@ -3,6 +3,7 @@
 #include "platform/shown_picture.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/framebuffer.h"
 #include "platform/mouse.h"
@@ -11,20 +12,18 @@ namespace platform {
 
 namespace {
 
-// The pointer's part within rows first_row..end_row - 1.
-void draw_pointer(std::vector<std::uint32_t>& pixels, int width, int first_row, int end_row) {
+// The pointer's part in screen row y, drawn into that row's pixels.
+void draw_pointer_row(std::uint32_t* row, int width, int y) {
     const MouseCursor& c = mouse_cursor();
-    for (int row = 0; row < 16; ++row) {
-        int y = c.y_px - c.hot_y + row;
-        if (y < first_row || y >= end_row) continue;
-        for (int col = 0; col < 16; ++col) {
-            int x = c.x_px - c.hot_x + col;
-            if (x < 0 || x >= width) continue;
-            int bit = 15 - col;
-            std::uint32_t& p = pixels[static_cast<std::size_t>(y) * width + x];
-            if (((c.masks[row] >> bit) & 1) == 0) p = 0;
-            if (((c.masks[16 + row] >> bit) & 1) != 0) p ^= 0xFFFFFF;
-        }
+    const int mask_row = y - (c.y_px - c.hot_y);
+    if (mask_row < 0 || mask_row >= 16) return;
+    for (int col = 0; col < 16; ++col) {
+        int x = c.x_px - c.hot_x + col;
+        if (x < 0 || x >= width) continue;
+        int bit = 15 - col;
+        std::uint32_t& p = row[x];
+        if (((c.masks[mask_row] >> bit) & 1) == 0) p = 0;
+        if (((c.masks[16 + mask_row] >> bit) & 1) != 0) p ^= 0xFFFFFF;
     }
 }
 
@@ -32,16 +31,20 @@ void draw_pointer(std::vector<std::uint32_t>& pixels, int width, int first_row, 
 
 void compose_shown_picture(std::vector<std::uint32_t>& pixels, int width, int height) {
     pixels.resize(static_cast<std::size_t>(width) * height);
-    compose_shown_rows(pixels, width, height, 0, height);
+    for (int y = 0; y < height; ++y) compose_shown_row(&pixels[static_cast<std::size_t>(y) * width], width, y);
 }
 
-void compose_shown_rows(std::vector<std::uint32_t>& pixels, int width, int height, int first_row, int end_row) {
+void compose_shown_row(std::uint32_t* row, int width, int y) {
     const Framebuffer& fb = framebuffer();
     const std::vector<std::uint8_t>& page = fb.pages[fb.visual_page & 1];
-    const std::size_t begin = static_cast<std::size_t>(width) * first_row;
-    const std::size_t end = std::min({static_cast<std::size_t>(width) * end_row, pixels.size(), page.size()});
-    for (std::size_t i = begin; i < end; ++i) pixels[i] = fb.palette_rgb[page[i] & 15];
-    if (mouse_cursor().visible) draw_pointer(pixels, width, first_row, std::min(end_row, height));
+    const std::size_t begin = static_cast<std::size_t>(width) * y;
+    // A copy of its own, which the row's stores cannot touch: the loop then
+    // keeps it in registers.
+    const std::array<std::uint32_t, 16> palette = fb.palette_rgb;
+    const std::size_t count = page.size() > begin ? std::min<std::size_t>(width, page.size() - begin) : 0;
+    const std::uint8_t* colours = page.data() + begin;
+    for (std::size_t x = 0; x < count; ++x) row[x] = palette[colours[x] & 15];
+    if (mouse_cursor().visible) draw_pointer_row(row, width, y);
 }
 
 }  // namespace platform

@@ -12,8 +12,7 @@ namespace platform {
 // XORed in, as the mouse driver draws it.
 void compose_shown_picture(std::vector<std::uint32_t>& pixels, int width, int height);
 
-// The same for rows first_row..end_row - 1 alone, in pixels already of the
-// mode's size; the other rows are left as they are.
-void compose_shown_rows(std::vector<std::uint32_t>& pixels, int width, int height, int first_row, int end_row);
+// The same for screen row y alone, into row (width pixels).
+void compose_shown_row(std::uint32_t* row, int width, int y);
 
 }  // namespace platform

@@ -46,15 +46,20 @@ void write_pixels(const WindowPixels& w, std::uint8_t* out, const std::uint32_t*
 // One row of the picture: the mode's row rgb through the column map.
 void write_row(const WindowPixels& w, const WindowPicture& s, std::uint8_t* out, const std::uint32_t* rgb) {
     const int count = s.picture.w;
-    if (straight(w) && count == s.width) {
+    const int* columns = s.column_source.data();
+    if (straight(w)) {
+        const std::uint32_t alpha = w.alpha_mask;
         auto* words = reinterpret_cast<std::uint32_t*>(out);
-        for (int i = 0; i < count; ++i) words[i] = rgb[i] | w.alpha_mask;
+        if (count == s.width)
+            for (int i = 0; i < count; ++i) words[i] = rgb[i] | alpha;
+        else
+            for (int i = 0; i < count; ++i) words[i] = rgb[columns[i]] | alpha;
         return;
     }
     switch (w.bytes_per_pixel) {
-        case 2: write_pixels<2>(w, out, rgb, s.column_source.data(), count); break;
-        case 3: write_pixels<3>(w, out, rgb, s.column_source.data(), count); break;
-        default: write_pixels<4>(w, out, rgb, s.column_source.data(), count); break;
+        case 2: write_pixels<2>(w, out, rgb, columns, count); break;
+        case 3: write_pixels<3>(w, out, rgb, columns, count); break;
+        default: write_pixels<4>(w, out, rgb, columns, count); break;
     }
 }
 
@@ -96,7 +101,7 @@ void start_over(WindowPicture& s, const Framebuffer& fb, const WindowPixels& w, 
     s.height = fb.height;
     const std::size_t size = static_cast<std::size_t>(s.width) * s.height;
     s.page.assign(size, 0);
-    s.rgb.assign(size, 0);
+    s.row.assign(static_cast<std::size_t>(s.width), 0);
     s.palette = fb.palette_rgb;
     s.picture = picture;
     s.column_source.resize(static_cast<std::size_t>(picture.w));
@@ -141,19 +146,24 @@ int first_window_row(const WindowPicture& s, int y) {
     return above <= 0 ? 0 : static_cast<int>((above + 2 * s.height - 1) / (2 * s.height));
 }
 
-// Takes mode rows first..end - 1 into the copy and shows them in the window.
+// Takes mode rows first..end - 1 into the copy and shows them in the
+// window, each composed once (into a row that stays in the cache) and
+// copied for the window rows that repeat it.
 WindowRect show_rows(WindowPicture& s, const std::vector<std::uint8_t>& page, const WindowPixels& w, int first, int end) {
     const std::size_t stride = static_cast<std::size_t>(s.width);
     std::memcpy(&s.page[first * stride], &page[first * stride], (end - first) * stride);
-    compose_shown_rows(s.rgb, s.width, s.height, first, end);
     const int top = first_window_row(s, first), bottom = first_window_row(s, end);
     const std::size_t bytes = static_cast<std::size_t>(s.picture.w) * w.bytes_per_pixel;
     int previous = -1;
     for (int row = top; row < bottom; ++row) {
         const int y = source_of(row, s.height, s.picture.h);
         std::uint8_t* out = window_row(w, s.picture.y + row) + static_cast<std::ptrdiff_t>(s.picture.x) * w.bytes_per_pixel;
-        if (y == previous) std::memcpy(out, out - w.pitch, bytes);
-        else write_row(w, s, out, &s.rgb[y * stride]);
+        if (y == previous) {
+            std::memcpy(out, out - w.pitch, bytes);
+            continue;
+        }
+        compose_shown_row(s.row.data(), s.width, y);
+        write_row(w, s, out, s.row.data());
         previous = y;
     }
     return WindowRect{s.picture.x, s.picture.y + top, s.picture.w, bottom - top};

@@ -33,7 +33,7 @@ struct WindowPicture {
     int width = 0, height = 0;                  // the mode, 0 before the first picture
     std::vector<std::uint8_t> page;             // colour numbers as last shown
     std::array<std::uint32_t, 16> palette{};    // as last shown
-    std::vector<std::uint32_t> rgb;             // the page with the pointer, 0xRRGGBB
+    std::vector<std::uint32_t> row;             // scratch: one row with the pointer, 0xRRGGBB
     std::uint64_t cursor_generation = ~0ULL;
     int pointer_first = 0, pointer_end = 0;     // rows the pointer covered, empty when hidden
     WindowRect picture;                         // where the picture stands in the window

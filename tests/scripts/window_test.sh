@@ -6,7 +6,9 @@
 # from its masks.
 # Once in the 640 x 480 mode and once in the 320 x 200 mode. Then the WAVE
 # example animates in the window: one picture shown for each frame, only
-# when the frame is finished. Without a working Xvfb the test reports itself
+# when the frame is finished. Last SADDLE is turned and redrawn after waits
+# for input: a picture at most once a frame while it draws, and at the end
+# the window shows every pixel of the page. Without a working Xvfb the test reports itself
 # skipped to CTest (exit code 77), never passed.
 set -u
 probe="$(pwd)/window_probe"
@@ -101,4 +103,10 @@ if ! grep -qx "animate 21 frames: 21 pictures" <<<"$animation"; then
   echo "WAVE animated with other than one picture a frame:"; echo "$animation"; cat "$work/err"; exit 1
 fi
 grep "a frame" <<<"$animation"
+redraw=$(PROBE_MODE=vga timeout 60 "$probe" redraw "$3/examples/SADDLE.VXF" 2>"$work/err")
+if ! grep -qx "redraw 5 times: pictures at most once a frame" <<<"$redraw" ||
+   ! grep -qx "the window shows the page: yes" <<<"$redraw"; then
+  echo "SADDLE redrawn in the window:"; echo "$redraw"; cat "$work/err"; exit 1
+fi
+grep "pictures in" <<<"$redraw"
 echo "window test passed on $DISPLAY"
