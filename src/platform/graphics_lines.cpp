@@ -89,35 +89,25 @@ void run_walk(const Walk& w, long long first, long long last, std::ptrdiff_t a_s
 }
 
 // A solid line between two screen pixels known to be on the screen of
-// pixels, width pixels a row; the same walk as run_walk, in plain int.
+// pixels, width pixels a row; the same walk as run_walk, in plain int. The
+// step across is taken by a mask, not a branch: a mesh's short lines turn
+// that way and this unpredictably.
 [[gnu::always_inline]] inline void solid_walk(std::uint8_t* pixels, int width, PointType from, PointType to,
                                               std::uint8_t colour) {
-    const int x1 = from.x, y1 = from.y, x2 = to.x, y2 = to.y;
-    int dx = x2 > x1 ? x2 - x1 : x1 - x2, dy = y2 > y1 ? y2 - y1 : y1 - y2;
-    int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? width : -width;
-    std::uint8_t* p = pixels + y1 * width + x1;
-    if (dx >= dy) {
-        int num = dx;
-        for (int i = 0; i <= dx; ++i) {
-            *p = colour;
-            p += sx;
-            num += 2 * dy;
-            if (num >= 2 * dx) {
-                num -= 2 * dx;
-                p += sy;
-            }
-        }
-    } else {
-        int num = dy;
-        for (int i = 0; i <= dy; ++i) {
-            *p = colour;
-            p += sy;
-            num += 2 * dx;
-            if (num >= 2 * dy) {
-                num -= 2 * dy;
-                p += sx;
-            }
-        }
+    const int dx = to.x > from.x ? to.x - from.x : from.x - to.x, dy = to.y > from.y ? to.y - from.y : from.y - to.y;
+    const std::ptrdiff_t sx = to.x >= from.x ? 1 : -1, sy = to.y >= from.y ? width : -width;
+    const bool x_major = dx >= dy;
+    const int major = x_major ? dx : dy, minor = x_major ? dy : dx;
+    const std::ptrdiff_t along = x_major ? sx : sy, across = x_major ? sy : sx;
+    std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(from.y) * width + from.x;
+    int num = major;
+    for (int i = 0; i <= major; ++i) {
+        *p = colour;
+        p += along;
+        num += 2 * minor;
+        const int steps = -static_cast<int>(num >= 2 * major);  // all ones where the walk steps across
+        num -= 2 * major & steps;
+        p += across & steps;
     }
 }
 

@@ -112,7 +112,22 @@ long double real_ln(long double x);
 long double real_sqrt(long double x);
 long double real_arctan(long double x);
 long double real_abs(long double x);
-std::int32_t real_trunc(long double x);  // out of the 32-bit range records 207 and gives 0
+// Records 207 and gives 0: real_trunc of a value out of the 32-bit range.
+std::int32_t real_trunc_beyond_range();
+// Toward zero. The range is checked on x itself: its whole part is in range
+// exactly when x is above -2^31 - 1 and below 2^31. Then the SSE conversion
+// of x's nearest double truncates without the FPU control word; that
+// rounding can carry a value across a whole number (never further), which
+// one exact comparison with x itself puts right. Inline: the projection
+// truncates two pixels a point.
+inline std::int32_t real_trunc(long double x) {
+    if (!(x < 2147483648.0L && x > -2147483649.0L)) return real_trunc_beyond_range();
+    std::int64_t whole = static_cast<std::int64_t>(static_cast<double>(x));
+    const long double back = static_cast<long double>(whole);
+    if (x >= 0 && back > x) --whole;
+    else if (x < 0 && back < x) ++whole;
+    return static_cast<std::int32_t>(whole);
+}
 std::int32_t real_round(long double x);
 inline long double real_to_ld(long double x) { return x; }
 inline long double real_quarter(long double x) { return x * 0.25L; }

@@ -15,21 +15,9 @@ long double real_sqrt(long double x) { return std::sqrt(x); }
 long double real_arctan(long double x) { return std::atan(x); }
 long double real_abs(long double x) { return std::fabs(x); }
 
-// The range is checked on x itself: its whole part is in range exactly when
-// x is above -2^31 - 1 and below 2^31. Then the SSE conversion of x's
-// nearest double truncates without the FPU control word; that rounding can
-// carry a value across a whole number (never further), which one exact
-// comparison with x itself puts right.
-std::int32_t real_trunc(long double x) {
-    if (!(x < 2147483648.0L && x > -2147483649.0L)) {
-        platform::record_math_fault(207);
-        return 0;
-    }
-    std::int64_t whole = static_cast<std::int64_t>(static_cast<double>(x));
-    const long double back = static_cast<long double>(whole);
-    if (x >= 0 && back > x) --whole;
-    else if (x < 0 && back < x) ++whole;
-    return static_cast<std::int32_t>(whole);
+std::int32_t real_trunc_beyond_range() {
+    platform::record_math_fault(207);
+    return 0;
 }
 
 std::int32_t real_round(long double x) {

@@ -196,14 +196,15 @@ void walk_level(Real z, int L, bool measuring, bool& stop) {
     bool first_row = true;
     bool y_ended = false;
     while (within(y_bound, y) && !stop && !y_ended) {
-        Real x = grid.single_x ? (grid.xmin + grid.xmax) / 2 : grid.xmin;
+        // The row's grid point: its x walks, its y and z stay.
+        Vec3 at{grid.single_x ? (grid.xmin + grid.xmax) / 2 : grid.xmin, y, z};
         const WalkBound x_bound = walk_bound(grid.xmax, grid.xstep);
         bool first_in_row = true;
         int i = 0;
         MeshPoint prev;
         bool x_ended = false;
-        while (within(x_bound, x) && !stop && !x_ended) {
-            const MeshPoint cur = mesh_point(w, Vec3{x, y, z});
+        while (within(x_bound, at.x) && !stop && !x_ended) {
+            const MeshPoint cur = mesh_point(w, at);
             if (measuring) {
                 if (cur.valid) widen_range(colour_ramp.ranges[L], cur.z);
             } else if (grid.single_y) {
@@ -223,7 +224,7 @@ void walk_level(Real z, int L, bool measuring, bool& stop) {
             }
             prev = cur;
             ui::key_or_click(stop);
-            x = walk_next(x, grid.xstep, x_ended);
+            at.x = walk_next(at.x, grid.xstep, x_ended);
             first_in_row = false;
             if (grid.single_x) break;  // one column at the middle
         }
