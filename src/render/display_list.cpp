@@ -202,7 +202,7 @@ void order_tied_entries(std::size_t i, std::size_t j) {
     GrowingArray<DepthEntry>& entries = display_list.entries;
     std::vector<std::int32_t>& ties = scratch.ties;
     ties.clear();
-    for (std::size_t m = i; m < j; ++m) ties.push_back(entries[m].item);
+    for (std::size_t m = i; m < j; ++m) ties.push_back(std::int32_t{entries[m].item});
     order_ties(ties);
     for (std::size_t m = i; m < j; ++m) entries[m].item = ties[m - i];
 }
@@ -390,7 +390,7 @@ const std::vector<std::int32_t>& display_order() {
     DisplayListState& list = display_list;
     work_out_order();
     if (!list.walk_only && list.order.size() != list.entries.size())
-        for (const DepthEntry& e : list.entries) list.order.push_back(e.item);
+        for (const DepthEntry& e : list.entries) list.order.push_back(std::int32_t{e.item});
     return list.order;
 }
 

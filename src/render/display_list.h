@@ -44,7 +44,8 @@ struct ListedItem {
 
 // An item's depth key (real_order_key) and its number in the items, as the
 // sort moves them: 12 bytes where the key's high part is always 0 (the
-// 48-bit Real), 14 where it is not.
+// 48-bit Real), 14 where it is not. Being packed, a member is read as a
+// value, never bound to a reference.
 struct [[gnu::packed]] DepthEntry48 {
     std::uint64_t key_low;
     std::int32_t item;
