@@ -1,8 +1,9 @@
 // A small program that opens the SDL window the way layerplot does, draws,
 // and reports the keys and clicks it reads, for the window test. With
 // "idle SECONDS" it only polls for that long and reports the processor time
-// it used; with "animate GRAPH.VXF" it runs the graph's animation as Animate
-// does and reports the pictures the window showed and the time a frame took;
+// it used; with "animate GRAPH.VXF" it lets the new window settle, runs the
+// graph's animation as Animate does and reports the pictures the window
+// showed and the time a frame took;
 // with "redraw GRAPH.VXF" it turns and draws the graph a few times, each
 // after a pause, and reports the pictures shown and whether the window
 // shows every pixel of the page at the end.
@@ -151,6 +152,18 @@ bool window_shows_page() {
     return true;
 }
 
+// The window's first events (mapped, placed, sized, exposed) come in a
+// while after it opens and each asks for a picture; they are taken and the
+// picture shown before the pictures are counted.
+void settle() {
+    const std::uint64_t until = platform::clock_ms() + 200;
+    while (platform::clock_ms() < until) {
+        platform::host_await_input();
+        platform::key_waiting();
+    }
+    platform::host_present();
+}
+
 // Each redraw follows a wait for input longer than a frame, as a key does; the
 // window shows a picture at most once a frame while it draws and the
 // finished one when the program is done.
@@ -181,7 +194,7 @@ void redraw(const char* graph_file) {
 
 void animate(const char* graph_file) {
     if (!load_graph(graph_file)) return;
-    platform::host_present();
+    settle();
     const std::uint64_t shown = platform::host_pictures_shown();
     const double cpu_start = cpu_seconds();
     const std::uint64_t start = platform::clock_ms();

@@ -311,6 +311,19 @@ void SdlBackend::present() {
 // once, whole, when the program waits, and a long one at the display's rate.
 Uint64 SdlBackend::picture_due_ms() const { return std::max(last_present, unshown_since) + PRESENT_INTERVAL_MS; }
 
+// The window events after which the window's pixels must be sent again;
+// focus, the pointer coming and going and a move leave them as they are.
+bool window_needs_picture(Uint8 event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: return true;
+        default: return false;
+    }
+}
+
 int button_bit(Uint8 button) {
     switch (button) {
         case SDL_BUTTON_LEFT: return 1;
@@ -355,7 +368,7 @@ bool SdlBackend::handle(const SDL_Event& event) {
                 return true;
             }
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) take_surface();
-            expose = true;
+            if (window_needs_picture(event.window.event)) expose = true;
             return false;
         default: return false;
     }
