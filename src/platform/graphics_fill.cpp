@@ -2,6 +2,7 @@
 // patterns are 8x8 cells aligned to the screen; a pattern's 0 bits paint
 // colour 0, so a patterned fill covers what was there.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -178,13 +179,19 @@ void sort_keys(std::int32_t* keys, std::size_t count) {
 
 // Row y between each pair of sorted crossing keys, from the ceiling of the
 // first to the floor of the second, clipped.
-[[gnu::always_inline]] inline void fill_between_keys(const FillInk& ink, const ClipRect& clip, int y,
-                                                     const std::int32_t* keys, std::size_t count) {
+template <typename Span>
+[[gnu::always_inline]] inline void spans_between_keys(const ClipRect& clip, int y, const std::int32_t* keys,
+                                                      std::size_t count, Span span) {
     for (std::size_t i = 0; i + 1 < count; i += 2) {
         const int from = std::max((keys[i] >> 1) + (keys[i] & 1), clip.left);
         const int to = std::min(keys[i + 1] >> 1, clip.right);
-        if (from <= to) fill_span(ink, y, from, to);
+        if (from <= to) span(y, from, to);
     }
+}
+
+[[gnu::always_inline]] inline void fill_between_keys(const FillInk& ink, const ClipRect& clip, int y,
+                                                     const std::int32_t* keys, std::size_t count) {
+    spans_between_keys(clip, y, keys, count, [&](int row, int from, int to) { fill_span(ink, row, from, to); });
 }
 
 // The edges that meet rows y1..y2, each at its crossing with its first row
@@ -231,8 +238,10 @@ constexpr int SMALL_ROWS = 16;
 
 // The same crossings and spans as fill_polygon_exact, gathered edge by
 // edge into a table of rows: no edge is looked at in a row it does not
-// cross, and an edge of one row needs no step worked out.
-void fill_small_polygon(std::span<const PointType> pts, const ClipRect& clip, int y1, int y2) {
+// cross, and an edge of one row needs no step worked out. span(y, from,
+// to) is given each span.
+template <typename Span>
+void small_polygon_spans(std::span<const PointType> pts, const ClipRect& clip, int y1, int y2, Span span) {
     std::int32_t keys[SMALL_ROWS][SMALL_POLYGON];
     int counts[SMALL_ROWS] = {};
     const std::size_t n = pts.size();
@@ -247,12 +256,16 @@ void fill_small_polygon(std::span<const PointType> pts, const ClipRect& clip, in
             step_down(e);
         }
     }
-    const FillInk ink = current_ink();
     for (int row = 0; row <= y2 - y1; ++row) {
         const auto count = static_cast<std::size_t>(counts[row]);
         sort_keys(keys[row], count);
-        fill_between_keys(ink, clip, y1 + row, keys[row], count);
+        spans_between_keys(clip, y1 + row, keys[row], count, span);
     }
+}
+
+void fill_small_polygon(std::span<const PointType> pts, const ClipRect& clip, int y1, int y2) {
+    const FillInk ink = current_ink();
+    small_polygon_spans(pts, clip, y1, y2, [&](int y, int from, int to) { fill_span(ink, y, from, to); });
 }
 
 // The crossings of the polygon's edges with screen row y, sorted, in
@@ -329,6 +342,70 @@ void plain_walk(std::uint8_t* pixels, int width, PointType a, PointType b, std::
     }
 }
 
+// The cells of a solid picture are mostly a few pixels across, and a cell
+// of four corners within a square of CELL_SIDE pixels has one of few
+// shapes: which of its square's pixels the fill sets and which the outline
+// walks over follow from its corners' places in the square alone. Each
+// shape is worked out once, by the same fill and walks a larger cell
+// takes, and kept as two masks of the square's pixels (the leftmost pixel
+// of the top row in bit 0).
+constexpr int CELL_SIDE = 4;
+
+struct CellShape {
+    std::uint16_t fill = 0, outline = 0;  // no shape has an empty outline: 0 is "not worked out yet"
+};
+
+// Indexed by the corners' offsets in the square, two bits each.
+std::array<CellShape, 1 << 16> cell_shapes;
+
+unsigned cell_key(const PointType* pts, int left, int top) {
+    unsigned key = 0;
+    for (int i = 0; i < 4; ++i)
+        key |= static_cast<unsigned>((pts[i].x - left) | ((pts[i].y - top) << 2)) << (4 * i);
+    return key;
+}
+
+// The shape of the cell whose corners lie at these offsets: the fill and
+// the closed outline painted into a square of its own.
+CellShape work_out_shape(const PointType* offsets) {
+    std::uint8_t square[CELL_SIDE * CELL_SIDE] = {};
+    const ClipRect whole{0, 0, CELL_SIDE - 1, CELL_SIDE - 1};
+    int bottom = 0;
+    for (int i = 0; i < 4; ++i) bottom = std::max(bottom, offsets[i].y);
+    small_polygon_spans(std::span<const PointType>(offsets, 4), whole, 0, bottom, [&](int y, int from, int to) {
+        for (int x = from; x <= to; ++x) square[y * CELL_SIDE + x] = 1;
+    });
+    for (int i = 0; i < 4; ++i) plain_walk(square, CELL_SIDE, offsets[i], offsets[(i + 1) % 4], 2);
+    CellShape shape;
+    for (int k = 0; k < CELL_SIDE * CELL_SIDE; ++k) {
+        if (square[k] == 1) shape.fill |= static_cast<std::uint16_t>(1u << k);
+        if (square[k] == 2) shape.outline |= static_cast<std::uint16_t>(1u << k);
+    }
+    return shape;
+}
+
+// A cell of four corners (pts, on the screen) within the square at left,
+// top, rows of it on the screen, filled solid in fill and outlined in
+// outline: its kept shape painted.
+void paint_cell_shape(const PointType* pts, int left, int top, int rows, std::uint8_t fill, std::uint8_t outline) {
+    CellShape& shape = cell_shapes[cell_key(pts, left, top)];
+    if (shape.outline == 0) {
+        PointType offsets[4];
+        for (int i = 0; i < 4; ++i) offsets[i] = {pts[i].x - left, pts[i].y - top};
+        shape = work_out_shape(offsets);
+    }
+    const GraphicsState& g = graphics_state();
+    std::uint8_t* row = active_pixels() + static_cast<std::size_t>(top) * g.width + left;
+    constexpr unsigned ROW_BITS = (1u << CELL_SIDE) - 1;
+    for (int y = 0; y < rows; ++y, row += g.width) {
+        const unsigned f = (shape.fill >> (CELL_SIDE * y)) & ROW_BITS, o = (shape.outline >> (CELL_SIDE * y)) & ROW_BITS;
+        for (int x = 0; x < CELL_SIDE; ++x) {
+            if (o & (1u << x)) row[x] = outline;
+            else if (f & (1u << x)) row[x] = fill;
+        }
+    }
+}
+
 // A small polygon, all on the screen and outlined in plain lines, as the
 // cells of a solid picture are: its corners moved to the screen and checked
 // once, its fill row by row, then its sides walked as drawpoly and the
@@ -356,6 +433,10 @@ bool small_plain_polygon(int n, const PointType* points) {
     const std::uint8_t colour = mode_colour(g.colour);
     if (right - left <= 1 && bottom - top <= 1) {
         for (int i = 0; i < n; ++i) pixels[static_cast<std::size_t>(pts[i].y) * g.width + pts[i].x] = colour;
+        return true;
+    }
+    if (corners == 4 && right - left < CELL_SIDE && bottom - top < CELL_SIDE && g.fill.pattern == SOLID_FILL) {
+        paint_cell_shape(pts, left, top, bottom - top + 1, mode_colour(g.fill.color), colour);
         return true;
     }
     fill_small_polygon(std::span<const PointType>(pts, corners), clip, top, bottom);

@@ -27,7 +27,7 @@ namespace {
 
 struct MeshPoint {
     ScreenPoint at;
-    Real depth = 0;
+    RealWork depth = 0;  // the turned z, in the working form until a cell's sum
     long double z = 0;  // the value's own z, before any stagger lift
     bool valid = false;
 };
@@ -114,7 +114,7 @@ void curve_step(const MeshPoint& prev, const MeshPoint& cur, const LevelWalk& w)
     if (!prev.valid || !cur.valid || !within_limit(prev.at, cur.at, w.limit_px)) return;
     const int colour = colour_of(w, {&prev, &cur});
     draw_line(prev.at, cur.at);
-    if (document::graph.solid) display_segment(prev.at, cur.at, colour, cur.depth);
+    if (document::graph.solid) display_segment(prev.at, cur.at, colour, real_of_work(cur.depth));
 }
 
 // The sides of a cell in the order they are drawn, as corners of mesh_cell:
@@ -136,7 +136,7 @@ void mesh_cell(const MeshPoint& prev, const MeshPoint& cur, const MeshPoint& bel
     item.p3 = below_prev.at;
     item.p4 = below.at;
     item.colour = static_cast<std::int16_t>(colour);
-    item.depth = real_quarter(prev.depth + cur.depth + below_prev.depth + below.depth);
+    item.depth = quarter_sum(prev.depth, cur.depth, below_prev.depth, below.depth);
     item.kind = ItemQuad;
     display_insert(item);
 }
@@ -174,7 +174,7 @@ MeshPoint mesh_point(const LevelWalk& w, const Vec3& p) {
     value.z = value.z + (w.lifted ? stagger_lift(w.layer) : Real(0));
     if (w.own_z) m.z = real_to_ld(value.z) - (w.lifted ? real_to_ld(stagger_lift(w.layer)) : 0.0L);
     if (w.depth)
-        turn_and_project(w.plan, value, m.at, m.depth);
+        turn_and_project_working(w.plan, value, m.at, m.depth);
     else
         turn_and_project(w.plan, value, m.at);
     m.valid = true;

@@ -164,6 +164,12 @@ void turn_and_project(const ProjectionPlan& plan, const Vec3& v, ScreenPoint& p)
     project_with(plan, work_dot3(plan.turn[0], x, y, z), work_dot3(plan.turn[1], x, y, z), p);
 }
 
+void turn_and_project_working(const ProjectionPlan& plan, const Vec3& v, ScreenPoint& p, RealWork& depth) {
+    const RealWork x = real_work(v.x), y = real_work(v.y), z = real_work(v.z);
+    project_with(plan, work_dot3(plan.turn[0], x, y, z), work_dot3(plan.turn[1], x, y, z), p);
+    depth = work_dot3(plan.turn[2], x, y, z);
+}
+
 void turn_and_project(Vec3 v, ScreenPoint& p, Real& depth) { turn_and_project(plan_projection(), v, p, depth); }
 
 void refresh_view_working() { view.view_working = document::graph.view_matrix; }

@@ -75,6 +75,15 @@ void turn_and_project(const ProjectionPlan& plan, const Vec3& v, ScreenPoint& p,
 // The same pixel without the depth, for a caller that knows working the
 // depth out could tell no fault.
 void turn_and_project(const ProjectionPlan& plan, const Vec3& v, ScreenPoint& p);
+// The same pixel and faults, the depth left in the working form: for a
+// caller that goes on computing with it (real_of_work gives the Real).
+void turn_and_project_working(const ProjectionPlan& plan, const Vec3& v, ScreenPoint& p, RealWork& depth);
+// A quarter of the sum ((a + b) + c) + d of depths in the working form,
+// rounded and faulting as the operators on their Reals do: a cell's depth
+// from its corners'.
+[[gnu::always_inline]] inline Real quarter_sum(RealWork a, RealWork b, RealWork c, RealWork d) {
+    return real_quarter(real_of_work(work_add(work_add(work_add(a, b), c), d)));
+}
 void refresh_view_working();
 void save_views();
 void restore_views();

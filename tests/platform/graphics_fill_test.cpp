@@ -117,9 +117,9 @@ TEST_F(FillTest, FillsStayOnTheScreenAndInAClippingViewport) {
 // fills: on row y each edge from its upper end up to its lower end crosses
 // at lo.x + (y - lo.y) * run / rise exactly; between each pair of crossings
 // the pixels from the first one's ceiling to the second one's floor.
-void plain_fill(const std::vector<PointType>& pts, int colour) {
+void plain_fill(const std::vector<PointType>& pts, int colour, int y_from = 0, int y_to = 479) {
     auto floor_div = [](long long n, long long d) { return n / d - (n % d != 0 && n < 0); };
-    for (int y = 0; y < 480; ++y) {
+    for (int y = y_from; y <= y_to; ++y) {
         std::vector<std::pair<long long, bool>> xs;  // floor and whether there is a fraction
         for (std::size_t i = 0; i < pts.size(); ++i) {
             const PointType &a = pts[i], &b = pts[(i + 1) % pts.size()];
@@ -206,6 +206,46 @@ TEST_F(FillTest, SmallPolygonsPaintTheirFillAndThenTheirOutline) {
         drawpoly(static_cast<int>(pts.size()), pts.data());
         if (!closed) line(pts.back().x, pts.back().y, pts.front().x, pts.front().y);
         ASSERT_EQ(drawn, fb.pages[fb.active_page]) << "round " << round << ", " << corners << " corners";
+    }
+}
+
+// Every cell of four corners within a square of four pixels each way, open
+// and closed, twice (its shape is worked out the first time and kept), at
+// places all over a part of the screen: the plain rule's fill and then the
+// outline, and nothing else in the square's surroundings.
+TEST_F(FillTest, EveryTinyCellPaintsItsFillAndThenItsOutline) {
+    const platform::Framebuffer& fb = platform::framebuffer();
+    const std::vector<std::uint8_t>& page = fb.pages[fb.active_page];
+    auto area = [&](int left, int top) {
+        std::vector<std::uint8_t> out;
+        for (int y = top - 1; y <= top + 4; ++y)
+            for (int x = left - 1; x <= left + 4; ++x) out.push_back(page[static_cast<std::size_t>(y) * 640 + x]);
+        return out;
+    };
+    auto clear = [&](int left, int top) {
+        for (int y = top - 1; y <= top + 4; ++y)
+            for (int x = left - 1; x <= left + 4; ++x) putpixel(x, y, 6);
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (unsigned key = 0; key < (1u << 16); ++key) {
+            const int left = 1 + static_cast<int>((key * 7 + pass) % 634), top = 1 + static_cast<int>((key / 3) % 474);
+            std::vector<PointType> open;
+            for (int i = 0; i < 4; ++i)
+                open.push_back({left + static_cast<int>((key >> (4 * i)) & 3), top + static_cast<int>((key >> (4 * i + 2)) & 3)});
+            std::vector<PointType> pts = open;
+            const bool closed = (key + pass) % 2 == 0;
+            if (closed) pts.push_back(pts.front());
+            clear(left, top);
+            setcolor(14);
+            setfillstyle(SOLID_FILL, 3);
+            fillpoly(static_cast<int>(pts.size()), pts.data());
+            const std::vector<std::uint8_t> drawn = area(left, top);
+            clear(left, top);
+            plain_fill(open, 3, top, top + 3);
+            drawpoly(static_cast<int>(pts.size()), pts.data());
+            if (!closed) line(pts.back().x, pts.back().y, pts.front().x, pts.front().y);
+            ASSERT_EQ(drawn, area(left, top)) << "pass " << pass << ", corners " << std::hex << key;
+        }
     }
 }
 

@@ -154,7 +154,38 @@ TEST(Projection, APlannedTurnGivesTheOperatorsPixelsDepthAndFault) {
         render::turn_and_project(plan, v, alone);
         ASSERT_TRUE(alone.x == want.x && alone.y == want.y) << "case " << i;
         platform::clear_math_fault();
+        ScreenPoint working{7, 8};
+        RealWork working_depth = 0;
+        render::turn_and_project_working(plan, v, working, working_depth);
+        ASSERT_EQ(platform::consult_math_fault(), want_fault) << "case " << i;
+        ASSERT_TRUE(working.x == want.x && working.y == want.y) << "case " << i;
+        ASSERT_TRUE(same_real(real_of_work(working_depth), want_depth)) << "case " << i;
+        platform::clear_math_fault();
     }
+}
+
+// A cell's depth from its corners' in the working form against the sum of
+// the Reals written out: the same quarter and the same fault, for depths
+// that overflow, vanish, cancel and tie, and for the largest value an
+// overflowed depth holds.
+TEST(Projection, AQuarterSumGivesTheOperatorsDepthAndFault) {
+    ViewOperands gen;
+    for (int i = 0; i < 200000; ++i) {
+        Real d[4];
+        for (Real& r : d) r = gen.any();
+        if (i % 3 == 0) d[1] = -d[0] * Real(1 + static_cast<int>(gen.random() % 3));
+#if defined(LAYERPLOT_REAL48)
+        if (i % 7 == 0) d[static_cast<std::size_t>(gen.random() % 4)] = Real48::largest();
+#endif
+        platform::clear_math_fault();
+        const Real want = real_quarter(d[0] + d[1] + d[2] + d[3]);
+        const int want_fault = platform::consult_math_fault();
+        platform::clear_math_fault();
+        const Real got = render::quarter_sum(real_work(d[0]), real_work(d[1]), real_work(d[2]), real_work(d[3]));
+        ASSERT_EQ(platform::consult_math_fault(), want_fault) << "case " << i;
+        ASSERT_TRUE(same_real(got, want)) << "case " << i;
+    }
+    platform::clear_math_fault();
 }
 
 struct ScaleCase {
