@@ -3,6 +3,7 @@
 // colour 0, so a patterned fill covers what was there.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -345,23 +346,27 @@ void plain_walk(std::uint8_t* pixels, int width, PointType a, PointType b, std::
 // The cells of a solid picture are mostly a few pixels across, and a cell
 // of four corners within a square of CELL_SIDE pixels has one of few
 // shapes: which of its square's pixels the fill sets and which the outline
-// walks over follow from its corners' places in the square alone. Each
-// shape is worked out once, by the same fill and walks a larger cell
-// takes, and kept as two masks of the square's pixels (the leftmost pixel
-// of the top row in bit 0).
-constexpr int CELL_SIDE = 4;
+// walks over follow from its corners' places in the square alone. A shape
+// is worked out by the same fill and walks a larger cell takes and kept as
+// two masks of the square's pixels (row by row from the top, the leftmost
+// pixel in the lowest bit), in a table that a shape of the same index
+// replaces.
+constexpr int CELL_SIDE = 8;
+constexpr int CELL_SHAPES_BITS = 13;
 
 struct CellShape {
-    std::uint16_t fill = 0, outline = 0;  // no shape has an empty outline: 0 is "not worked out yet"
+    std::uint32_t key = 0;  // the corners' places, CELL_KEY_BIT added: 0 is an empty slot
+    std::uint64_t fill = 0, outline = 0;
 };
+constexpr std::uint32_t CELL_KEY_BIT = 1u << 24;
 
-// Indexed by the corners' offsets in the square, two bits each.
-std::array<CellShape, 1 << 16> cell_shapes;
+std::array<CellShape, std::size_t{1} << CELL_SHAPES_BITS> cell_shapes;
 
-unsigned cell_key(const PointType* pts, int left, int top) {
-    unsigned key = 0;
+// The corners' offsets in the square, three bits each.
+std::uint32_t cell_key(const PointType* pts, int left, int top) {
+    std::uint32_t key = CELL_KEY_BIT;
     for (int i = 0; i < 4; ++i)
-        key |= static_cast<unsigned>((pts[i].x - left) | ((pts[i].y - top) << 2)) << (4 * i);
+        key |= static_cast<std::uint32_t>((pts[i].x - left) | ((pts[i].y - top) << 3)) << (6 * i);
     return key;
 }
 
@@ -378,31 +383,29 @@ CellShape work_out_shape(const PointType* offsets) {
     for (int i = 0; i < 4; ++i) plain_walk(square, CELL_SIDE, offsets[i], offsets[(i + 1) % 4], 2);
     CellShape shape;
     for (int k = 0; k < CELL_SIDE * CELL_SIDE; ++k) {
-        if (square[k] == 1) shape.fill |= static_cast<std::uint16_t>(1u << k);
-        if (square[k] == 2) shape.outline |= static_cast<std::uint16_t>(1u << k);
+        if (square[k] == 1) shape.fill |= std::uint64_t{1} << k;
+        if (square[k] == 2) shape.outline |= std::uint64_t{1} << k;
     }
     return shape;
 }
 
 // A cell of four corners (pts, on the screen) within the square at left,
-// top, rows of it on the screen, filled solid in fill and outlined in
-// outline: its kept shape painted.
-void paint_cell_shape(const PointType* pts, int left, int top, int rows, std::uint8_t fill, std::uint8_t outline) {
-    CellShape& shape = cell_shapes[cell_key(pts, left, top)];
-    if (shape.outline == 0) {
+// top, filled solid in fill and outlined in outline: its shape's pixels
+// written one by one.
+void paint_cell_shape(const PointType* pts, int left, int top, std::uint8_t fill, std::uint8_t outline) {
+    const std::uint32_t key = cell_key(pts, left, top);
+    CellShape& shape = cell_shapes[(key * 0x9E3779B1u) >> (32 - CELL_SHAPES_BITS)];
+    if (shape.key != key) {
         PointType offsets[4];
         for (int i = 0; i < 4; ++i) offsets[i] = {pts[i].x - left, pts[i].y - top};
         shape = work_out_shape(offsets);
+        shape.key = key;
     }
-    const GraphicsState& g = graphics_state();
-    std::uint8_t* row = active_pixels() + static_cast<std::size_t>(top) * g.width + left;
-    constexpr unsigned ROW_BITS = (1u << CELL_SIDE) - 1;
-    for (int y = 0; y < rows; ++y, row += g.width) {
-        const unsigned f = (shape.fill >> (CELL_SIDE * y)) & ROW_BITS, o = (shape.outline >> (CELL_SIDE * y)) & ROW_BITS;
-        for (int x = 0; x < CELL_SIDE; ++x) {
-            if (o & (1u << x)) row[x] = outline;
-            else if (f & (1u << x)) row[x] = fill;
-        }
+    const int width = graphics_state().width;
+    std::uint8_t* const corner = active_pixels() + static_cast<std::size_t>(top) * width + left;
+    for (std::uint64_t left_over = shape.fill | shape.outline; left_over != 0; left_over &= left_over - 1) {
+        const int k = std::countr_zero(left_over);
+        corner[(k / CELL_SIDE) * width + k % CELL_SIDE] = (shape.outline >> k) & 1 ? outline : fill;
     }
 }
 
@@ -436,7 +439,7 @@ bool small_plain_polygon(int n, const PointType* points) {
         return true;
     }
     if (corners == 4 && right - left < CELL_SIDE && bottom - top < CELL_SIDE && g.fill.pattern == SOLID_FILL) {
-        paint_cell_shape(pts, left, top, bottom - top + 1, mode_colour(g.fill.color), colour);
+        paint_cell_shape(pts, left, top, mode_colour(g.fill.color), colour);
         return true;
     }
     fill_small_polygon(std::span<const PointType>(pts, corners), clip, top, bottom);

@@ -209,43 +209,51 @@ TEST_F(FillTest, SmallPolygonsPaintTheirFillAndThenTheirOutline) {
     }
 }
 
-// Every cell of four corners within a square of four pixels each way, open
-// and closed, twice (its shape is worked out the first time and kept), at
-// places all over a part of the screen: the plain rule's fill and then the
-// outline, and nothing else in the square's surroundings.
+// Cells of four corners within a square of up to eight pixels each way,
+// open and closed, as a solid mesh's cells are: every one within four
+// pixels and random ones within eight, each shape painted more than once
+// (it is worked out the first time and kept, and may be replaced) and at places all over the
+// screen. Each is the plain rule's fill and then the outline, and nothing
+// else around it.
 TEST_F(FillTest, EveryTinyCellPaintsItsFillAndThenItsOutline) {
     const platform::Framebuffer& fb = platform::framebuffer();
     const std::vector<std::uint8_t>& page = fb.pages[fb.active_page];
     auto area = [&](int left, int top) {
         std::vector<std::uint8_t> out;
-        for (int y = top - 1; y <= top + 4; ++y)
-            for (int x = left - 1; x <= left + 4; ++x) out.push_back(page[static_cast<std::size_t>(y) * 640 + x]);
+        for (int y = top - 1; y <= top + 8; ++y)
+            for (int x = left - 1; x <= left + 8; ++x) out.push_back(page[static_cast<std::size_t>(y) * 640 + x]);
         return out;
     };
     auto clear = [&](int left, int top) {
-        for (int y = top - 1; y <= top + 4; ++y)
-            for (int x = left - 1; x <= left + 4; ++x) putpixel(x, y, 6);
+        for (int y = top - 1; y <= top + 8; ++y)
+            for (int x = left - 1; x <= left + 8; ++x) putpixel(x, y, 6);
     };
-    for (int pass = 0; pass < 2; ++pass) {
-        for (unsigned key = 0; key < (1u << 16); ++key) {
-            const int left = 1 + static_cast<int>((key * 7 + pass) % 634), top = 1 + static_cast<int>((key / 3) % 474);
-            std::vector<PointType> open;
-            for (int i = 0; i < 4; ++i)
-                open.push_back({left + static_cast<int>((key >> (4 * i)) & 3), top + static_cast<int>((key >> (4 * i + 2)) & 3)});
-            std::vector<PointType> pts = open;
-            const bool closed = (key + pass) % 2 == 0;
-            if (closed) pts.push_back(pts.front());
-            clear(left, top);
-            setcolor(14);
-            setfillstyle(SOLID_FILL, 3);
-            fillpoly(static_cast<int>(pts.size()), pts.data());
-            const std::vector<std::uint8_t> drawn = area(left, top);
-            clear(left, top);
-            plain_fill(open, 3, top, top + 3);
-            drawpoly(static_cast<int>(pts.size()), pts.data());
-            if (!closed) line(pts.back().x, pts.back().y, pts.front().x, pts.front().y);
-            ASSERT_EQ(drawn, area(left, top)) << "pass " << pass << ", corners " << std::hex << key;
+    std::uniform_int_distribution<int> offset(0, 7);
+    constexpr unsigned EVERY_SMALL = 1u << 16;
+    for (unsigned round = 0; round < 3 * EVERY_SMALL; ++round) {
+        const unsigned key = round % EVERY_SMALL;
+        const bool small = round < 2 * EVERY_SMALL;
+        const int left = 1 + static_cast<int>((round * 7) % 630), top = 1 + static_cast<int>((round / 3) % 470);
+        std::mt19937 random(round / 2);  // the larger ones two by two
+        std::vector<PointType> open;
+        for (int i = 0; i < 4; ++i) {
+            const int dx = small ? static_cast<int>((key >> (4 * i)) & 3) : offset(random);
+            const int dy = small ? static_cast<int>((key >> (4 * i + 2)) & 3) : offset(random);
+            open.push_back({left + dx, top + dy});
         }
+        std::vector<PointType> pts = open;
+        const bool closed = (key + round / EVERY_SMALL) % 2 == 0;
+        if (closed) pts.push_back(pts.front());
+        clear(left, top);
+        setcolor(14);
+        setfillstyle(SOLID_FILL, 3);
+        fillpoly(static_cast<int>(pts.size()), pts.data());
+        const std::vector<std::uint8_t> drawn = area(left, top);
+        clear(left, top);
+        plain_fill(open, 3, top, top + 7);
+        drawpoly(static_cast<int>(pts.size()), pts.data());
+        if (!closed) line(pts.back().x, pts.back().y, pts.front().x, pts.front().y);
+        ASSERT_EQ(drawn, area(left, top)) << "round " << round;
     }
 }
 
