@@ -362,6 +362,16 @@ constexpr std::uint32_t CELL_KEY_BIT = 1u << 24;
 
 std::array<CellShape, std::size_t{1} << CELL_SHAPES_BITS> cell_shapes;
 
+// Eight bits spread to eight bytes, each 0xFF where its bit is set.
+constexpr std::array<std::uint64_t, 256> BYTE_MASKS = [] {
+    std::array<std::uint64_t, 256> masks{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (int k = 0; k < 8; ++k)
+            if (bits & (1u << k)) masks[bits] |= std::uint64_t{0xFF} << (8 * k);
+    return masks;
+}();
+static_assert(CELL_SIDE == 8, "a row of a shape is one byte of its mask");
+
 // The corners' offsets in the square, three bits each.
 std::uint32_t cell_key(const PointType* pts, int left, int top) {
     std::uint32_t key = CELL_KEY_BIT;
@@ -403,9 +413,25 @@ void paint_cell_shape(const PointType* pts, int left, int top, std::uint8_t fill
     }
     const int width = graphics_state().width;
     std::uint8_t* const corner = active_pixels() + static_cast<std::size_t>(top) * width + left;
-    for (std::uint64_t left_over = shape.fill | shape.outline; left_over != 0; left_over &= left_over - 1) {
-        const int k = std::countr_zero(left_over);
-        corner[(k / CELL_SIDE) * width + k % CELL_SIDE] = (shape.outline >> k) & 1 ? outline : fill;
+    if (left + CELL_SIDE > width) {
+        for (std::uint64_t left_over = shape.fill | shape.outline; left_over != 0; left_over &= left_over - 1) {
+            const int k = std::countr_zero(left_over);
+            corner[(k / CELL_SIDE) * width + k % CELL_SIDE] = (shape.outline >> k) & 1 ? outline : fill;
+        }
+        return;
+    }
+    // Away from the right edge each row is eight bytes, rewritten whole with
+    // the shape's pixels put in.
+    const std::uint64_t fill_bytes = 0x0101010101010101ULL * fill, outline_bytes = 0x0101010101010101ULL * outline;
+    const int rows = (63 - std::countl_zero(shape.fill | shape.outline)) / CELL_SIDE + 1;
+    for (int y = 0; y < rows; ++y) {
+        const std::uint64_t f = BYTE_MASKS[(shape.fill >> (CELL_SIDE * y)) & 0xFF];
+        const std::uint64_t o = BYTE_MASKS[(shape.outline >> (CELL_SIDE * y)) & 0xFF];
+        std::uint8_t* row = corner + static_cast<std::ptrdiff_t>(y) * width;
+        std::uint64_t bytes;
+        std::memcpy(&bytes, row, 8);
+        bytes = (bytes & ~(f | o)) | (fill_bytes & f) | (outline_bytes & o);
+        std::memcpy(row, &bytes, 8);
     }
 }
 

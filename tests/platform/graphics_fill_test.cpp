@@ -212,28 +212,29 @@ TEST_F(FillTest, SmallPolygonsPaintTheirFillAndThenTheirOutline) {
 // Cells of four corners within a square of up to eight pixels each way,
 // open and closed, as a solid mesh's cells are: every one within four
 // pixels and random ones within eight, each shape painted more than once
-// (it is worked out the first time and kept, and may be replaced) and at places all over the
-// screen. Each is the plain rule's fill and then the outline, and nothing
-// else around it.
+// (it is worked out the first time and kept, and may be replaced), at
+// places all over the screen and up to its right and bottom edges. Each is
+// the plain rule's fill and then the outline, and nothing else around it.
 TEST_F(FillTest, EveryTinyCellPaintsItsFillAndThenItsOutline) {
     const platform::Framebuffer& fb = platform::framebuffer();
     const std::vector<std::uint8_t>& page = fb.pages[fb.active_page];
     auto area = [&](int left, int top) {
         std::vector<std::uint8_t> out;
-        for (int y = top - 1; y <= top + 8; ++y)
-            for (int x = left - 1; x <= left + 8; ++x) out.push_back(page[static_cast<std::size_t>(y) * 640 + x]);
+        for (int y = top - 1; y <= std::min(top + 8, 479); ++y)
+            for (int x = left - 1; x <= std::min(left + 8, 639); ++x)
+                out.push_back(page[static_cast<std::size_t>(y) * 640 + x]);
         return out;
     };
     auto clear = [&](int left, int top) {
         for (int y = top - 1; y <= top + 8; ++y)
-            for (int x = left - 1; x <= left + 8; ++x) putpixel(x, y, 6);
+            for (int x = left - 1; x <= left + 8; ++x) putpixel(x, y, 6);  // off the screen: nothing
     };
     std::uniform_int_distribution<int> offset(0, 7);
     constexpr unsigned EVERY_SMALL = 1u << 16;
     for (unsigned round = 0; round < 3 * EVERY_SMALL; ++round) {
         const unsigned key = round % EVERY_SMALL;
         const bool small = round < 2 * EVERY_SMALL;
-        const int left = 1 + static_cast<int>((round * 7) % 630), top = 1 + static_cast<int>((round / 3) % 470);
+        const int left = 1 + static_cast<int>((round * 7) % 639), top = 1 + static_cast<int>((round / 3) % 479);
         std::mt19937 random(round / 2);  // the larger ones two by two
         std::vector<PointType> open;
         for (int i = 0; i < 4; ++i) {
