@@ -3,6 +3,7 @@
 // writes its one line with write(2) and leaves through _exit.
 #include "platform/signals.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <initializer_list>
@@ -13,9 +14,12 @@
 namespace platform {
 namespace {
 
-volatile std::sig_atomic_t termination_signal = 0;
+// Taken with one exchange: a request that came between reading the flag
+// and clearing it would otherwise be lost, and the run would go on.
+std::atomic<int> termination_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
 
-void on_termination(int sig) { termination_signal = sig; }
+void on_termination(int sig) { termination_signal.store(sig); }
 
 const char* fatal_name(int sig) {
     switch (sig) {
@@ -54,10 +58,6 @@ void install_signal_handlers() {
     for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) handle(sig, on_fatal);
 }
 
-int take_termination_request() {
-    const int sig = termination_signal;
-    termination_signal = 0;
-    return sig;
-}
+int take_termination_request() { return termination_signal.exchange(0); }
 
 }  // namespace platform
