@@ -323,26 +323,6 @@ std::size_t screen_corners(int n, const PointType* points, PointType* out) {
     return count;
 }
 
-// A line from one screen pixel to another, both on the screen, in the same
-// steps as line's plain walk takes.
-void plain_walk(std::uint8_t* pixels, int width, PointType a, PointType b, std::uint8_t colour) {
-    const int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
-    const int sx = b.x >= a.x ? 1 : -1, sy = b.y >= a.y ? width : -width;
-    std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(a.y) * width + a.x;
-    const int along = dx >= dy ? dx : dy, across = dx >= dy ? dy : dx;
-    const int step = dx >= dy ? sx : sy, side = dx >= dy ? sy : sx;
-    int num = along;
-    for (int i = 0; i <= along; ++i) {
-        *p = colour;
-        p += step;
-        num += 2 * across;
-        if (num >= 2 * along) {
-            num -= 2 * along;
-            p += side;
-        }
-    }
-}
-
 // The cells of a solid picture are mostly a few pixels across, and a cell
 // of four corners within a square of CELL_SIDE pixels has one of few
 // shapes: which of its square's pixels the fill sets and which the outline
@@ -390,7 +370,7 @@ CellShape work_out_shape(const PointType* offsets) {
     small_polygon_spans(std::span<const PointType>(offsets, 4), whole, 0, bottom, [&](int y, int from, int to) {
         for (int x = from; x <= to; ++x) square[y * CELL_SIDE + x] = 1;
     });
-    for (int i = 0; i < 4; ++i) plain_walk(square, CELL_SIDE, offsets[i], offsets[(i + 1) % 4], 2);
+    for (int i = 0; i < 4; ++i) solid_walk(square, CELL_SIDE, offsets[i], offsets[(i + 1) % 4], 2);
     CellShape shape;
     for (int k = 0; k < CELL_SIDE * CELL_SIDE; ++k) {
         if (square[k] == 1) shape.fill |= std::uint64_t{1} << k;
@@ -469,8 +449,8 @@ bool small_plain_polygon(int n, const PointType* points) {
         return true;
     }
     fill_small_polygon(std::span<const PointType>(pts, corners), clip, top, bottom);
-    for (int i = 1; i < n; ++i) plain_walk(pixels, g.width, pts[i - 1], pts[i], colour);
-    if (corners == static_cast<std::size_t>(n)) plain_walk(pixels, g.width, pts[n - 1], pts[0], colour);
+    for (int i = 1; i < n; ++i) solid_walk(pixels, g.width, pts[i - 1], pts[i], colour);
+    if (corners == static_cast<std::size_t>(n)) solid_walk(pixels, g.width, pts[n - 1], pts[0], colour);
     return true;
 }
 

@@ -88,29 +88,6 @@ void run_walk(const Walk& w, long long first, long long last, std::ptrdiff_t a_s
     }
 }
 
-// A solid line between two screen pixels known to be on the screen of
-// pixels, width pixels a row; the same walk as run_walk, in plain int. The
-// step across is taken by a mask, not a branch: a mesh's short lines turn
-// that way and this unpredictably.
-[[gnu::always_inline]] inline void solid_walk(std::uint8_t* pixels, int width, PointType from, PointType to,
-                                              std::uint8_t colour) {
-    const int dx = to.x > from.x ? to.x - from.x : from.x - to.x, dy = to.y > from.y ? to.y - from.y : from.y - to.y;
-    const std::ptrdiff_t sx = to.x >= from.x ? 1 : -1, sy = to.y >= from.y ? width : -width;
-    const bool x_major = dx >= dy;
-    const int major = x_major ? dx : dy, minor = x_major ? dy : dx;
-    const std::ptrdiff_t along = x_major ? sx : sy, across = x_major ? sy : sx;
-    std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(from.y) * width + from.x;
-    int num = major;
-    for (int i = 0; i <= major; ++i) {
-        *p = colour;
-        p += along;
-        num += 2 * minor;
-        const int steps = -static_cast<int>(num >= 2 * major);  // all ones where the walk steps across
-        num -= 2 * major & steps;
-        p += across & steps;
-    }
-}
-
 // One pixel-wide line in screen coordinates, clipped to `clip`.
 void thin_line(const ClipRect& clip, long long x1, long long y1, long long x2, long long y2, std::uint8_t colour,
                std::uint16_t pattern, bool exclusive) {
@@ -158,13 +135,6 @@ void styled_line(int x1, int y1, int x2, int y2) {
     }
 }
 
-// Lines drawn solid, thin and copied take a plain walk where both ends are
-// on the screen.
-bool plain_lines() {
-    const GraphicsState& g = graphics;
-    return g.line_pattern == 0xFFFF && g.line.thickness == NORM_WIDTH && g.write_mode == COPY_PUT && g.open;
-}
-
 // The screen pixel of the viewport-relative point p into at; false when it
 // is outside the clip rectangle.
 [[gnu::always_inline]] inline bool clipped_in(const PointType& p, PointType& at) {
@@ -178,7 +148,7 @@ bool plain_lines() {
 // screen: they take a plain walk with no clipping at all.
 void plain_or_styled_line(int x1, int y1, int x2, int y2) {
     PointType a, b;
-    if (plain_lines() && clipped_in({x1, y1}, a) && clipped_in({x2, y2}, b))
+    if (lines_plain() && clipped_in({x1, y1}, a) && clipped_in({x2, y2}, b))
         return solid_walk(active_pixels(), graphics.width, a, b, mode_colour(graphics.colour));
     styled_line(x1, y1, x2, y2);
 }
@@ -189,7 +159,7 @@ void plain_or_styled_line(int x1, int y1, int x2, int y2) {
 // it is not plain.
 bool plain_polyline(int n, const PointType* points) {
     PointType a, b;
-    if (!plain_lines()) return false;
+    if (!lines_plain()) return false;
     for (int i = 0; i < n; ++i)
         if (!clipped_in(points[i], a)) return false;
     const std::uint8_t colour = mode_colour(graphics.colour);
@@ -274,7 +244,7 @@ void corner_lines(int corner_count, const PointType* corners, int line_count, co
     }
     constexpr int MOST_CORNERS = 8;
     PointType at[MOST_CORNERS];
-    bool plain = plain_lines() && corner_count <= MOST_CORNERS;
+    bool plain = lines_plain() && corner_count <= MOST_CORNERS;
     for (int i = 0; i < corner_count && plain; ++i) plain = clipped_in(corners[i], at[i]);
     if (plain) {
         const std::uint8_t colour = mode_colour(graphics.colour);

@@ -81,6 +81,29 @@ inline bool lines_plain() {
     return g.line_pattern == 0xFFFF && g.line.thickness == NORM_WIDTH && g.write_mode == COPY_PUT && g.open;
 }
 
+// A solid line between two screen pixels known to be on the screen of
+// pixels, width pixels a row; the same walk as the line drawer's run walk, in plain int. The
+// step across is taken by a mask, not a branch: a mesh's short lines turn
+// that way and this unpredictably.
+[[gnu::always_inline]] inline void solid_walk(std::uint8_t* pixels, int width, PointType from, PointType to,
+                                              std::uint8_t colour) {
+    const int dx = to.x > from.x ? to.x - from.x : from.x - to.x, dy = to.y > from.y ? to.y - from.y : from.y - to.y;
+    const std::ptrdiff_t sx = to.x >= from.x ? 1 : -1, sy = to.y >= from.y ? width : -width;
+    const bool x_major = dx >= dy;
+    const int major = x_major ? dx : dy, minor = x_major ? dy : dx;
+    const std::ptrdiff_t along = x_major ? sx : sy, across = x_major ? sy : sx;
+    std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(from.y) * width + from.x;
+    int num = major;
+    for (int i = 0; i <= major; ++i) {
+        *p = colour;
+        p += along;
+        num += 2 * minor;
+        const int steps = -static_cast<int>(num >= 2 * major);  // all ones where the walk steps across
+        num -= 2 * major & steps;
+        p += across & steps;
+    }
+}
+
 // Recomputes the clip rectangle after the viewport or the mode changed.
 void update_clip();
 
