@@ -396,6 +396,15 @@ bool file_write_whole(const std::string& path, const std::function<bool(DosFile&
 
 std::FILE* file_stream(const DosFile& file) { return handle(file); }
 
+void stream_start_writeback(std::FILE* stream) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (stream == nullptr || std::fflush(stream) != 0) return;
+    sync_file_range(fileno(stream), 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)stream;
+#endif
+}
+
 bool file_read_record(DosFile& file, void* record) {
     std::FILE* f = handle(file);
     if (f == nullptr) return fail("File not open");

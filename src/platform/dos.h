@@ -113,6 +113,11 @@ bool file_write_whole(const std::string& path, const std::function<bool(DosFile&
 // The open file's stream, for writers (libpng, giflib) that write through it.
 std::FILE* file_stream(const DosFile& file);
 
+// Starts the disk writing what the stream holds so far and returns at once,
+// so that the sync that later makes the file whole has less to wait for.
+// Nothing is told: the writes and the sync tell any fault themselves.
+void stream_start_writeback(std::FILE* stream);
+
 // Rename over an existing target, remove.
 bool file_rename(const std::string& from, const std::string& to);
 bool file_remove(const std::string& name);

@@ -96,7 +96,7 @@ void gif_queue_stop(GifEncodingQueue& queue) {
 }
 
 void encode_gif_frame(GifFrameJob& job) {
-    const PixelRect rect{job.pixels.data(), static_cast<std::size_t>(job.width), job.width, job.height};
+    const PixelRect rect{job.pixels.get(), static_cast<std::size_t>(job.width), job.width, job.height};
     lzw_encode_gif(rect, job.bytes);
 }
 

@@ -14,10 +14,12 @@ namespace platform {
 
 // One frame: its bytes before the image data (control block, descriptor,
 // local colours), its changed rectangle's pixels with rows packed, and once
-// encoded, those bytes followed by the image data.
+// encoded, those bytes followed by the image data. The pixels' block is
+// never zeroed and is kept from frame to frame.
 struct GifFrameJob {
     std::vector<std::uint8_t> bytes;
-    std::vector<std::uint8_t> pixels;
+    std::unique_ptr<std::uint8_t[]> pixels;
+    std::size_t room = 0;  // the pixels' block, in pixels
     int width = 0, height = 0;
     bool encoded = false;
 };

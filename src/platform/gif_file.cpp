@@ -184,10 +184,17 @@ void give_to_workers(GifOutput& gif, const PixelRect& rect) {
     job->bytes.swap(gif.bytes);
     job->width = rect.width;
     job->height = rect.height;
-    job->pixels.resize(static_cast<std::size_t>(rect.width) * rect.height);
+    // Room for a whole frame at once: a block grown with the rectangles
+    // would be had, zeroed and copied again, each time in pages touched for
+    // the first time, which cost more than the copy itself.
+    const std::size_t whole = gif.last_frame.size();
+    if (job->room < whole) {
+        job->pixels = std::make_unique_for_overwrite<std::uint8_t[]>(whole);
+        job->room = whole;
+    }
     for (int y = 0; y < rect.height; ++y)
         std::copy_n(rect.first + static_cast<std::size_t>(y) * rect.stride, rect.width,
-                    job->pixels.begin() + static_cast<std::ptrdiff_t>(y) * rect.width);
+                    job->pixels.get() + static_cast<std::ptrdiff_t>(y) * rect.width);
     gif_queue_give(*gif.queue, std::move(job));
 }
 
@@ -244,6 +251,8 @@ bool gif_add_frame(GifOutput& gif, std::span<const std::uint8_t> pixels, const P
 bool gif_close(GifOutput& gif, std::string& error) {
     if (gif.file == nullptr) return true;
     if (gif.queue) {
+        // The frames written so far go to the disk while the last are encoded.
+        stream_start_writeback(gif.file);
         write_encoded(gif, true);
         gif.queue.reset();
         gif.spare_jobs.clear();
