@@ -1,11 +1,16 @@
 // GIF's LZW for four-bit pixels. A code stands for a string of pixels; the
 // table holds, for every code, the code of that string followed by each of
-// the 16 colours (0: none yet), so extending a string is one look-up. Long
-// stretches of one colour (most of a picture) are taken a stretch at a time.
+// the 16 colours (0: none yet), so extending a string is one look-up.
+// Pictures are mostly long stretches of one colour, so a stretch is taken
+// whole: the codes of a string followed by one, two, three ... pixels of a
+// colour form a chain, and the longest code a stretch reaches is found by
+// its place in the chain instead of pixel by pixel.
 #include "platform/lzw_encoder.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace platform {
 
@@ -56,16 +61,30 @@ struct CodeWriter {
     }
 };
 
+// A chain: the codes of one string (its base) followed by 1, 2, ... pixels
+// of one colour, kept in order in the pool. A chain only grows at its end,
+// since a string one pixel longer is made only from the longest one.
+struct Chain {
+    std::uint16_t start = 0, length = 0, room = 0;
+};
+
+// Every code is in one chain; a chain is at most as long as the codes made,
+// and one that outgrows its room moves to the pool's end with twice as
+// much, so the pool needs at most six places a code.
+constexpr int CHAIN_POOL = 6 * (LAST_CODE + 1);
+
 // The tables are kept from one image to the next (they are cleared at
 // every start): fresh ones a frame cost more in the system's page faults
 // than the encoding itself. Each thread that encodes has its own.
 struct Tables {
     std::vector<std::uint16_t> successor = std::vector<std::uint16_t>(static_cast<std::size_t>(LAST_CODE + 1) * COLOURS, 0);
-    // A code that stands for k pixels of one colour: k and the colour (k 0
-    // for any other code); and for each colour its codes of 1, 2, ... pixels.
-    std::array<std::uint16_t, LAST_CODE + 1> run_length{};
-    std::array<std::uint8_t, LAST_CODE + 1> run_colour{};
-    std::array<std::vector<std::uint16_t>, COLOURS> runs;
+    // For each code: its chain, its place there and its string's last colour.
+    std::array<std::uint16_t, LAST_CODE + 1> chain_of{};
+    std::array<std::uint16_t, LAST_CODE + 1> place{};
+    std::array<std::uint8_t, LAST_CODE + 1> last_colour{};
+    std::array<Chain, LAST_CODE + 1> chains{};
+    std::array<std::uint16_t, CHAIN_POOL> pool{};
+    int chain_count = 0, pool_used = 0;
 };
 
 Tables& tables() {
@@ -85,19 +104,45 @@ struct Encoder {
         if (next_code >= (1 << writer.width)) ++writer.width;
     }
 
+    int new_chain(int first_code) {
+        const int id = t.chain_count++;
+        t.chains[id] = Chain{static_cast<std::uint16_t>(t.pool_used), 1, 2};
+        t.pool[t.pool_used] = static_cast<std::uint16_t>(first_code);
+        t.pool_used += 2;
+        return id;
+    }
+
+    void append(int id, int code) {
+        Chain& c = t.chains[id];
+        if (c.length == c.room) {
+            std::copy_n(t.pool.begin() + c.start, c.length, t.pool.begin() + t.pool_used);
+            c.start = static_cast<std::uint16_t>(t.pool_used);
+            c.room = static_cast<std::uint16_t>(2 * c.room);
+            t.pool_used += c.room;
+        }
+        t.pool[c.start + c.length++] = static_cast<std::uint16_t>(code);
+    }
+
+    int code_at(int id, int at) const { return t.pool[t.chains[id].start + at]; }
+
+    // The single pixels' codes are the chains of the empty string, numbered
+    // by their colour.
     void forget_codes() {
         std::fill(t.successor.begin(), t.successor.end(), std::uint16_t{0});
+        t.chain_count = 0;
+        t.pool_used = 0;
         for (int c = 0; c < COLOURS; ++c) {
-            t.run_length[c] = 1;
-            t.run_colour[c] = static_cast<std::uint8_t>(c);
-            t.runs[c].assign(1, static_cast<std::uint16_t>(c));
+            new_chain(c);
+            t.chain_of[c] = static_cast<std::uint16_t>(c);
+            t.place[c] = 0;
+            t.last_colour[c] = static_cast<std::uint8_t>(c);
         }
         next_code = FIRST_FREE_CODE;
         writer.width = FIRST_WIDTH;
     }
 
     // run, which was not followed by colour in the table, goes out; the
-    // longer run becomes a code, or the table starts again when full.
+    // longer string becomes a code, or the table starts again when full.
     void end_run(int run, int colour) {
         emit(run);
         if (next_code >= LAST_CODE) {
@@ -105,39 +150,68 @@ struct Encoder {
             forget_codes();
             return;
         }
-        const auto code = static_cast<std::uint16_t>(next_code++);
-        t.successor[static_cast<std::size_t>(run) * COLOURS + colour] = code;
-        const bool same = t.run_length[run] != 0 && t.run_colour[run] == colour;
-        t.run_length[code] = same ? static_cast<std::uint16_t>(t.run_length[run] + 1) : 0;
-        t.run_colour[code] = static_cast<std::uint8_t>(colour);
-        if (same) t.runs[colour].push_back(code);
+        const int code = next_code++;
+        t.successor[static_cast<std::size_t>(run) * COLOURS + colour] = static_cast<std::uint16_t>(code);
+        t.last_colour[code] = static_cast<std::uint8_t>(colour);
+        if (t.last_colour[run] == colour) {  // one pixel more of run's own stretch
+            const int id = t.chain_of[run];
+            t.chain_of[code] = static_cast<std::uint16_t>(id);
+            t.place[code] = static_cast<std::uint16_t>(t.place[run] + 1);
+            append(id, code);
+        } else {
+            t.chain_of[code] = static_cast<std::uint16_t>(new_chain(code));
+            t.place[code] = 0;
+        }
     }
 
-    // The run of k pixels of colour c is followed by `more` pixels of c:
-    // what a pixel-by-pixel walk through the table would do, in steps of
-    // the longest run code. Gives the code of the run left open.
-    int extend_run(int c, int k, int more) {
+    // The code at place `at` of chain id is followed by `more` pixels of the
+    // chain's colour: what a pixel-by-pixel walk through the table would do,
+    // a chain's length at a time. Gives the code of the string left open.
+    int follow_chain(int id, int at, int more, int colour) {
         for (;;) {
-            const int longest = static_cast<int>(t.runs[c].size());
-            if (k + more <= longest) return t.runs[c][static_cast<std::size_t>(k + more - 1)];
-            more -= longest - k;
-            end_run(t.runs[c][static_cast<std::size_t>(longest - 1)], c);
-            k = 1;
+            const int length = t.chains[id].length;
+            if (at + more < length) return code_at(id, at + more);
+            more -= length - 1 - at;
+            end_run(code_at(id, length - 1), colour);
+            id = colour;  // the string that starts at the next pixel
+            at = 0;
             --more;
         }
     }
+
+    // The open string (-1: none) followed by a stretch of `count` pixels of
+    // colour; gives the code of the string left open.
+    int take_stretch(int run, int colour, int count) {
+        if (run < 0) return follow_chain(colour, 0, count - 1, colour);
+        const int longer = t.successor[static_cast<std::size_t>(run) * COLOURS + colour];
+        if (longer == 0) {
+            end_run(run, colour);
+            return follow_chain(colour, 0, count - 1, colour);
+        }
+        return follow_chain(t.chain_of[longer], t.place[longer], count - 1, colour);
+    }
 };
 
+// Pixels of the colour from `from` on, eight at a time where it can.
 int same_colour_ahead(const std::uint8_t* row, int from, int width, int colour) {
+    constexpr std::uint64_t LOW_BITS = 0x0F0F0F0F0F0F0F0FULL;
+    const std::uint64_t all = LOW_BITS / 0x0F * static_cast<std::uint64_t>(colour);
     int x = from;
+    for (; x + 8 <= width; x += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, row + x, sizeof w);
+        const std::uint64_t differ = (w & LOW_BITS) ^ all;
+        if (differ != 0) return x + std::countr_zero(differ) / 8 - from;
+    }
     while (x < width && (row[x] & (COLOURS - 1)) == colour) ++x;
     return x - from;
 }
 
 }  // namespace
 
-// A string is all of one colour only from its first pixel on; so each
-// string that starts with a stretch of one colour takes the stretch whole.
+// The word loads above take the first pixel from the low byte.
+static_assert(std::endian::native == std::endian::little);
+
 void lzw_encode_gif(const PixelRect& rect, std::vector<std::uint8_t>& out) {
     out.push_back(PIXEL_BITS);
     Encoder e{CodeWriter{out}};
@@ -146,24 +220,11 @@ void lzw_encode_gif(const PixelRect& rect, std::vector<std::uint8_t>& out) {
     int run = -1;  // the code of the pixels read and not yet written
     for (int y = 0; y < rect.height; ++y) {
         const std::uint8_t* row = rect.first + static_cast<std::size_t>(y) * rect.stride;
-        int x = 0;
-        while (x < rect.width) {
-            if (run < 0) {
-                const int colour = row[x] & (COLOURS - 1);
-                const int stretch = 1 + same_colour_ahead(row, x + 1, rect.width, colour);
-                run = e.extend_run(colour, 1, stretch - 1);
-                x += stretch;
-                continue;
-            }
+        for (int x = 0; x < rect.width;) {
             const int colour = row[x] & (COLOURS - 1);
-            const std::uint16_t longer = e.t.successor[static_cast<std::size_t>(run) * COLOURS + colour];
-            if (longer != 0) {
-                run = longer;
-                ++x;
-                continue;
-            }
-            e.end_run(run, colour);
-            run = -1;  // the string that starts at this pixel
+            const int stretch = 1 + same_colour_ahead(row, x + 1, rect.width, colour);
+            run = e.take_stretch(run, colour, stretch);
+            x += stretch;
         }
     }
     if (run >= 0) e.emit(run);

@@ -1,7 +1,8 @@
 // The LZW encoder against giflib's own encoder, byte for byte, over pictures
 // that reach every path: long stretches of one colour, noise that fills the
 // table and clears it again and again, stripes, a stretch that goes on into
-// the next row, and the smallest rectangles.
+// the next row, short stretches that fill the table mid-stretch, and the
+// smallest rectangles.
 #include "platform/lzw_encoder.h"
 
 #include <gif_lib.h>
@@ -71,6 +72,15 @@ std::vector<Picture> pictures() {
         for (std::size_t k = 0; k < length && i < stretches.size(); ++k) stretches[i++] = colour;
     }
     list.push_back({"stretches across rows", 640, 480, stretches});
+    // Short stretches of every colour: the table fills and starts again
+    // many times, often in the middle of a stretch.
+    std::vector<std::uint8_t> short_stretches(640 * 480);
+    for (std::size_t i = 0; i < short_stretches.size();) {
+        const std::size_t length = 1 + random() % 40;
+        const auto colour = static_cast<std::uint8_t>(random() % 16);
+        for (std::size_t k = 0; k < length && i < short_stretches.size(); ++k) short_stretches[i++] = colour;
+    }
+    list.push_back({"short stretches of every colour", 640, 480, short_stretches});
     return list;
 }
 
