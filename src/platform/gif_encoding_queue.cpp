@@ -47,8 +47,9 @@ int gif_worker_count() {
 #ifdef __EMSCRIPTEN__
     return 0;
 #else
-    // Two workers keep up with drawing; more help only the last frames.
-    constexpr int MOST_WORKERS = 4;
+    // Two workers about keep up with drawing and a third takes the last
+    // frames; a fourth costs more in its own tables' fresh pages than it saves.
+    constexpr int MOST_WORKERS = 3;
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(processors - 1, 0, MOST_WORKERS);
 #endif
