@@ -9,8 +9,6 @@
 #include <signal.h>
 #endif
 
-#include "platform/lzw_encoder.h"
-
 namespace platform {
 
 namespace {
@@ -94,11 +92,6 @@ void gif_queue_stop(GifEncodingQueue& queue) {
     queue.waiting.clear();
     queue.in_order.clear();
     queue.closing = false;
-}
-
-void encode_gif_frame(GifFrameJob& job) {
-    const PixelRect rect{job.pixels.get(), static_cast<std::size_t>(job.width), job.width, job.height};
-    lzw_encode_gif(rect, job.bytes);
 }
 
 }  // namespace platform

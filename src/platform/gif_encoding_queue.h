@@ -2,6 +2,7 @@
 // the next one; the encoded frames come back in the order they were given.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -12,15 +13,20 @@
 
 namespace platform {
 
-// One frame: its bytes before the image data (control block, descriptor,
-// local colours), its changed rectangle's pixels with rows packed, and once
-// encoded, those bytes followed by the image data. The pixels' block is
-// never zeroed and is kept from frame to frame.
+using GifPicture = std::vector<std::uint8_t>;  // a whole frame's colour numbers, row by row
+
+// One frame as given: a copy of the whole picture and the frame before it
+// (none when the frame is stored whole), its time and its own colours if it
+// has them; its bytes so far (the file's head before the first frame), and
+// once encoded, those bytes followed by the frame's. The worker finds what
+// changed, so the writer's part of a frame is one copy.
 struct GifFrameJob {
     std::vector<std::uint8_t> bytes;
-    std::unique_ptr<std::uint8_t[]> pixels;
-    std::size_t room = 0;  // the pixels' block, in pixels
+    std::shared_ptr<GifPicture> picture, before;
     int width = 0, height = 0;
+    int delay_cs = 0;
+    bool own_palette = false;
+    std::array<std::uint32_t, 16> palette{};
     bool encoded = false;
 };
 
@@ -58,7 +64,7 @@ std::unique_ptr<GifFrameJob> gif_queue_take(GifEncodingQueue& queue, bool wait);
 // back are dropped. The queue is idle afterwards.
 void gif_queue_stop(GifEncodingQueue& queue);
 
-// Appends the image data of a job's pixels to its bytes.
+// Appends the frame's bytes to the job's (with the GIF writer).
 void encode_gif_frame(GifFrameJob& job);
 
 }  // namespace platform

@@ -96,20 +96,18 @@ int last_difference(const std::uint8_t* a, const std::uint8_t* b, int width) {
     return x;
 }
 
-// The smallest rectangle holding every pixel that differs from the last
-// frame; one pixel when nothing changed, since a frame needs an image.
+// The smallest rectangle holding every pixel that differs from the frame
+// before; one pixel when nothing changed, since a frame needs an image.
 // Rows are compared whole; only changed rows are searched for their ends.
-Box changed_box(const GifOutput& gif, std::span<const std::uint8_t> pixels) {
-    const std::size_t w = static_cast<std::size_t>(gif.width);
-    Box box{gif.width, gif.height, -1, -1};
-    for (int y = 0; y < gif.height; ++y) {
-        const std::uint8_t* now = pixels.data() + static_cast<std::size_t>(y) * w;
-        const std::uint8_t* before = gif.last_frame.data() + static_cast<std::size_t>(y) * w;
-        if (!row_differs(now, before, gif.width)) continue;
+Box changed_box(const std::uint8_t* now, const std::uint8_t* before, int width, int height) {
+    const std::size_t w = static_cast<std::size_t>(width);
+    Box box{width, height, -1, -1};
+    for (int y = 0; y < height; ++y, now += w, before += w) {
+        if (!row_differs(now, before, width)) continue;
         if (box.top > y) box.top = y;
         box.bottom = y;
-        box.left = std::min(box.left, first_difference(now, before, gif.width));
-        box.right = std::max(box.right, last_difference(now, before, gif.width));
+        box.left = std::min(box.left, first_difference(now, before, width));
+        box.right = std::max(box.right, last_difference(now, before, width));
     }
     if (box.right < 0) box = Box{0, 0, 0, 0};
     return box;
@@ -126,9 +124,18 @@ void put_image_head(std::vector<std::uint8_t>& out, const Box& box, const Palett
     if (local_palette != nullptr) put_colour_table(out, *local_palette);
 }
 
-PixelRect rect_of(const GifOutput& gif, std::span<const std::uint8_t> pixels, const Box& box) {
-    return {pixels.data() + static_cast<std::size_t>(box.top) * gif.width + box.left,
-            static_cast<std::size_t>(gif.width), box.right - box.left + 1, box.bottom - box.top + 1};
+// The frame's control block, descriptor and image data after out: the
+// whole picture when there is no frame before, else the rectangle that
+// changed. Gives the rectangle.
+Box put_frame(std::vector<std::uint8_t>& out, const std::uint8_t* now, const std::uint8_t* before, int width,
+              int height, int delay_cs, const Palette16* own_palette) {
+    const Box box = before == nullptr ? Box{0, 0, width - 1, height - 1} : changed_box(now, before, width, height);
+    put_delay(out, delay_cs);
+    put_image_head(out, box, own_palette);
+    const PixelRect rect{now + static_cast<std::size_t>(box.top) * width + box.left, static_cast<std::size_t>(width),
+                         box.right - box.left + 1, box.bottom - box.top + 1};
+    lzw_encode_gif(rect, out);
+    return box;
 }
 
 // The frame becomes the last one: outside its rectangle it is the last one
@@ -151,9 +158,14 @@ bool put_bytes(GifOutput& gif, std::vector<std::uint8_t>& bytes) {
 }
 
 // Writes an encoded frame and keeps its buffers for a later frame: fresh
-// ones a frame would cost more in page faults than the copying.
+// ones a frame would cost more in page faults than the copying. Its
+// pictures are kept too once no later frame wants them.
 void write_job(GifOutput& gif, std::unique_ptr<GifFrameJob> job) {
     put_bytes(gif, job->bytes);
+    for (std::shared_ptr<GifPicture>* held : {&job->before, &job->picture}) {
+        if (*held && held->use_count() == 1) gif.spare_pictures.push_back(std::move(*held));
+        held->reset();
+    }
     job->encoded = false;
     gif.spare_jobs.push_back(std::move(job));
 }
@@ -164,37 +176,43 @@ void write_encoded(GifOutput& gif, bool wait) {
     while (std::unique_ptr<GifFrameJob> job = gif_queue_take(*gif.queue, wait)) write_job(gif, std::move(job));
 }
 
-// The frame's bytes so far and its rectangle's pixels, copied, go to the
-// workers; while they are as many as the workers can use, the oldest is
-// written first.
-void give_to_workers(GifOutput& gif, const PixelRect& rect) {
+template <typename T>
+std::unique_ptr<T> spare_or_new(std::vector<std::unique_ptr<T>>& spares) {
+    if (spares.empty()) return std::make_unique<T>();
+    std::unique_ptr<T> kept = std::move(spares.back());
+    spares.pop_back();
+    return kept;
+}
+
+// The frame's bytes so far and a copy of its picture go to the workers,
+// with the picture before it unless the frame is whole; while they are as
+// many as the workers can use, the oldest is written first.
+void give_to_workers(GifOutput& gif, std::span<const std::uint8_t> pixels, const Palette16* own_palette,
+                     int delay_cs, bool whole) {
     if (!gif.queue) {
         gif.queue = std::make_unique<GifEncodingQueue>();
         gif_queue_start(*gif.queue, gif.workers);
     }
     write_encoded(gif, false);
     while (gif_queue_full(*gif.queue)) write_job(gif, gif_queue_take(*gif.queue, true));
-    std::unique_ptr<GifFrameJob> job;
-    if (gif.spare_jobs.empty()) {
-        job = std::make_unique<GifFrameJob>();
-    } else {
-        job = std::move(gif.spare_jobs.back());
-        gif.spare_jobs.pop_back();
-    }
+    std::unique_ptr<GifFrameJob> job = spare_or_new(gif.spare_jobs);
     job->bytes.swap(gif.bytes);
-    job->width = rect.width;
-    job->height = rect.height;
-    // Room for a whole frame at once: a block grown with the rectangles
-    // would be had, zeroed and copied again, each time in pages touched for
-    // the first time, which cost more than the copy itself.
-    const std::size_t whole = gif.last_frame.size();
-    if (job->room < whole) {
-        job->pixels = std::make_unique_for_overwrite<std::uint8_t[]>(whole);
-        job->room = whole;
+    std::shared_ptr<GifPicture> picture;
+    if (gif.spare_pictures.empty()) {
+        picture = std::make_shared<GifPicture>(pixels.begin(), pixels.end());
+    } else {
+        picture = std::move(gif.spare_pictures.back());
+        gif.spare_pictures.pop_back();
+        std::copy(pixels.begin(), pixels.end(), picture->begin());
     }
-    for (int y = 0; y < rect.height; ++y)
-        std::copy_n(rect.first + static_cast<std::size_t>(y) * rect.stride, rect.width,
-                    job->pixels.get() + static_cast<std::ptrdiff_t>(y) * rect.width);
+    job->picture = picture;
+    if (!whole) job->before = gif.last_picture;
+    gif.last_picture = std::move(picture);
+    job->width = gif.width;
+    job->height = gif.height;
+    job->delay_cs = delay_cs;
+    job->own_palette = own_palette != nullptr;
+    if (own_palette != nullptr) job->palette = *own_palette;
     gif_queue_give(*gif.queue, std::move(job));
 }
 
@@ -210,14 +228,13 @@ bool gif_create(GifOutput& gif, DosFile& out, int width, int height, std::string
     gif.file = stream;
     gif.width = width;
     gif.height = height;
-    gif.last_frame.assign(static_cast<std::size_t>(width) * height, 0);
     gif.workers = gif_worker_count();
     return true;
 }
 
 bool gif_add_frame(GifOutput& gif, std::span<const std::uint8_t> pixels, const Palette16& palette,
                    int delay_cs, std::string& error) {
-    if (gif.file == nullptr || pixels.size() != gif.last_frame.size()) {
+    if (gif.file == nullptr || pixels.size() != static_cast<std::size_t>(gif.width) * gif.height) {
         error = "GIF frame of the wrong size";
         return false;
     }
@@ -228,24 +245,28 @@ bool gif_add_frame(GifOutput& gif, std::span<const std::uint8_t> pixels, const P
     }
     // A new palette changes every pixel's colour, so such a frame is whole.
     const bool whole = gif.frames == 0 || palette != gif.last_palette;
-    const Box box = whole ? Box{0, 0, gif.width - 1, gif.height - 1} : changed_box(gif, pixels);
-    put_delay(out, delay_cs);
-    put_image_head(out, box, palette == gif.screen_palette ? nullptr : &palette);
-    const PixelRect rect = rect_of(gif, pixels, box);
+    const Palette16* own_palette = palette == gif.screen_palette ? nullptr : &palette;
     if (gif.workers > 0) {
-        give_to_workers(gif, rect);
+        give_to_workers(gif, pixels, own_palette, delay_cs, whole);
     } else {
-        lzw_encode_gif(rect, out);
+        if (gif.last_frame.empty()) gif.last_frame.assign(pixels.begin(), pixels.end());
+        const Box box = put_frame(out, pixels.data(), whole ? nullptr : gif.last_frame.data(), gif.width, gif.height,
+                                  delay_cs, own_palette);
         put_bytes(gif, out);
+        keep_changed_rows(gif, pixels, box);
     }
     if (!gif.write_error.empty()) {
         error = gif.write_error;
         return false;
     }
-    keep_changed_rows(gif, pixels, box);
     gif.last_palette = palette;
     ++gif.frames;
     return true;
+}
+
+void encode_gif_frame(GifFrameJob& job) {
+    put_frame(job.bytes, job.picture->data(), job.before ? job.before->data() : nullptr, job.width, job.height,
+              job.delay_cs, job.own_palette ? &job.palette : nullptr);
 }
 
 bool gif_close(GifOutput& gif, std::string& error) {
@@ -256,6 +277,8 @@ bool gif_close(GifOutput& gif, std::string& error) {
         write_encoded(gif, true);
         gif.queue.reset();
         gif.spare_jobs.clear();
+        gif.spare_pictures.clear();
+        gif.last_picture.reset();
     }
     std::FILE* stream = gif.file;
     gif.file = nullptr;
