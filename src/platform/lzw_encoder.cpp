@@ -11,6 +11,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace platform {
 
@@ -75,7 +76,9 @@ constexpr int CHAIN_POOL = 6 * (LAST_CODE + 1);
 
 // The tables are kept from one image to the next (they are cleared at
 // every start): fresh ones a frame cost more in the system's page faults
-// than the encoding itself. Each thread that encodes has its own.
+// than the encoding itself. Each thread that encodes has its own, made by
+// that thread when it first encodes: held in the thread's own storage they
+// would be cleared by whichever thread starts it, in pages it never uses.
 struct Tables {
     std::vector<std::uint16_t> successor = std::vector<std::uint16_t>(static_cast<std::size_t>(LAST_CODE + 1) * COLOURS, 0);
     // For each code: its chain, its place there and its string's last colour.
@@ -88,8 +91,9 @@ struct Tables {
 };
 
 Tables& tables() {
-    thread_local Tables t;
-    return t;
+    thread_local std::unique_ptr<Tables> t;
+    if (!t) t = std::make_unique<Tables>();
+    return *t;
 }
 
 struct Encoder {
