@@ -13,7 +13,7 @@
 
 namespace platform {
 
-using GifPicture = std::vector<std::uint8_t>;  // a whole frame's colour numbers, row by row
+using GifPicture = std::vector<std::uint8_t>;  // a whole frame's colour numbers, two to a byte, row by row
 
 // One frame as given: a copy of the whole picture and the frame before it
 // (none when the frame is stored whole), its time and its own colours if it

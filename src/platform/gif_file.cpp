@@ -7,7 +7,12 @@
 
 #include <gif_lib.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -70,9 +75,9 @@ struct Box {
     int left = 0, top = 0, right = -1, bottom = -1;
 };
 
-bool row_differs(const std::uint8_t* a, const std::uint8_t* b, int width) {
-    return std::memcmp(a, b, static_cast<std::size_t>(width)) != 0;
-}
+// Frames are kept two pixels a byte, the first in the low four bits, each
+// row whole bytes: a copy of a frame then touches half the memory.
+std::size_t packed_width(int width) { return (static_cast<std::size_t>(width) + 1) / 2; }
 
 std::uint64_t word_at(const std::uint8_t* p) {
     std::uint64_t w;
@@ -80,34 +85,74 @@ std::uint64_t word_at(const std::uint8_t* p) {
     return w;
 }
 
-// The first and last columns where two rows that differ differ, eight
-// pixels at a time from each end.
-int first_difference(const std::uint8_t* a, const std::uint8_t* b, int width) {
+// The word loads take the first pixel from the low byte.
+static_assert(std::endian::native == std::endian::little);
+
+// A row of a byte a pixel (the low four bits of each) two pixels a byte:
+// thirty-two at a time where the processor has the vector instructions,
+// eight at a time, then the rest one by one.
+void pack_row(const std::uint8_t* from, int width, std::uint8_t* to) {
     int x = 0;
-    while (x + 8 <= width && word_at(a + x) == word_at(b + x)) x += 8;
-    while (a[x] == b[x]) ++x;
-    return x;
+#ifdef __SSE2__
+    const __m128i low_bits = _mm_set1_epi8(0x0F), low_byte = _mm_set1_epi16(0x00FF);
+    // In each 16-bit lane the two pixels come together in the low byte,
+    // which the pack then takes.
+    const auto pair_up = [&](const std::uint8_t* p) {
+        const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), low_bits);
+        return _mm_and_si128(_mm_or_si128(v, _mm_srli_epi16(v, 4)), low_byte);
+    };
+    for (; x + 32 <= width; x += 32, to += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(pair_up(from + x), pair_up(from + x + 16)));
+#endif
+    for (; x + 8 <= width; x += 8, to += 4) {
+        std::uint64_t w = word_at(from + x) & 0x0F0F0F0F0F0F0F0FULL;
+        w = (w | (w >> 4)) & 0x00FF00FF00FF00FFULL;
+        w = (w | (w >> 8)) & 0x0000FFFF0000FFFFULL;
+        const auto four = static_cast<std::uint32_t>(w | (w >> 16));
+        std::memcpy(to, &four, sizeof four);
+    }
+    for (; x < width; ++x) {
+        const auto pixel = static_cast<std::uint8_t>(from[x] & 0x0F);
+        if ((x & 1) == 0) *to = pixel;
+        else *to++ |= static_cast<std::uint8_t>(pixel << 4);
+    }
 }
 
-int last_difference(const std::uint8_t* a, const std::uint8_t* b, int width) {
-    int x = width - 1;
-    while (x >= 8 && word_at(a + x - 7) == word_at(b + x - 7)) x -= 8;
-    while (a[x] == b[x]) --x;
-    return x;
+void pack_picture(std::span<const std::uint8_t> pixels, int width, int height, GifPicture& packed) {
+    const std::size_t stride = packed_width(width);
+    packed.resize(stride * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        pack_row(pixels.data() + static_cast<std::size_t>(y) * width, width, packed.data() + y * stride);
+}
+
+// The first and last pixels where two packed rows that differ differ,
+// sixteen pixels at a time from each end.
+int first_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t bytes) {
+    std::size_t i = 0;
+    while (i + 8 <= bytes && word_at(a + i) == word_at(b + i)) i += 8;
+    while (a[i] == b[i]) ++i;
+    return static_cast<int>(2 * i) + ((a[i] ^ b[i]) & 0x0F ? 0 : 1);
+}
+
+int last_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t bytes) {
+    std::size_t i = bytes - 1;
+    while (i >= 8 && word_at(a + i - 7) == word_at(b + i - 7)) i -= 8;
+    while (a[i] == b[i]) --i;
+    return static_cast<int>(2 * i) + ((a[i] ^ b[i]) & 0xF0 ? 1 : 0);
 }
 
 // The smallest rectangle holding every pixel that differs from the frame
 // before; one pixel when nothing changed, since a frame needs an image.
 // Rows are compared whole; only changed rows are searched for their ends.
 Box changed_box(const std::uint8_t* now, const std::uint8_t* before, int width, int height) {
-    const std::size_t w = static_cast<std::size_t>(width);
+    const std::size_t stride = packed_width(width);
     Box box{width, height, -1, -1};
-    for (int y = 0; y < height; ++y, now += w, before += w) {
-        if (!row_differs(now, before, width)) continue;
+    for (int y = 0; y < height; ++y, now += stride, before += stride) {
+        if (std::memcmp(now, before, stride) == 0) continue;
         if (box.top > y) box.top = y;
         box.bottom = y;
-        box.left = std::min(box.left, first_difference(now, before, width));
-        box.right = std::max(box.right, last_difference(now, before, width));
+        box.left = std::min(box.left, first_difference(now, before, stride));
+        box.right = std::max(box.right, last_difference(now, before, stride));
     }
     if (box.right < 0) box = Box{0, 0, 0, 0};
     return box;
@@ -124,30 +169,18 @@ void put_image_head(std::vector<std::uint8_t>& out, const Box& box, const Palett
     if (local_palette != nullptr) put_colour_table(out, *local_palette);
 }
 
-// The frame's control block, descriptor and image data after out: the
-// whole picture when there is no frame before, else the rectangle that
-// changed. Gives the rectangle.
-Box put_frame(std::vector<std::uint8_t>& out, const std::uint8_t* now, const std::uint8_t* before, int width,
-              int height, int delay_cs, const Palette16* own_palette) {
+// The frame's control block, descriptor and image data after out, from
+// packed frames: the whole picture when there is no frame before, else the
+// rectangle that changed.
+void put_frame(std::vector<std::uint8_t>& out, const std::uint8_t* now, const std::uint8_t* before, int width,
+               int height, int delay_cs, const Palette16* own_palette) {
     const Box box = before == nullptr ? Box{0, 0, width - 1, height - 1} : changed_box(now, before, width, height);
     put_delay(out, delay_cs);
     put_image_head(out, box, own_palette);
-    const PixelRect rect{now + static_cast<std::size_t>(box.top) * width + box.left, static_cast<std::size_t>(width),
-                         box.right - box.left + 1, box.bottom - box.top + 1};
+    const std::size_t stride = packed_width(width);
+    const PackedRect rect{now + static_cast<std::size_t>(box.top) * stride + static_cast<std::size_t>(box.left / 2),
+                          stride, box.left % 2, box.right - box.left + 1, box.bottom - box.top + 1};
     lzw_encode_gif(rect, out);
-    return box;
-}
-
-// The frame becomes the last one: outside its rectangle it is the last one
-// already.
-void keep_changed_rows(GifOutput& gif, std::span<const std::uint8_t> pixels, const Box& box) {
-    const auto w = static_cast<std::size_t>(gif.width);
-    const auto width = static_cast<std::size_t>(box.right - box.left + 1);
-    for (int y = box.top; y <= box.bottom; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * w + static_cast<std::size_t>(box.left);
-        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(at), width,
-                    gif.last_frame.begin() + static_cast<std::ptrdiff_t>(at));
-    }
 }
 
 bool put_bytes(GifOutput& gif, std::vector<std::uint8_t>& bytes) {
@@ -199,12 +232,12 @@ void give_to_workers(GifOutput& gif, std::span<const std::uint8_t> pixels, const
     job->bytes.swap(gif.bytes);
     std::shared_ptr<GifPicture> picture;
     if (gif.spare_pictures.empty()) {
-        picture = std::make_shared<GifPicture>(pixels.begin(), pixels.end());
+        picture = std::make_shared<GifPicture>();
     } else {
         picture = std::move(gif.spare_pictures.back());
         gif.spare_pictures.pop_back();
-        std::copy(pixels.begin(), pixels.end(), picture->begin());
     }
+    pack_picture(pixels, gif.width, gif.height, *picture);
     job->picture = picture;
     if (!whole) job->before = gif.last_picture;
     gif.last_picture = std::move(picture);
@@ -249,11 +282,11 @@ bool gif_add_frame(GifOutput& gif, std::span<const std::uint8_t> pixels, const P
     if (gif.workers > 0) {
         give_to_workers(gif, pixels, own_palette, delay_cs, whole);
     } else {
-        if (gif.last_frame.empty()) gif.last_frame.assign(pixels.begin(), pixels.end());
-        const Box box = put_frame(out, pixels.data(), whole ? nullptr : gif.last_frame.data(), gif.width, gif.height,
-                                  delay_cs, own_palette);
+        pack_picture(pixels, gif.width, gif.height, gif.this_frame);
+        put_frame(out, gif.this_frame.data(), whole ? nullptr : gif.last_frame.data(), gif.width, gif.height, delay_cs,
+                  own_palette);
         put_bytes(gif, out);
-        keep_changed_rows(gif, pixels, box);
+        gif.last_frame.swap(gif.this_frame);
     }
     if (!gif.write_error.empty()) {
         error = gif.write_error;

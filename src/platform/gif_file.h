@@ -27,7 +27,8 @@ struct GifOutput {
     int width = 0, height = 0;
     Palette16 screen_palette{};  // the file's own colour map, from the first frame
     Palette16 last_palette{};
-    std::vector<std::uint8_t> last_frame;  // the frame before, when frames are encoded as they are given
+    // The frame before and this one, packed, when frames are encoded as they are given.
+    GifPicture last_frame, this_frame;
     int frames = 0;
     int workers = 0;  // gif_create sets the machine's count; 0 encodes each frame as it is given
     std::unique_ptr<GifEncodingQueue> queue;  // started at the first frame when there are workers

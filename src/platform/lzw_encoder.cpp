@@ -196,37 +196,75 @@ struct Encoder {
     }
 };
 
-// Pixels of the colour from `from` on, eight at a time where it can.
-int same_colour_ahead(const std::uint8_t* row, int from, int width, int colour) {
-    constexpr std::uint64_t LOW_BITS = 0x0F0F0F0F0F0F0F0FULL;
-    const std::uint64_t all = LOW_BITS / 0x0F * static_cast<std::uint64_t>(colour);
-    int x = from;
-    for (; x + 8 <= width; x += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, row + x, sizeof w);
-        const std::uint64_t differ = (w & LOW_BITS) ^ all;
-        if (differ != 0) return x + std::countr_zero(differ) / 8 - from;
-    }
-    while (x < width && (row[x] & (COLOURS - 1)) == colour) ++x;
-    return x - from;
+std::uint64_t word_at(const std::uint8_t* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
 }
 
-}  // namespace
+// A row of a byte a pixel (only the low four bits count).
+struct ByteRow {
+    const std::uint8_t* pixels;
 
-// The word loads above take the first pixel from the low byte.
+    int colour_at(int x) const { return pixels[x] & (COLOURS - 1); }
+
+    // Pixels of the colour from `from` on (up to width), eight at a time
+    // where it can.
+    int same_colour_ahead(int from, int width, int colour) const {
+        constexpr std::uint64_t LOW_BITS = 0x0F0F0F0F0F0F0F0FULL;
+        const std::uint64_t all = LOW_BITS / 0x0F * static_cast<std::uint64_t>(colour);
+        int x = from;
+        for (; x + 8 <= width; x += 8) {
+            const std::uint64_t differ = (word_at(pixels + x) & LOW_BITS) ^ all;
+            if (differ != 0) return x + std::countr_zero(differ) / 8 - from;
+        }
+        while (x < width && colour_at(x) == colour) ++x;
+        return x - from;
+    }
+};
+
+// A row of two pixels a byte, the rectangle's pixel x at place left + x.
+struct PackedRow {
+    const std::uint8_t* bytes;
+    int left;
+
+    int colour_at(int x) const {
+        const int at = left + x;
+        return (bytes[at >> 1] >> ((at & 1) << 2)) & (COLOURS - 1);
+    }
+
+    // As ByteRow's, sixteen pixels at a time from a whole byte on.
+    int same_colour_ahead(int from, int width, int colour) const {
+        int x = from;
+        while (x < width && ((left + x) & 1) != 0) {
+            if (colour_at(x) != colour) return x - from;
+            ++x;
+        }
+        const std::uint64_t all = 0x1111111111111111ULL * static_cast<std::uint64_t>(colour);
+        for (; x + 16 <= width; x += 16) {
+            const std::uint64_t differ = word_at(bytes + ((left + x) >> 1)) ^ all;
+            if (differ != 0) return x + std::countr_zero(differ) / 4 - from;
+        }
+        while (x < width && colour_at(x) == colour) ++x;
+        return x - from;
+    }
+};
+
+// The word loads above take the first pixels from the low byte.
 static_assert(std::endian::native == std::endian::little);
 
-void lzw_encode_gif(const PixelRect& rect, std::vector<std::uint8_t>& out) {
+template <typename RowAt>
+void encode_rows(int width, int height, RowAt row_at, std::vector<std::uint8_t>& out) {
     out.push_back(PIXEL_BITS);
     Encoder e{CodeWriter{out}};
     e.forget_codes();
     e.emit(CLEAR_CODE);
     int run = -1;  // the code of the pixels read and not yet written
-    for (int y = 0; y < rect.height; ++y) {
-        const std::uint8_t* row = rect.first + static_cast<std::size_t>(y) * rect.stride;
-        for (int x = 0; x < rect.width;) {
-            const int colour = row[x] & (COLOURS - 1);
-            const int stretch = 1 + same_colour_ahead(row, x + 1, rect.width, colour);
+    for (int y = 0; y < height; ++y) {
+        const auto row = row_at(y);
+        for (int x = 0; x < width;) {
+            const int colour = row.colour_at(x);
+            const int stretch = 1 + row.same_colour_ahead(x + 1, width, colour);
             run = e.take_stretch(run, colour, stretch);
             x += stretch;
         }
@@ -234,6 +272,19 @@ void lzw_encode_gif(const PixelRect& rect, std::vector<std::uint8_t>& out) {
     if (run >= 0) e.emit(run);
     e.emit(END_CODE);
     e.writer.finish();
+}
+
+}  // namespace
+
+void lzw_encode_gif(const PixelRect& rect, std::vector<std::uint8_t>& out) {
+    encode_rows(rect.width, rect.height,
+                [&](int y) { return ByteRow{rect.first + static_cast<std::size_t>(y) * rect.stride}; }, out);
+}
+
+void lzw_encode_gif(const PackedRect& rect, std::vector<std::uint8_t>& out) {
+    encode_rows(rect.width, rect.height,
+                [&](int y) { return PackedRow{rect.first + static_cast<std::size_t>(y) * rect.stride, rect.left}; },
+                out);
 }
 
 }  // namespace platform

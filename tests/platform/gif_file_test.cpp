@@ -132,8 +132,11 @@ TEST(GifFile, WorkersWriteTheBytesOfOneThread) {
     std::vector<int> delays;
     std::string error;
     ASSERT_TRUE(platform::read_gif_frames(file.string(), w, h, read, delays, error)) << error;
-    EXPECT_EQ(read.size(), frames.size());
-    EXPECT_EQ(read.back(), as_rgb(frames.back(), grey_palette()));
+    ASSERT_EQ(read.size(), frames.size());
+    platform::Palette16 red = grey_palette();
+    red[3] = 0xff0000;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(read[i], as_rgb(frames[i], i % 11 == 10 ? red : grey_palette())) << "frame " << i;
     fs::remove(file);
 }
 

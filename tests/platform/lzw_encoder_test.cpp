@@ -84,20 +84,43 @@ std::vector<Picture> pictures() {
     return list;
 }
 
+// The picture two pixels a byte, the first in the low four bits.
+std::vector<std::uint8_t> packed(const Picture& p) {
+    const std::size_t stride = (static_cast<std::size_t>(p.width) + 1) / 2;
+    std::vector<std::uint8_t> bytes(stride * p.height, 0);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            bytes[y * stride + x / 2] |= static_cast<std::uint8_t>((p.pixels[y * p.width + x] & 15) << (4 * (x % 2)));
+    return bytes;
+}
+
+// Each picture whole and a rectangle inside it that starts at an odd
+// pixel, a byte a pixel and two pixels a byte.
 TEST(LzwEncoder, GivesTheBytesOfGiflibsEncoder) {
     for (const Picture& p : pictures()) {
         SCOPED_TRACE(p.name);
         const platform::PixelRect whole{p.pixels.data(), static_cast<std::size_t>(p.width), p.width, p.height};
+        const std::vector<std::uint8_t> expected = giflib_image_data(whole);
         std::vector<std::uint8_t> ours;
         platform::lzw_encode_gif(whole, ours);
-        EXPECT_TRUE(ours == giflib_image_data(whole)) << ours.size() << " bytes";
+        EXPECT_TRUE(ours == expected) << ours.size() << " bytes";
+        const std::vector<std::uint8_t> two_a_byte = packed(p);
+        const std::size_t stride = (static_cast<std::size_t>(p.width) + 1) / 2;
+        ours.clear();
+        platform::lzw_encode_gif(platform::PackedRect{two_a_byte.data(), stride, 0, p.width, p.height}, ours);
+        EXPECT_TRUE(ours == expected) << "two pixels a byte";
         if (p.width < 4 || p.height < 4) continue;
         // A rectangle inside the picture reads its rows at the picture's stride.
         const platform::PixelRect inner{p.pixels.data() + p.width + 1, static_cast<std::size_t>(p.width), p.width - 3,
                                         p.height - 2};
+        const std::vector<std::uint8_t> expected_inner = giflib_image_data(inner);
         ours.clear();
         platform::lzw_encode_gif(inner, ours);
-        EXPECT_TRUE(ours == giflib_image_data(inner)) << "inner rectangle";
+        EXPECT_TRUE(ours == expected_inner) << "inner rectangle";
+        ours.clear();
+        platform::lzw_encode_gif(platform::PackedRect{two_a_byte.data() + stride, stride, 1, p.width - 3, p.height - 2},
+                                 ours);
+        EXPECT_TRUE(ours == expected_inner) << "inner rectangle, two pixels a byte";
     }
 }
 
@@ -108,7 +131,7 @@ TEST(LzwEncoder, PacksTheCodesInSubBlocks) {
     std::vector<std::uint8_t> noise(200 * 100);
     for (std::uint8_t& c : noise) c = static_cast<std::uint8_t>(random() % 16);
     std::vector<std::uint8_t> out;
-    platform::lzw_encode_gif({noise.data(), 200, 200, 100}, out);
+    platform::lzw_encode_gif(platform::PixelRect{noise.data(), 200, 200, 100}, out);
     ASSERT_GT(out.size(), 1000u);
     EXPECT_EQ(out[0], 4) << "the minimum code size";
     std::size_t at = 1, blocks = 0;
