@@ -333,14 +333,23 @@ std::size_t screen_corners(int n, const PointType* points, PointType* out) {
 // replaces.
 constexpr int CELL_SIDE = 8;
 constexpr int CELL_SHAPES_BITS = 13;
+constexpr std::size_t CELL_SLOTS = std::size_t{1} << CELL_SHAPES_BITS;
 
 struct CellShape {
-    std::uint32_t key = 0;  // the corners' places, CELL_KEY_BIT added: 0 is an empty slot
+    std::uint32_t key = 0;  // the corners' places, CELL_KEY_BIT added
     std::uint64_t fill = 0, outline = 0;
 };
 constexpr std::uint32_t CELL_KEY_BIT = 1u << 24;
 
-std::array<CellShape, std::size_t{1} << CELL_SHAPES_BITS> cell_shapes;
+// The table's slots name their shapes, which are kept side by side in the
+// order first seen: a picture of a few hundred shapes touches a few pages
+// of memory instead of every page of a table of shapes by slot.
+struct CellShapeTable {
+    std::array<std::uint16_t, CELL_SLOTS> slot_shape{};  // a shape's place plus 1; 0 is an empty slot
+    std::array<CellShape, CELL_SLOTS> shapes{};
+    std::size_t used = 0;
+};
+CellShapeTable cell_shapes;
 
 // Eight bits spread to eight bytes, each 0xFF where its bit is set.
 constexpr std::array<std::uint64_t, 256> BYTE_MASKS = [] {
@@ -379,18 +388,27 @@ CellShape work_out_shape(const PointType* offsets) {
     return shape;
 }
 
+// The shape of the cell at left, top whose corners' places are key: from
+// the table, or worked out into the slot of its index.
+const CellShape& cell_shape(std::uint32_t key, const PointType* pts, int left, int top) {
+    CellShapeTable& table = cell_shapes;
+    std::uint16_t& slot = table.slot_shape[(key * 0x9E3779B1u) >> (32 - CELL_SHAPES_BITS)];
+    if (slot != 0 && table.shapes[slot - 1u].key == key) return table.shapes[slot - 1u];
+    if (slot == 0) slot = static_cast<std::uint16_t>(++table.used);
+    PointType offsets[4];
+    for (int i = 0; i < 4; ++i) offsets[i] = {pts[i].x - left, pts[i].y - top};
+    CellShape& shape = table.shapes[slot - 1u];
+    shape = work_out_shape(offsets);
+    shape.key = key;
+    return shape;
+}
+
 // A cell of four corners (pts, on the screen) within the square at left,
 // top, filled solid in fill and outlined in outline: its shape's pixels
 // written one by one.
 void paint_cell_shape(const PointType* pts, int left, int top, std::uint8_t fill, std::uint8_t outline) {
     const std::uint32_t key = cell_key(pts, left, top);
-    CellShape& shape = cell_shapes[(key * 0x9E3779B1u) >> (32 - CELL_SHAPES_BITS)];
-    if (shape.key != key) {
-        PointType offsets[4];
-        for (int i = 0; i < 4; ++i) offsets[i] = {pts[i].x - left, pts[i].y - top};
-        shape = work_out_shape(offsets);
-        shape.key = key;
-    }
+    const CellShape& shape = cell_shape(key, pts, left, top);
     const int width = graphics_state().width;
     std::uint8_t* const corner = active_pixels() + static_cast<std::size_t>(top) * width + left;
     if (left + CELL_SIDE > width) {
