@@ -229,6 +229,10 @@ void fillpoly(int n, const PointType* points);
 // many cells of a solid picture: the fill style is left solid in
 // fill_colour, the current colour as it was.
 void fillpoly_in(int n, const PointType* points, int fill_colour, int line_colour);
+// fillpoly_in of a cell of four corners, closed on the first: the same
+// pixels and the same state afterwards, the small cells on the screen
+// painted without the polygon's general steps.
+void fill_cell_in(const PointType* corners, int fill_colour, int line_colour);
 
 // Text in the 8x8 font, drawn transparently in the current colour, top-left at
 // the current position, which then moves right by the text's width.

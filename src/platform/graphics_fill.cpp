@@ -472,6 +472,41 @@ bool small_plain_polygon(int n, const PointType* points) {
     return true;
 }
 
+// The cell's corners on the screen, and the square around them.
+struct ScreenCell {
+    PointType pts[4];
+    int left, right, top, bottom;
+};
+
+ScreenCell screen_cell(const PointType* corners) {
+    const GraphicsState& g = graphics_state();
+    ScreenCell cell;
+    for (int i = 0; i < 4; ++i) cell.pts[i] = {corners[i].x + g.view.left, corners[i].y + g.view.top};
+    cell.left = std::min(std::min(cell.pts[0].x, cell.pts[1].x), std::min(cell.pts[2].x, cell.pts[3].x));
+    cell.right = std::max(std::max(cell.pts[0].x, cell.pts[1].x), std::max(cell.pts[2].x, cell.pts[3].x));
+    cell.top = std::min(std::min(cell.pts[0].y, cell.pts[1].y), std::min(cell.pts[2].y, cell.pts[3].y));
+    cell.bottom = std::max(std::max(cell.pts[0].y, cell.pts[1].y), std::max(cell.pts[2].y, cell.pts[3].y));
+    return cell;
+}
+
+// A cell of four corners on the screen within a square of CELL_SIDE,
+// painted as small_plain_polygon paints it, lines being plain and the fill
+// solid; false, with nothing painted, for any other.
+bool small_plain_cell(const PointType* corners, std::uint8_t fill, std::uint8_t outline) {
+    const ScreenCell cell = screen_cell(corners);
+    const ClipRect& clip = clip_rect();
+    if (cell.left < clip.left || cell.right > clip.right || cell.top < clip.top || cell.bottom > clip.bottom) return false;
+    if (cell.right - cell.left >= CELL_SIDE || cell.bottom - cell.top >= CELL_SIDE) return false;
+    if (cell.right - cell.left <= 1 && cell.bottom - cell.top <= 1) {
+        const int width = graphics_state().width;
+        std::uint8_t* const pixels = active_pixels();
+        for (const PointType& p : cell.pts) pixels[static_cast<std::size_t>(p.y) * width + p.x] = outline;
+        return true;
+    }
+    paint_cell_shape(cell.pts, cell.left, cell.top, fill, outline);
+    return true;
+}
+
 }  // namespace
 
 void bar(int left, int top, int right, int bottom) {
@@ -530,6 +565,19 @@ void fillpoly_in(int n, const PointType* points, int fill_colour, int line_colou
     const int colour = g.colour;
     g.colour = line_colour;
     fillpoly(n, points);
+    g.colour = colour;
+}
+
+void fill_cell_in(const PointType* corners, int fill_colour, int line_colour) {
+    GraphicsState& g = graphics_state();
+    g.fill = FillSettingsType{SOLID_FILL, fill_colour};
+    if (lines_plain() && !picture_device_active() &&
+        small_plain_cell(corners, mode_colour(fill_colour), mode_colour(line_colour)))
+        return visual_touched();
+    const PointType closed[5] = {corners[0], corners[1], corners[2], corners[3], corners[0]};
+    const int colour = g.colour;
+    g.colour = line_colour;
+    fillpoly(5, closed);
     g.colour = colour;
 }
 

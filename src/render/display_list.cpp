@@ -306,10 +306,9 @@ void quad_colours(const CellInk& ink, int colour, int& fill, int& outline) {
 void paint_quad(const CellInk& ink, const ListedItem& item) {
     int fill = 0, outline = 0;
     quad_colours(ink, item.colour, fill, outline);
-    const platform::PointType corners[5] = {
-        {item.p1.x, item.p1.y}, {item.p2.x, item.p2.y}, {item.p4.x, item.p4.y},
-        {item.p3.x, item.p3.y}, {item.p1.x, item.p1.y}};
-    platform::fillpoly_in(5, corners, fill, outline);
+    const platform::PointType corners[4] = {
+        {item.p1.x, item.p1.y}, {item.p2.x, item.p2.y}, {item.p4.x, item.p4.y}, {item.p3.x, item.p3.y}};
+    platform::fill_cell_in(corners, fill, outline);
 }
 
 int width_if(bool thick) { return thick ? platform::THICK_WIDTH : platform::NORM_WIDTH; }

@@ -272,3 +272,48 @@ TEST_F(FillTest, FillpolyInLeavesASolidFillAndTheColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cell of four corners painted by fill_cell_in is what fillpoly_in paints
+// of the same corners closed on the first, with the same colour and fill
+// left behind: cells tiny and larger, on the screen, across its edges, in a
+// viewport that moves and clips them, in plain lines and in others, in
+// colours the mode folds.
+TEST_F(FillTest, FillCellInPaintsWhatFillpolyInPaintsOfTheClosedCell) {
+    std::mt19937 random(24);
+    const platform::Framebuffer& fb = platform::framebuffer();
+    for (int round = 0; round < 3000; ++round) {
+        const bool viewport = round % 5 == 4;
+        const int reach = round % 4 == 3 ? 30 : 1 + round % 9;
+        std::uniform_int_distribution<int> near(0, reach - 1), colour(0, 20);
+        const int cx = std::uniform_int_distribution<int>(-reach, 640)(random);
+        const int cy = std::uniform_int_distribution<int>(-reach, 480)(random);
+        PointType corners[5];
+        for (int k = 0; k < 4; ++k) corners[k] = {cx + near(random), cy + near(random)};
+        corners[4] = corners[0];
+        const int fill = colour(random), outline = colour(random);
+        std::vector<std::uint8_t> pages[2];
+        FillSettingsType left_fill[2];
+        for (int way = 0; way < 2; ++way) {
+            setviewport(0, 0, 639, 479, true);
+            cleardevice();
+            if (viewport) setviewport(200, 150, 400, 300, round % 2 == 0);
+            setlinestyle(round % 7 == 6 ? DOTTED_LINE : SOLID_LINE, 0, round % 11 == 10 ? THICK_WIDTH : NORM_WIDTH);
+            setfillstyle(HATCH_FILL, 5);
+            setcolor(9);
+            if (way == 0) fillpoly_in(5, corners, fill, outline);
+            else fill_cell_in(corners, fill, outline);
+            pages[way] = fb.pages[fb.active_page];
+            getfillsettings(left_fill[way]);
+            EXPECT_EQ(getcolor(), 9);
+        }
+        ASSERT_EQ(pages[1], pages[0]) << "round " << round;
+        EXPECT_EQ(left_fill[1].pattern, left_fill[0].pattern);
+        EXPECT_EQ(left_fill[1].color, left_fill[0].color);
+    }
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    setviewport(0, 0, 639, 479, true);
+}
+
+}  // namespace
