@@ -421,8 +421,7 @@ void paint_cell_shape(const PointType* pts, int left, int top, std::uint8_t fill
     // Away from the right edge each row is eight bytes, rewritten whole with
     // the shape's pixels put in.
     const std::uint64_t fill_bytes = 0x0101010101010101ULL * fill, outline_bytes = 0x0101010101010101ULL * outline;
-    const int rows = (63 - std::countl_zero(shape.fill | shape.outline)) / CELL_SIDE + 1;
-    for (int y = 0; y < rows; ++y) {
+    const auto paint_row = [&](int y) {
         const std::uint64_t f = BYTE_MASKS[(shape.fill >> (CELL_SIDE * y)) & 0xFF];
         const std::uint64_t o = BYTE_MASKS[(shape.outline >> (CELL_SIDE * y)) & 0xFF];
         std::uint8_t* row = corner + static_cast<std::ptrdiff_t>(y) * width;
@@ -430,6 +429,17 @@ void paint_cell_shape(const PointType* pts, int left, int top, std::uint8_t fill
         std::memcpy(&bytes, row, 8);
         bytes = (bytes & ~(f | o)) | (fill_bytes & f) | (outline_bytes & o);
         std::memcpy(row, &bytes, 8);
+    };
+    // Four or eight rows are rewritten whatever the cell's height, rows
+    // below it unchanged, rather than counted; most cells are at most four.
+    const int rows = (63 - std::countl_zero(shape.fill | shape.outline)) / CELL_SIDE + 1;
+    const int height = graphics_state().height;
+    if (rows <= 4 && top + 4 <= height) {
+        for (int y = 0; y < 4; ++y) paint_row(y);
+    } else if (top + CELL_SIDE <= height) {
+        for (int y = 0; y < CELL_SIDE; ++y) paint_row(y);
+    } else {
+        for (int y = 0; y < rows; ++y) paint_row(y);
     }
 }
 
