@@ -32,15 +32,17 @@ constexpr std::int32_t NONE = -1;
 // The sort's digits: as few passes as cover the keys' spread in digits of
 // at most MAX_DIGIT_BITS bits, whose counts stay in the nearest cache.
 constexpr int MAX_DIGIT_BITS = 11;
-constexpr int MAX_PASSES = (80 + MAX_DIGIT_BITS - 1) / MAX_DIGIT_BITS;
+constexpr int MAX_PASSES = (64 + MAX_DIGIT_BITS - 1) / MAX_DIGIT_BITS;
 constexpr std::size_t MAX_DIGIT_VALUES = std::size_t{1} << MAX_DIGIT_BITS;
+// Runs of keys alike in their kept bits that are put in order one by one.
+constexpr std::size_t SHORT_RUN = 32;
 
 // Working space of the ordering, kept from frame to frame: the sort's
 // second buffer and each digit's counts; next and prev, which link the ties
 // or the walk's items, a run of ties and the ties as placed; the depths the
 // walk compares.
 struct OrderScratch {
-    GrowingArray<DepthEntry> spare;
+    GrowingArray<std::uint64_t> spare;
     std::array<std::array<std::uint32_t, MAX_DIGIT_VALUES>, MAX_PASSES> counts{};
     std::vector<std::int32_t> next, prev, ties, placed;
     std::vector<Real> depths;
@@ -49,14 +51,18 @@ OrderScratch scratch;
 
 // ---- Keys -------------------------------------------------------------------
 
-// An entry's key as one whole number, and the bits that number needs; each
-// build uses the overloads of its own entry.
-[[maybe_unused]] std::uint64_t key_of(const DepthEntry48& e) { return e.key_low; }
-[[maybe_unused]] unsigned __int128 key_of(const DepthEntry80& e) {
-    return (static_cast<unsigned __int128>(e.key_high) << 64) | e.key_low;
-}
 using Key = DepthKey;
-static_assert(std::is_same_v<decltype(key_of(DepthEntry{})), Key>);
+
+[[maybe_unused]] Key key_of(std::uint64_t stored) { return stored; }
+[[maybe_unused]] Key key_of(StoredKey80 stored) {
+    return (static_cast<unsigned __int128>(stored.high) << 64) | stored.low;
+}
+
+[[maybe_unused]] void set_key(std::uint64_t& stored, const RealOrderKey& key) { stored = key.low; }
+[[maybe_unused]] void set_key(StoredKey80& stored, const RealOrderKey& key) {
+    stored.low = key.low;
+    stored.high = key.high;
+}
 
 int bits_of(std::uint64_t v) { return static_cast<int>(std::bit_width(v)); }
 [[maybe_unused]] int bits_of(unsigned __int128 v) {
@@ -64,20 +70,11 @@ int bits_of(std::uint64_t v) { return static_cast<int>(std::bit_width(v)); }
     return high != 0 ? 64 + bits_of(high) : bits_of(static_cast<std::uint64_t>(v));
 }
 
-[[maybe_unused]] void set_key(DepthEntry48& e, const RealOrderKey& key) { e.key_low = key.low; }
-[[maybe_unused]] void set_key(DepthEntry80& e, const RealOrderKey& key) {
-    e.key_low = key.low;
-    e.key_high = key.high;
-}
-
-[[maybe_unused]] Real depth_of(const DepthEntry48& e) {
+Real depth_of(Key key) {
+    RealOrderKey order_key{static_cast<std::uint64_t>(key), 0, true};
+    if constexpr (!REAL_IS_48) order_key.high = static_cast<std::uint16_t>(key >> 64);
     Real depth = 0;
-    real_from_order_key({e.key_low, 0, true}, depth);
-    return depth;
-}
-[[maybe_unused]] Real depth_of(const DepthEntry80& e) {
-    Real depth = 0;
-    real_from_order_key({e.key_low, e.key_high, true}, depth);
+    real_from_order_key(order_key, depth);
     return depth;
 }
 
@@ -86,66 +83,120 @@ DepthStep step_between(Key before, Key key) {
     return static_cast<DepthStep>(static_cast<unsigned>(key < before) | static_cast<unsigned>(before < key) << 1);
 }
 
-// ---- The order --------------------------------------------------------------
+// ---- Sorted keys ------------------------------------------------------------
 
-// How the sort cuts the keys, less the smallest, into digits.
-struct DigitPlan {
-    Key lowest = 0;
-    int passes = 0, bits = 0;
-    unsigned digit(const DepthEntry& e, int d) const {
-        return static_cast<unsigned>((key_of(e) - lowest) >> (bits * d)) & ((1u << bits) - 1);
-    }
-};
+std::int32_t number_of(std::uint64_t sorted) {
+    return static_cast<std::int32_t>(sorted & ((std::uint64_t{1} << display_list.number_bits) - 1));
+}
 
-DigitPlan plan_digits(const GrowingArray<DepthEntry>& entries) {
-    Key lowest = key_of(entries[0]), highest = lowest;
-    for (const DepthEntry& e : entries) {
-        const Key key = key_of(e);
+// The part of a sorted key that orders it: its key less the lowest, cut.
+std::uint64_t kept_of(std::uint64_t sorted) { return sorted >> display_list.number_bits; }
+
+std::uint64_t sorted_key(Key key, std::size_t number) {
+    const DisplayListState& list = display_list;
+    return static_cast<std::uint64_t>((key - list.lowest) >> list.cut_bits) << list.number_bits | number;
+}
+
+// The whole key of a sorted item.
+Key key_of_sorted(std::uint64_t sorted) {
+    const DisplayListState& list = display_list;
+    if (list.keys_in_sorted) return static_cast<Key>(kept_of(sorted)) + list.lowest;
+    return key_of(list.keys[static_cast<std::size_t>(number_of(sorted))]);
+}
+
+// How the keys become sorted keys: the lowest, the bits of an item's
+// number, and the low bits of the keys left out where the spread and the
+// number would not fit 64 bits. Returns the bits kept of each key.
+int plan_sorted_keys() {
+    DisplayListState& list = display_list;
+    Key lowest = key_of(list.keys[0]), highest = lowest;
+    for (const StoredKey& stored : list.keys) {
+        const Key key = key_of(stored);
         lowest = std::min(lowest, key);
         highest = std::max(highest, key);
     }
-    DigitPlan plan;
-    plan.lowest = lowest;
+    list.lowest = lowest;
+    list.number_bits = std::max(1, bits_of(static_cast<std::uint64_t>(list.keys.size() - 1)));
     const int width = bits_of(highest - lowest);
-    plan.passes = (width + MAX_DIGIT_BITS - 1) / MAX_DIGIT_BITS;
-    plan.bits = plan.passes == 0 ? 0 : (width + plan.passes - 1) / plan.passes;
-    return plan;
+    list.cut_bits = std::max(0, width + list.number_bits - 64);
+    return width - list.cut_bits;
 }
 
-// The entries into order by key, digit by digit from the lowest, each moved
-// whole so that every pass reads in sequence; each pass keeps the order of
-// equal digits, so that equal keys stay in insertion order. A digit that
-// every key shares takes no pass.
-void radix_sort(GrowingArray<DepthEntry>& entries) {
-    const DigitPlan plan = plan_digits(entries);
-    if (plan.passes == 0) return;
-    const std::size_t values = std::size_t{1} << plan.bits;
-    for (int d = 0; d < plan.passes; ++d) std::fill_n(scratch.counts[d].begin(), values, 0);
-    for (const DepthEntry& e : entries)
-        for (int d = 0; d < plan.passes; ++d) ++scratch.counts[d][plan.digit(e, d)];
-    GrowingArray<DepthEntry>& spare = scratch.spare;
-    spare.resize_to_overwrite(entries.size());
-    for (int d = 0; d < plan.passes; ++d) {
+// Where the whole keys fit and a sorted key is as wide as a stored one,
+// the keys become sorted keys in their own memory.
+[[maybe_unused]] bool sort_in_place(GrowingArray<std::uint64_t>& keys) {
+    DisplayListState& list = display_list;
+    if (list.cut_bits != 0) return false;
+    for (std::size_t k = 0; k < keys.size(); ++k) keys[k] = sorted_key(key_of(keys[k]), k);
+    list.sorted.swap(keys);
+    list.keys_in_sorted = true;
+    return true;
+}
+[[maybe_unused]] bool sort_in_place(GrowingArray<StoredKey80>&) { return false; }
+
+// The sorted keys into order by their kept bits, digit by digit from the
+// lowest, each pass keeping the order of equal digits, so that keys alike
+// stay in insertion order. A digit that every key shares takes no pass.
+void radix_sort(GrowingArray<std::uint64_t>& values, int key_bits) {
+    const int passes = (key_bits + MAX_DIGIT_BITS - 1) / MAX_DIGIT_BITS;
+    if (passes == 0) return;
+    const int bits = (key_bits + passes - 1) / passes, shift = display_list.number_bits;
+    const std::size_t digit_values = std::size_t{1} << bits;
+    const auto digit = [&](std::uint64_t v, int d) {
+        return static_cast<unsigned>(v >> (shift + bits * d)) & static_cast<unsigned>(digit_values - 1);
+    };
+    for (int d = 0; d < passes; ++d) std::fill_n(scratch.counts[d].begin(), digit_values, 0);
+    for (const std::uint64_t v : values)
+        for (int d = 0; d < passes; ++d) ++scratch.counts[d][digit(v, d)];
+    GrowingArray<std::uint64_t>& spare = scratch.spare;
+    spare.resize_to_overwrite(values.size());
+    for (int d = 0; d < passes; ++d) {
         std::array<std::uint32_t, MAX_DIGIT_VALUES>& at = scratch.counts[d];
-        if (at[plan.digit(entries[0], d)] == entries.size()) continue;
+        if (at[digit(values[0], d)] == values.size()) continue;
         std::uint32_t sum = 0;
-        for (std::size_t v = 0; v < values; ++v) sum += std::exchange(at[v], sum);
-        DepthEntry* to = spare.data();
-        for (const DepthEntry& e : entries) to[at[plan.digit(e, d)]++] = e;
-        entries.swap(spare);
+        for (std::size_t v = 0; v < digit_values; ++v) sum += std::exchange(at[v], sum);
+        std::uint64_t* to = spare.data();
+        for (const std::uint64_t v : values) to[at[digit(v, d)]++] = v;
+        values.swap(spare);
     }
 }
 
-// The entries back in insertion order, after a sort.
-void unsort_entries() {
-    DisplayListState& list = display_list;
-    if (!list.sorted) return;
-    GrowingArray<DepthEntry>& spare = scratch.spare;
-    spare.resize_to_overwrite(list.entries.size());
-    for (const DepthEntry& e : list.entries) spare[static_cast<std::size_t>(e.item)] = e;
-    list.entries.swap(spare);
-    list.sorted = false;
+// Sorted keys alike in their kept bits, of keys that may differ below:
+// into order by their whole keys, alike ones in insertion order.
+void order_by_whole_keys(std::uint64_t* run, std::size_t count) {
+    const auto before = [](std::uint64_t a, std::uint64_t b) { return key_of_sorted(a) < key_of_sorted(b); };
+    if (count > SHORT_RUN) {
+        std::stable_sort(run, run + count, before);
+        return;
+    }
+    for (std::size_t i = 1; i < count; ++i) {
+        const std::uint64_t v = run[i];
+        std::size_t j = i;
+        for (; j > 0 && before(v, run[j - 1]); --j) run[j] = run[j - 1];
+        run[j] = v;
+    }
 }
+
+[[maybe_unused]] void keys_back(GrowingArray<std::uint64_t>& keys) { keys.swap(display_list.sorted); }
+[[maybe_unused]] void keys_back(GrowingArray<StoredKey80>&) {}
+
+// The keys back in insertion order where the sort took their memory: each
+// sorted key swapped to its own place, then made its key again.
+void unsort_keys() {
+    DisplayListState& list = display_list;
+    list.is_sorted = false;
+    if (!list.keys_in_sorted) return;
+    GrowingArray<std::uint64_t>& sorted = list.sorted;
+    for (std::size_t k = 0; k < sorted.size(); ++k)
+        for (auto at = static_cast<std::size_t>(number_of(sorted[k])); at != k;
+             at = static_cast<std::size_t>(number_of(sorted[k])))
+            std::swap(sorted[k], sorted[at]);
+    for (std::uint64_t& v : sorted) v = static_cast<std::uint64_t>(key_of_sorted(v));
+    keys_back(list.keys);
+    list.keys_in_sorted = false;
+}
+
+// ---- Ties -------------------------------------------------------------------
 
 void link_links(std::size_t count) {
     if (scratch.next.size() >= count) return;
@@ -197,33 +248,58 @@ void order_ties(std::span<std::int32_t> ties) {
     std::copy(placed.begin(), placed.end(), ties.begin());
 }
 
-// The sorted entries from i to j, of one key, with their items placed.
-void order_tied_entries(std::size_t i, std::size_t j) {
-    GrowingArray<DepthEntry>& entries = display_list.entries;
+// The sorted keys from i to j, of one depth, with their items placed: the
+// numbers in their low bits rewritten.
+void order_tied(std::size_t i, std::size_t j) {
+    GrowingArray<std::uint64_t>& sorted = display_list.sorted;
     std::vector<std::int32_t>& ties = scratch.ties;
     ties.clear();
-    for (std::size_t m = i; m < j; ++m) ties.push_back(std::int32_t{entries[m].item});
+    for (std::size_t m = i; m < j; ++m) ties.push_back(number_of(sorted[m]));
     order_ties(ties);
-    for (std::size_t m = i; m < j; ++m) entries[m].item = ties[m - i];
+    const std::uint64_t numbers = (std::uint64_t{1} << display_list.number_bits) - 1;
+    for (std::size_t m = i; m < j; ++m) sorted[m] = (sorted[m] & ~numbers) | static_cast<std::uint64_t>(ties[m - i]);
+}
+
+// Runs of sorted keys alike in their kept bits: put in order by their
+// whole keys where bits were left out, and each run of one depth placed.
+void order_runs() {
+    GrowingArray<std::uint64_t>& sorted = display_list.sorted;
+    const bool cut = display_list.cut_bits != 0;
+    for (std::size_t i = 0, j = 0; i < sorted.size(); i = j) {
+        const std::uint64_t kept = kept_of(sorted[i]);
+        for (j = i + 1; j < sorted.size() && kept_of(sorted[j]) == kept;) ++j;
+        if (j - i == 1) continue;
+        if (!cut) {
+            order_tied(i, j);
+            continue;
+        }
+        order_by_whole_keys(sorted.data() + i, j - i);
+        for (std::size_t a = i, b = i; a < j; a = b) {
+            const Key key = key_of_sorted(sorted[a]);
+            for (b = a + 1; b < j && key_of_sorted(sorted[b]) == key;) ++b;
+            if (b - a > 1) order_tied(a, b);
+        }
+    }
 }
 
 void order_by_sort() {
-    GrowingArray<DepthEntry>& entries = display_list.entries;
-    unsort_entries();
-    radix_sort(entries);
-    display_list.sorted = true;
-    for (std::size_t i = 0, j = 0; i < entries.size(); i = j) {
-        const Key key = key_of(entries[i]);
-        for (j = i + 1; j < entries.size() && key_of(entries[j]) == key;) ++j;
-        if (j - i > 1) order_tied_entries(i, j);
+    DisplayListState& list = display_list;
+    unsort_keys();
+    const int key_bits = plan_sorted_keys();
+    if (!sort_in_place(list.keys)) {
+        list.sorted.resize_to_overwrite(list.keys.size());
+        for (std::size_t k = 0; k < list.keys.size(); ++k) list.sorted[k] = sorted_key(key_of(list.keys[k]), k);
     }
+    radix_sort(list.sorted, key_bits);
+    list.is_sorted = true;
+    order_runs();
 }
 
 // Every item's depth by its number, from the keys in insertion order.
 const std::vector<Real>& depths_by_item() {
     std::vector<Real>& depths = scratch.depths;
-    depths.resize(display_list.entries.size());
-    for (std::size_t k = 0; k < depths.size(); ++k) depths[k] = depth_of(display_list.entries[k]);
+    depths.resize(display_list.keys.size());
+    for (std::size_t k = 0; k < depths.size(); ++k) depths[k] = depth_of(key_of(display_list.keys[k]));
     return depths;
 }
 
@@ -231,7 +307,7 @@ const std::vector<Real>& depths_by_item() {
 // far end past deeper items, toward the near end past shallower ones, and
 // right before it on a tie.
 void order_by_walk() {
-    unsort_entries();
+    unsort_keys();
     const std::vector<Real>& depth = depths_by_item();
     link_links(depth.size());
     std::vector<std::int32_t>&next = scratch.next, &prev = scratch.prev;
@@ -258,7 +334,7 @@ void order_by_walk() {
 }
 
 // The painting order, worked out once after the last insertion: the
-// entries sorted, or with walk_only the order by the walk.
+// keys sorted, or with walk_only the order by the walk.
 void work_out_order() {
     DisplayListState& list = display_list;
     if (list.ordered) return;
@@ -371,25 +447,26 @@ void display_insert(const DisplayItem& item) {
     DisplayListState& list = display_list;
     if (list.items.capacity() == 0) {
         list.items.reserve(ITEMS_KEPT);
-        list.entries.reserve(ITEMS_KEPT);
+        list.keys.reserve(ITEMS_KEPT);
     }
-    const RealOrderKey key = real_order_key(item.depth);
-    DepthEntry entry{};
-    set_key(entry, key);
-    const DepthStep step = list.items.empty() ? DepthSame : step_between(list.last_key, key_of(entry));
-    entry.item = static_cast<std::int32_t>(list.items.size());
+    if (list.keys_in_sorted) unsort_keys();
+    const RealOrderKey order_key = real_order_key(item.depth);
+    StoredKey stored{};
+    set_key(stored, order_key);
+    const Key key = key_of(stored);
+    const DepthStep step = list.items.empty() ? DepthSame : step_between(list.last_key, key);
     list.items.push_back({item.p1, item.p2, item.p3, item.p4, item.colour, item.kind, step});
-    list.entries.push_back(entry);
-    list.last_key = key_of(entry);
-    if (!key.exact) list.walk_only = true;
-    list.ordered = false;
+    list.keys.push_back(stored);
+    list.last_key = key;
+    if (!order_key.exact) list.walk_only = true;
+    list.is_sorted = list.ordered = false;
 }
 
 const std::vector<std::int32_t>& display_order() {
     DisplayListState& list = display_list;
     work_out_order();
-    if (!list.walk_only && list.order.size() != list.entries.size())
-        for (const DepthEntry& e : list.entries) list.order.push_back(std::int32_t{e.item});
+    if (!list.walk_only && list.order.size() != list.items.size())
+        for (const std::uint64_t v : list.sorted) list.order.push_back(number_of(v));
     return list.order;
 }
 
@@ -405,7 +482,7 @@ std::vector<DisplayItem> listed_items() {
         const std::vector<Real>& depth = depths_by_item();
         for (const std::int32_t k : list.order) add(k, depth[static_cast<std::size_t>(k)]);
     } else {
-        for (const DepthEntry& e : list.entries) add(e.item, depth_of(e));
+        for (const std::uint64_t v : list.sorted) add(number_of(v), depth_of(key_of_sorted(v)));
     }
     return out;
 }
@@ -416,7 +493,7 @@ void paint_display_list(bool& stop) {
     work_out_order();
     const DisplayListState& list = display_list;
     if (list.walk_only) paint_items(stop, [&](std::size_t i) { return list.order[i]; });
-    else paint_items(stop, [&](std::size_t i) { return list.entries[i].item; });
+    else paint_items(stop, [&](std::size_t i) { return number_of(list.sorted[i]); });
     platform::setfillstyle(fill.pattern, fill.color);
 }
 
@@ -428,10 +505,12 @@ void free_display_list() {
         scratch = OrderScratch{};
         return;
     }
+    if (list.keys_in_sorted) keys_back(list.keys);
     list.items.clear();
-    list.entries.clear();
+    list.keys.clear();
+    list.sorted.clear();
     list.order.clear();
-    list.sorted = list.ordered = list.walk_only = false;
+    list.is_sorted = list.keys_in_sorted = list.ordered = list.walk_only = false;
     list.last_key = 0;
 }
 

@@ -42,35 +42,39 @@ struct ListedItem {
     std::uint8_t step = DepthSame;
 };
 
-// An item's depth key (real_order_key) and its number in the items, as the
-// sort moves them: 12 bytes where the key's high part is always 0 (the
-// 48-bit Real), 14 where it is not. Being packed, a member is read as a
-// value, never bound to a reference.
-struct [[gnu::packed]] DepthEntry48 {
-    std::uint64_t key_low;
-    std::int32_t item;
+// An item's depth key (real_order_key) as it is kept: 8 bytes where the
+// key's high part is always 0 (the 48-bit Real), 10 where it is not. Being
+// packed, a member is read as a value, never bound to a reference.
+struct [[gnu::packed]] StoredKey80 {
+    std::uint64_t low;
+    std::uint16_t high;
 };
-struct [[gnu::packed]] DepthEntry80 {
-    std::uint64_t key_low;
-    std::uint16_t key_high;
-    std::int32_t item;
-};
-using DepthEntry = std::conditional_t<REAL_IS_48, DepthEntry48, DepthEntry80>;
-// An entry's key as one whole number.
+using StoredKey = std::conditional_t<REAL_IS_48, std::uint64_t, StoredKey80>;
+// A key as one whole number.
 using DepthKey = std::conditional_t<REAL_IS_48, std::uint64_t, unsigned __int128>;
 
-// What a listed item holds: its ListedItem and its DepthEntry.
-static_assert(sizeof(ListedItem) + sizeof(DepthEntry) <= DISPLAY_NODE_BYTES);
+// What a listed item holds: its ListedItem, its key, and its place in the
+// sort and the sort's second buffer.
+static_assert(sizeof(ListedItem) + sizeof(StoredKey) + 2 * sizeof(std::uint64_t) <= DISPLAY_NODE_BYTES);
 
 struct DisplayListState {
     // Every item since the list was last emptied, in the order inserted.
     GrowingArray<ListedItem> items;
-    // Every item's depth entry: in the order inserted, or once sorted in
-    // painting order, from the farthest on.
-    GrowingArray<DepthEntry> entries;
-    bool sorted = false;
-    // The painting order as item numbers, worked out when it is asked for
-    // and kept until the next insertion.
+    // Every item's key in the order inserted, unless the sort took their
+    // memory (keys_in_sorted).
+    GrowingArray<StoredKey> keys;
+    // Once sorted, in painting order from the farthest on: each item's key
+    // less the lowest, cut to its highest bits when the whole would not
+    // fit, above its number in number_bits bits.
+    GrowingArray<std::uint64_t> sorted;
+    bool is_sorted = false;
+    // The sorted keys are whole, in the memory the keys had, which they
+    // give back when the list grows again.
+    bool keys_in_sorted = false;
+    DepthKey lowest = 0;
+    int number_bits = 0, cut_bits = 0;  // cut_bits: the low bits of each key left out
+    // The painting order as item numbers, worked out by the walk or when it
+    // is asked for, and kept until the next insertion.
     std::vector<std::int32_t> order;
     bool ordered = false;
     // A depth that keys do not order was listed (a NaN of the 80-bit Real):
@@ -91,7 +95,7 @@ extern DisplayListState display_list;
 void display_insert(const DisplayItem& item);
 
 // The listed items' numbers in display_list.items from the farthest on, in
-// O(n log n) steps (a radix sort of the depth entries and a pass over the
+// O(n log n) steps (a radix sort of the depth keys and a pass over the
 // ties) whatever the view, or by the walk itself when walk_only.
 const std::vector<std::int32_t>& display_order();
 

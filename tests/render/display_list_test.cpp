@@ -194,6 +194,42 @@ TEST(DisplayList, ANaNDepthLeavesTheOrderToTheWalk) {
 }
 #endif
 
+// A list longer than a sorted key's number holds whole with depths spread
+// from far below to far above zero, so that the sort leaves out the keys'
+// lowest bits: depths that differ only there, in the Real's last places,
+// and ties listed one after the other still order as the walk orders them,
+// which for these depths is by depth, a tie before the item listed just
+// before it.
+TEST(DisplayList, ALongListOfWidelySpreadDepthsOrdersByEveryBit) {
+    render::free_display_list();
+    std::mt19937 random(40);
+    const Real last_place = REAL_IS_48 ? Real(std::ldexp(1.0, -39)) : Real(std::ldexp(1.0L, -63));
+    std::uniform_real_distribution<double> exponent(-30, 30), unit(-1, 1);
+    std::vector<Real> depths;
+    for (int k = 0; k < 36000; ++k) {
+        if (k % 9 == 4) depths.push_back(depths.back());  // a tie with the item before
+        else if (k % 3 == 0) depths.push_back(Real(1) + Real(40000 - k) * last_place);
+        else depths.push_back(Real(unit(random) * std::pow(10.0, exponent(random))));
+    }
+    std::vector<std::size_t> expected(depths.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) expected[k] = k;
+    std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+        if (depths[a] == depths[b]) return a > b;
+        return depths[a] < depths[b];
+    });
+    for (std::size_t k = 0; k < depths.size(); ++k) {
+        DisplayItem item;
+        item.depth = depths[k];
+        render::display_insert(item);
+    }
+    const std::vector<std::int32_t>& order = render::display_order();
+    ASSERT_EQ(order.size(), expected.size());
+    std::size_t wrong = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) wrong += static_cast<std::size_t>(order[k]) != expected[k];
+    EXPECT_EQ(wrong, 0U);
+    render::free_display_list();
+}
+
 TEST(DisplayList, EveryNodeTakesTheSameBytesFromTheHeapInBothPrograms) {
     platform::heap_unit_reset();
     const auto before = platform::heap_in_use();
