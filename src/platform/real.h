@@ -92,6 +92,9 @@ inline bool real_from_text(const std::string& text, Real48& out) {
 }
 [[gnu::always_inline]] inline double work_add(double a, double b) { return real48_detail::grid_sum(a, b); }
 [[gnu::always_inline]] inline double work_sub(double a, double b) { return real48_detail::grid_sum(a, -b); }
+// work_add for values mostly of like size (a cell's depth from its
+// corners'): the same sums, most of them without the look at their error.
+[[gnu::always_inline]] inline double work_add_close(double a, double b) { return real48_detail::grid_sum_close(a, b); }
 [[gnu::always_inline]] inline double work_mul(double a, double b) { return real48_detail::grid_product(a, b); }
 [[gnu::always_inline]] inline double work_magnitude(double v) { return v < 0 ? -v : v; }
 // sin and cos as real_sin and real_cos give them, without the Real48 between.
@@ -145,6 +148,7 @@ bool real_from_text(const std::string& text, long double& out);  // as for Real4
 inline long double real_work(long double x) { return x; }
 inline long double real_of_work(long double x) { return x; }
 inline long double work_add(long double a, long double b) { return a + b; }
+inline long double work_add_close(long double a, long double b) { return a + b; }
 inline long double work_sub(long double a, long double b) { return a - b; }
 inline long double work_mul(long double a, long double b) { return a * b; }
 inline long double work_div(long double a, long double b) { return a / b; }

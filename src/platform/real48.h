@@ -331,6 +331,17 @@ inline constexpr std::uint64_t GRID_EXP_LOW = DOUBLE_BIAS + 1 - BIAS, GRID_EXP_H
     return grid_nearest(s);
 }
 
+// grid_sum for values whose exponents are mostly close, as a cell's corner
+// depths are: within 12 binades of each other two Real48s add exactly in a
+// double, so that the sum's rounding needs no look at its error.
+[[gnu::always_inline]] inline double grid_sum_close(double a, double b) {
+    const auto exponent = [](double x) { return static_cast<int>((bits_as<std::uint64_t>(x) >> 52) & 0x7FF); };
+    constexpr int CLOSE = GRID_DROPPED_BITS - 1;
+    const int apart = exponent(a) - exponent(b);
+    if (apart <= CLOSE && apart >= -CLOSE) [[likely]] return grid_nearest(a + b);
+    return grid_sum(a, b);
+}
+
 // The word of a double that is a Real48 exactly (0 for either zero).
 [[gnu::always_inline]] inline std::uint64_t grid_word(double x) {
     const std::uint64_t bits = bits_as<std::uint64_t>(x);

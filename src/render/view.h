@@ -82,7 +82,7 @@ void turn_and_project_working(const ProjectionPlan& plan, const Vec3& v, ScreenP
 // rounded and faulting as the operators on their Reals do: a cell's depth
 // from its corners'.
 [[gnu::always_inline]] inline Real quarter_sum(RealWork a, RealWork b, RealWork c, RealWork d) {
-    return real_quarter(real_of_work(work_add(work_add(work_add(a, b), c), d)));
+    return real_quarter(real_of_work(work_add_close(work_add_close(work_add_close(a, b), c), d)));
 }
 void refresh_view_working();
 void save_views();

@@ -209,6 +209,37 @@ TEST(RealRows, WorkingFormChainsGiveTheOperatorsResultsBitForBit) {
     }
 }
 
+// Sums of values mostly within a few binades of each other, as a cell's
+// corner depths are, and of any others: the operators' sums and faults,
+// through the short way and the long one, at every step of a chain.
+TEST(RealRows, CloseSumsGiveTheOperatorsSumsBitForBit) {
+    RowOperands gen;
+    auto canonical = [](Real48 r) { return r.is_zero() ? Real48(0) : r; };
+    for (int i = 0; i < 300000; ++i) {
+        Real48 operands[4];
+        operands[0] = canonical(gen.any());
+        for (int k = 1; k < 4; ++k) {
+            Real48 r = i % 3 == 0 ? gen.any() : gen.near(operands[k - 1]);
+            if (i % 3 == 1) r = r * Real48(1 + static_cast<int>(gen.random() % 5000));  // a few binades apart
+            operands[k] = canonical(r);
+        }
+        const Outcome written = outcome([&] { return ((operands[0] + operands[1]) + operands[2]) + operands[3]; });
+        const Outcome close = outcome([&] {
+            double r = real_work(operands[0]);
+            for (int k = 1; k < 4; ++k) r = work_add_close(r, real_work(operands[k]));
+            return real_of_work(r);
+        });
+        ASSERT_EQ(close, written) << "case " << i;
+    }
+    // Thirteen binades apart with a carry, the double's sum lies on a
+    // midpoint that the exact sum is just above: 2 + 2^-38, not 2.
+    const Real48 a = Real48(2 - std::ldexp(1.0, -13) + std::ldexp(1.0, -39));
+    const Real48 b = Real48(std::ldexp(1.0, -13) + std::ldexp(1.0, -52));
+    const Outcome written = outcome([&] { return a + b; });
+    EXPECT_EQ(outcome([&] { return real_of_work(work_add_close(real_work(a), real_work(b))); }), written);
+    EXPECT_EQ(written, outcome([&] { return Real48(2 + std::ldexp(1.0, -38)); }));
+}
+
 // Ties of both kinds: a product and a sum whose double lies on a midpoint
 // between two Real48 values, with an exact error of either sign or none.
 TEST(RealRows, MidpointsAreDecidedByTheExactResult) {
