@@ -209,17 +209,26 @@ void write_encoded(GifOutput& gif, bool wait) {
     while (std::unique_ptr<GifFrameJob> job = gif_queue_take(*gif.queue, wait)) write_job(gif, std::move(job));
 }
 
-template <typename T>
-std::unique_ptr<T> spare_or_new(std::vector<std::unique_ptr<T>>& spares) {
-    if (spares.empty()) return std::make_unique<T>();
-    std::unique_ptr<T> kept = std::move(spares.back());
+// A kept buffer, or none when none is kept.
+template <typename Pointer>
+Pointer take_spare(std::vector<Pointer>& spares) {
+    if (spares.empty()) return Pointer{};
+    Pointer kept = std::move(spares.back());
     spares.pop_back();
     return kept;
 }
 
-// The frame's bytes so far and a copy of its picture go to the workers,
-// with the picture before it unless the frame is whole; while they are as
-// many as the workers can use, the oldest is written first.
+// The frame packed into a picture of its own, a kept one where there is one.
+std::shared_ptr<GifPicture> packed_frame(GifOutput& gif, std::span<const std::uint8_t> pixels) {
+    std::shared_ptr<GifPicture> picture = take_spare(gif.spare_pictures);
+    if (!picture) picture = std::make_shared<GifPicture>();
+    pack_picture(pixels, gif.width, gif.height, *picture);
+    return picture;
+}
+
+// The frame's bytes so far and its packed picture go to the workers, with
+// the picture before it unless the frame is whole; while they are as many
+// as the workers can use, the oldest is written first.
 void give_to_workers(GifOutput& gif, std::span<const std::uint8_t> pixels, const Palette16* own_palette,
                      int delay_cs, bool whole) {
     if (!gif.queue) {
@@ -228,25 +237,29 @@ void give_to_workers(GifOutput& gif, std::span<const std::uint8_t> pixels, const
     }
     write_encoded(gif, false);
     while (gif_queue_full(*gif.queue)) write_job(gif, gif_queue_take(*gif.queue, true));
-    std::unique_ptr<GifFrameJob> job = spare_or_new(gif.spare_jobs);
+    std::unique_ptr<GifFrameJob> job = take_spare(gif.spare_jobs);
+    if (!job) job = std::make_unique<GifFrameJob>();
     job->bytes.swap(gif.bytes);
-    std::shared_ptr<GifPicture> picture;
-    if (gif.spare_pictures.empty()) {
-        picture = std::make_shared<GifPicture>();
-    } else {
-        picture = std::move(gif.spare_pictures.back());
-        gif.spare_pictures.pop_back();
-    }
-    pack_picture(pixels, gif.width, gif.height, *picture);
-    job->picture = picture;
+    job->picture = packed_frame(gif, pixels);
     if (!whole) job->before = gif.last_picture;
-    gif.last_picture = std::move(picture);
+    gif.last_picture = job->picture;
     job->width = gif.width;
     job->height = gif.height;
     job->delay_cs = delay_cs;
     job->own_palette = own_palette != nullptr;
     if (own_palette != nullptr) job->palette = *own_palette;
     gif_queue_give(*gif.queue, std::move(job));
+}
+
+// The frame encoded here and now, after the one before.
+void encode_here(GifOutput& gif, std::span<const std::uint8_t> pixels, const Palette16* own_palette, int delay_cs,
+                 bool whole) {
+    std::shared_ptr<GifPicture> picture = packed_frame(gif, pixels);
+    put_frame(gif.bytes, picture->data(), whole ? nullptr : gif.last_picture->data(), gif.width, gif.height, delay_cs,
+              own_palette);
+    put_bytes(gif, gif.bytes);
+    if (gif.last_picture) gif.spare_pictures.push_back(std::move(gif.last_picture));
+    gif.last_picture = std::move(picture);
 }
 
 }  // namespace
@@ -271,23 +284,15 @@ bool gif_add_frame(GifOutput& gif, std::span<const std::uint8_t> pixels, const P
         error = "GIF frame of the wrong size";
         return false;
     }
-    std::vector<std::uint8_t>& out = gif.bytes;
     if (gif.frames == 0) {
         gif.screen_palette = palette;
-        put_screen(out, gif, palette);
+        put_screen(gif.bytes, gif, palette);
     }
     // A new palette changes every pixel's colour, so such a frame is whole.
     const bool whole = gif.frames == 0 || palette != gif.last_palette;
     const Palette16* own_palette = palette == gif.screen_palette ? nullptr : &palette;
-    if (gif.workers > 0) {
-        give_to_workers(gif, pixels, own_palette, delay_cs, whole);
-    } else {
-        pack_picture(pixels, gif.width, gif.height, gif.this_frame);
-        put_frame(out, gif.this_frame.data(), whole ? nullptr : gif.last_frame.data(), gif.width, gif.height, delay_cs,
-                  own_palette);
-        put_bytes(gif, out);
-        gif.last_frame.swap(gif.this_frame);
-    }
+    if (gif.workers > 0) give_to_workers(gif, pixels, own_palette, delay_cs, whole);
+    else encode_here(gif, pixels, own_palette, delay_cs, whole);
     if (!gif.write_error.empty()) {
         error = gif.write_error;
         return false;
@@ -310,9 +315,9 @@ bool gif_close(GifOutput& gif, std::string& error) {
         write_encoded(gif, true);
         gif.queue.reset();
         gif.spare_jobs.clear();
-        gif.spare_pictures.clear();
-        gif.last_picture.reset();
     }
+    gif.spare_pictures.clear();
+    gif.last_picture.reset();
     std::FILE* stream = gif.file;
     gif.file = nullptr;
     if (!gif.write_error.empty()) {

@@ -27,12 +27,10 @@ struct GifOutput {
     int width = 0, height = 0;
     Palette16 screen_palette{};  // the file's own colour map, from the first frame
     Palette16 last_palette{};
-    // The frame before and this one, packed, when frames are encoded as they are given.
-    GifPicture last_frame, this_frame;
     int frames = 0;
     int workers = 0;  // gif_create sets the machine's count; 0 encodes each frame as it is given
     std::unique_ptr<GifEncodingQueue> queue;  // started at the first frame when there are workers
-    std::shared_ptr<GifPicture> last_picture;  // the frame before, when workers encode
+    std::shared_ptr<GifPicture> last_picture;  // the frame before, packed
     std::vector<std::unique_ptr<GifFrameJob>> spare_jobs;  // written frames' buffers, for the next ones
     std::vector<std::shared_ptr<GifPicture>> spare_pictures;  // pictures no frame wants any more
     std::string write_error;  // the first write that failed, told by every later call
