@@ -80,7 +80,7 @@ constexpr int CHAIN_POOL = 6 * (LAST_CODE + 1);
 // that thread when it first encodes: held in the thread's own storage they
 // would be cleared by whichever thread starts it, in pages it never uses.
 struct Tables {
-    std::vector<std::uint16_t> successor = std::vector<std::uint16_t>(static_cast<std::size_t>(LAST_CODE + 1) * COLOURS, 0);
+    std::array<std::uint16_t, std::size_t{LAST_CODE + 1} * COLOURS> successor{};
     // For each code: its chain, its place there and its string's last colour.
     std::array<std::uint16_t, LAST_CODE + 1> chain_of{};
     std::array<std::uint16_t, LAST_CODE + 1> place{};
