@@ -81,7 +81,7 @@ struct LevelWalk {
     int limit_px;
     bool by_value;  // colours by value
     bool own_z;     // the points' own z is read
-    bool lifted;    // the layers are staggered: the lift is added to every z
+    Real lift;      // the layer's stagger lift on every z, 0 without a stagger
     ProjectionPlan plan;
     bool depth;     // the points' depth is worked out
 };
@@ -162,17 +162,17 @@ std::int16_t screen_distance(ScreenPoint a, ScreenPoint b) {
 
 namespace {
 
-// The point of the mesh at p with the stagger lift on its z; its own z
-// is worked out only where it is read (colouring by value, or measuring the
-// range). Without a stagger the lift is 0, known without working it out.
+// The point of the mesh at p with the walk's stagger lift on its z; its own
+// z is worked out only where it is read (colouring by value, or measuring
+// the range).
 MeshPoint mesh_point(const LevelWalk& w, const Vec3& p) {
     MeshPoint m;
     Vec3 value;
     bool failed = true;
     layers::evaluate_layers(w.layer, p, frame_loop.t_current, value, failed);
     if (failed) return m;
-    value.z = value.z + (w.lifted ? stagger_lift(w.layer) : Real(0));
-    if (w.own_z) m.z = real_to_ld(value.z) - (w.lifted ? real_to_ld(stagger_lift(w.layer)) : 0.0L);
+    value.z = value.z + w.lift;
+    if (w.own_z) m.z = real_to_ld(value.z) - real_to_ld(w.lift);
     if (w.depth)
         turn_and_project_working(w.plan, value, m.at, m.depth);
     else
@@ -188,8 +188,8 @@ void walk_level(Real z, int L, bool measuring, bool& stop) {
     const auto& g = document::graph;
     const bool lifted = g.stagger_layers && g.layer_count > 1;
     const ProjectionPlan plan = plan_projection();
-    const LevelWalk w{L, distance_limit_px(), colours_by_value(), measuring || colours_by_value(), lifted, plan,
-                      depth_needed(plan, lifted)};
+    const LevelWalk w{L, distance_limit_px(), colours_by_value(), measuring || colours_by_value(),
+                      stagger_lift(L), plan, depth_needed(plan, lifted)};
     RowBuffer row;
     Real y = grid.single_y ? (grid.ymin + grid.ymax) / 2 : grid.ymin;
     const WalkBound y_bound = walk_bound(grid.ymax, grid.ystep);
