@@ -153,21 +153,20 @@ void project_to_screen(const Vec3& v, ScreenPoint& p) {
     project_with(plan_projection(), real_work(v.x), real_work(v.y), p);
 }
 
-void turn_and_project(const ProjectionPlan& plan, const Vec3& v, ScreenPoint& p, Real& depth) {
-    const RealWork x = real_work(v.x), y = real_work(v.y), z = real_work(v.z);
-    project_with(plan, work_dot3(plan.turn[0], x, y, z), work_dot3(plan.turn[1], x, y, z), p);
-    depth = real_of_work(work_dot3(plan.turn[2], x, y, z));
-}
-
 void turn_and_project(const ProjectionPlan& plan, const Vec3& v, ScreenPoint& p) {
     const RealWork x = real_work(v.x), y = real_work(v.y), z = real_work(v.z);
     project_with(plan, work_dot3(plan.turn[0], x, y, z), work_dot3(plan.turn[1], x, y, z), p);
 }
 
 void turn_and_project_working(const ProjectionPlan& plan, const Vec3& v, ScreenPoint& p, RealWork& depth) {
-    const RealWork x = real_work(v.x), y = real_work(v.y), z = real_work(v.z);
-    project_with(plan, work_dot3(plan.turn[0], x, y, z), work_dot3(plan.turn[1], x, y, z), p);
-    depth = work_dot3(plan.turn[2], x, y, z);
+    turn_and_project(plan, v, p);
+    depth = work_dot3(plan.turn[2], real_work(v.x), real_work(v.y), real_work(v.z));
+}
+
+void turn_and_project(const ProjectionPlan& plan, const Vec3& v, ScreenPoint& p, Real& depth) {
+    RealWork working = 0;
+    turn_and_project_working(plan, v, p, working);
+    depth = real_of_work(working);
 }
 
 void turn_and_project(Vec3 v, ScreenPoint& p, Real& depth) { turn_and_project(plan_projection(), v, p, depth); }
