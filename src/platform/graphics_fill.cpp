@@ -10,6 +10,10 @@
 #include <span>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/graphics_state.h"
 #include "platform/picture_device.h"
 
@@ -336,10 +340,9 @@ constexpr int CELL_SHAPES_BITS = 13;
 constexpr std::size_t CELL_SLOTS = std::size_t{1} << CELL_SHAPES_BITS;
 
 struct CellShape {
-    std::uint32_t key = 0;  // the corners' places, CELL_KEY_BIT added
-    std::uint64_t fill = 0, outline = 0;
+    std::uint32_t key = 0;             // the corners' places (cell_key)
+    std::uint64_t paint = 0, outline = 0;  // every pixel it sets, and those of the outline
 };
-constexpr std::uint32_t CELL_KEY_BIT = 1u << 24;
 
 // The table's slots name their shapes, which are kept side by side in the
 // order first seen: a picture of a few hundred shapes touches a few pages
@@ -361,17 +364,22 @@ constexpr std::array<std::uint64_t, 256> BYTE_MASKS = [] {
 }();
 static_assert(CELL_SIDE == 8, "a row of a shape is one byte of its mask");
 
-// The corners' offsets in the square, three bits each.
+// The corners' places in the square, a byte each: x + 8 y.
 std::uint32_t cell_key(const PointType* pts, int left, int top) {
-    std::uint32_t key = CELL_KEY_BIT;
+    std::uint32_t key = 0;
     for (int i = 0; i < 4; ++i)
-        key |= static_cast<std::uint32_t>((pts[i].x - left) | ((pts[i].y - top) << 3)) << (6 * i);
+        key |= static_cast<std::uint32_t>((pts[i].x - left) + CELL_SIDE * (pts[i].y - top)) << (8 * i);
     return key;
 }
 
-// The shape of the cell whose corners lie at these offsets: the fill and
-// the closed outline painted into a square of its own.
-CellShape work_out_shape(const PointType* offsets) {
+// The shape of the cell whose corners lie at the key's places: the fill
+// and the closed outline painted into a square of its own.
+CellShape work_out_shape(std::uint32_t key) {
+    PointType offsets[4];
+    for (int i = 0; i < 4; ++i) {
+        const int place = static_cast<int>((key >> (8 * i)) & 0xFF);
+        offsets[i] = {place % CELL_SIDE, place / CELL_SIDE};
+    }
     std::uint8_t square[CELL_SIDE * CELL_SIDE] = {};
     const ClipRect whole{0, 0, CELL_SIDE - 1, CELL_SIDE - 1};
     int bottom = 0;
@@ -382,65 +390,84 @@ CellShape work_out_shape(const PointType* offsets) {
     for (int i = 0; i < 4; ++i) solid_walk(square, CELL_SIDE, offsets[i], offsets[(i + 1) % 4], 2);
     CellShape shape;
     for (int k = 0; k < CELL_SIDE * CELL_SIDE; ++k) {
-        if (square[k] == 1) shape.fill |= std::uint64_t{1} << k;
+        if (square[k] != 0) shape.paint |= std::uint64_t{1} << k;
         if (square[k] == 2) shape.outline |= std::uint64_t{1} << k;
     }
-    return shape;
-}
-
-// The shape of the cell at left, top whose corners' places are key: from
-// the table, or worked out into the slot of its index.
-const CellShape& cell_shape(std::uint32_t key, const PointType* pts, int left, int top) {
-    CellShapeTable& table = cell_shapes;
-    std::uint16_t& slot = table.slot_shape[(key * 0x9E3779B1u) >> (32 - CELL_SHAPES_BITS)];
-    if (slot != 0 && table.shapes[slot - 1u].key == key) return table.shapes[slot - 1u];
-    if (slot == 0) slot = static_cast<std::uint16_t>(++table.used);
-    PointType offsets[4];
-    for (int i = 0; i < 4; ++i) offsets[i] = {pts[i].x - left, pts[i].y - top};
-    CellShape& shape = table.shapes[slot - 1u];
-    shape = work_out_shape(offsets);
     shape.key = key;
     return shape;
 }
 
-// A cell of four corners (pts, on the screen) within the square at left,
-// top, filled solid in fill and outlined in outline: its shape's pixels
-// written one by one.
-void paint_cell_shape(const PointType* pts, int left, int top, std::uint8_t fill, std::uint8_t outline) {
-    const std::uint32_t key = cell_key(pts, left, top);
-    const CellShape& shape = cell_shape(key, pts, left, top);
-    const int width = graphics_state().width;
+// The shape of the cell whose corners' places are key: from the table, or
+// worked out into the slot of its index.
+[[gnu::always_inline]] inline const CellShape& cell_shape(std::uint32_t key) {
+    CellShapeTable& table = cell_shapes;
+    std::uint16_t& slot = table.slot_shape[(key * 0x9E3779B1u) >> (32 - CELL_SHAPES_BITS)];
+    if (slot != 0 && table.shapes[slot - 1u].key == key) [[likely]] return table.shapes[slot - 1u];
+    if (slot == 0) slot = static_cast<std::uint16_t>(++table.used);
+    CellShape& shape = table.shapes[slot - 1u];
+    shape = work_out_shape(key);
+    return shape;
+}
+
+// A cell within the square at left, top of the screen whose corners' places
+// are key, filled solid in fill and outlined in outline: its shape's pixels
+// written in.
+[[gnu::always_inline]] inline void paint_cell_shape(std::uint32_t key, int left, int top, std::uint8_t fill,
+                                                    std::uint8_t outline) {
+    const CellShape& shape = cell_shape(key);
+    const GraphicsState& g = graphics_state();
+    const int width = g.width;
     std::uint8_t* const corner = active_pixels() + static_cast<std::size_t>(top) * width + left;
-    if (left + CELL_SIDE > width) {
-        for (std::uint64_t left_over = shape.fill | shape.outline; left_over != 0; left_over &= left_over - 1) {
+    if (left + CELL_SIDE > width) [[unlikely]] {
+        for (std::uint64_t left_over = shape.paint; left_over != 0; left_over &= left_over - 1) {
             const int k = std::countr_zero(left_over);
             corner[(k / CELL_SIDE) * width + k % CELL_SIDE] = (shape.outline >> k) & 1 ? outline : fill;
         }
         return;
     }
     // Away from the right edge each row is eight bytes, rewritten whole with
-    // the shape's pixels put in.
-    const std::uint64_t fill_bytes = 0x0101010101010101ULL * fill, outline_bytes = 0x0101010101010101ULL * outline;
+    // the shape's pixels put in: the fill's colour, the outline's where it goes.
+    const std::uint64_t fill_bytes = 0x0101010101010101ULL * fill;
+    const std::uint64_t change = fill_bytes ^ (0x0101010101010101ULL * outline);
     const auto paint_row = [&](int y) {
-        const std::uint64_t f = BYTE_MASKS[(shape.fill >> (CELL_SIDE * y)) & 0xFF];
+        const std::uint64_t m = BYTE_MASKS[(shape.paint >> (CELL_SIDE * y)) & 0xFF];
         const std::uint64_t o = BYTE_MASKS[(shape.outline >> (CELL_SIDE * y)) & 0xFF];
         std::uint8_t* row = corner + static_cast<std::ptrdiff_t>(y) * width;
         std::uint64_t bytes;
         std::memcpy(&bytes, row, 8);
-        bytes = (bytes & ~(f | o)) | (fill_bytes & f) | (outline_bytes & o);
+        bytes ^= (bytes ^ (fill_bytes ^ (change & o))) & m;
         std::memcpy(row, &bytes, 8);
     };
     // Four or eight rows are rewritten whatever the cell's height, rows
     // below it unchanged, rather than counted; most cells are at most four.
-    const int rows = (63 - std::countl_zero(shape.fill | shape.outline)) / CELL_SIDE + 1;
-    const int height = graphics_state().height;
-    if (rows <= 4 && top + 4 <= height) {
+    const int rows = (63 - std::countl_zero(shape.paint)) / CELL_SIDE + 1;
+    if (rows <= 4 && top + 4 <= g.height) [[likely]] {
         for (int y = 0; y < 4; ++y) paint_row(y);
-    } else if (top + CELL_SIDE <= height) {
+    } else if (top + CELL_SIDE <= g.height) {
         for (int y = 0; y < CELL_SIDE; ++y) paint_row(y);
     } else {
         for (int y = 0; y < rows; ++y) paint_row(y);
     }
+}
+
+// A polygon's or a cell's square on the screen: the least and largest x
+// and y of its corners and, for a cell within a square of CELL_SIDE, the
+// corners' places in it (cell_key).
+struct ScreenCell {
+    int left, top, right, bottom;
+    std::uint32_t key;
+};
+
+// The square of n corners on the screen, without a key.
+ScreenCell square_of(const PointType* pts, int n) {
+    ScreenCell square{pts[0].x, pts[0].y, pts[0].x, pts[0].y, 0};
+    for (int i = 1; i < n; ++i) {
+        square.left = std::min(square.left, pts[i].x);
+        square.right = std::max(square.right, pts[i].x);
+        square.top = std::min(square.top, pts[i].y);
+        square.bottom = std::max(square.bottom, pts[i].y);
+    }
+    return square;
 }
 
 // A small polygon, all on the screen and outlined in plain lines, as the
@@ -455,13 +482,7 @@ bool small_plain_polygon(int n, const PointType* points) {
     PointType pts[SMALL_POLYGON + 1];
     const std::size_t corners = screen_corners(n, points, pts);
     if (corners > SMALL_POLYGON) return false;
-    int left = pts[0].x, right = left, top = pts[0].y, bottom = top;
-    for (int i = 1; i < n; ++i) {
-        left = std::min(left, pts[i].x);
-        right = std::max(right, pts[i].x);
-        top = std::min(top, pts[i].y);
-        bottom = std::max(bottom, pts[i].y);
-    }
+    const auto [left, top, right, bottom, key] = square_of(pts, n);
     const ClipRect& clip = clip_rect();
     if (left < clip.left || right > clip.right || top < clip.top || bottom > clip.bottom) return false;
     if (bottom - top >= SMALL_ROWS) return false;
@@ -473,7 +494,7 @@ bool small_plain_polygon(int n, const PointType* points) {
         return true;
     }
     if (corners == 4 && right - left < CELL_SIDE && bottom - top < CELL_SIDE && g.fill.pattern == SOLID_FILL) {
-        paint_cell_shape(pts, left, top, mode_colour(g.fill.color), colour);
+        paint_cell_shape(cell_key(pts, left, top), left, top, mode_colour(g.fill.color), colour);
         return true;
     }
     fill_small_polygon(std::span<const PointType>(pts, corners), clip, top, bottom);
@@ -482,38 +503,79 @@ bool small_plain_polygon(int n, const PointType* points) {
     return true;
 }
 
-// The cell's corners on the screen, and the square around them.
-struct ScreenCell {
-    PointType pts[4];
-    int left, right, top, bottom;
-};
 
+#ifdef __SSE2__
+// The square worked out on the four corners at once, in 16 bits: a corner
+// beyond them saturates there, which the clip, within them, then refuses.
+// The key is only worth reading where the square is within CELL_SIDE.
 ScreenCell screen_cell(const PointType* corners) {
     const GraphicsState& g = graphics_state();
+    const __m128i at = _mm_set_epi32(g.view.top, g.view.left, g.view.top, g.view.left);
+    const __m128i first = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(corners)), at);
+    const __m128i second = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(corners + 2)), at);
+    const __m128i points = _mm_packs_epi32(first, second);  // x0 y0 x1 y1 x2 y2 x3 y3
+    const __m128i swapped = _mm_shuffle_epi32(points, _MM_SHUFFLE(1, 0, 3, 2));
+    __m128i low = _mm_min_epi16(points, swapped), high = _mm_max_epi16(points, swapped);
+    low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
+    high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m128i places = _mm_madd_epi16(_mm_sub_epi16(points, low), _mm_set1_epi32(CELL_SIDE << 16 | 1));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(places, places), places);
     ScreenCell cell;
-    for (int i = 0; i < 4; ++i) cell.pts[i] = {corners[i].x + g.view.left, corners[i].y + g.view.top};
-    cell.left = std::min(std::min(cell.pts[0].x, cell.pts[1].x), std::min(cell.pts[2].x, cell.pts[3].x));
-    cell.right = std::max(std::max(cell.pts[0].x, cell.pts[1].x), std::max(cell.pts[2].x, cell.pts[3].x));
-    cell.top = std::min(std::min(cell.pts[0].y, cell.pts[1].y), std::min(cell.pts[2].y, cell.pts[3].y));
-    cell.bottom = std::max(std::max(cell.pts[0].y, cell.pts[1].y), std::max(cell.pts[2].y, cell.pts[3].y));
+    cell.left = static_cast<std::int16_t>(_mm_extract_epi16(low, 0));
+    cell.top = static_cast<std::int16_t>(_mm_extract_epi16(low, 1));
+    cell.right = static_cast<std::int16_t>(_mm_extract_epi16(high, 0));
+    cell.bottom = static_cast<std::int16_t>(_mm_extract_epi16(high, 1));
+    cell.key = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
     return cell;
+}
+#else
+// As small_plain_polygon takes the square of a cell.
+ScreenCell screen_cell(const PointType* corners) {
+    const GraphicsState& g = graphics_state();
+    PointType pts[4];
+    for (int i = 0; i < 4; ++i) pts[i] = {corners[i].x + g.view.left, corners[i].y + g.view.top};
+    ScreenCell cell = square_of(pts, 4);
+    cell.key = cell_key(pts, cell.left, cell.top);
+    return cell;
+}
+#endif
+
+// Whether the clip is within 16 bits, as the square's sums need; any
+// screen is.
+bool clip_fits_cells() {
+    const ClipRect& clip = clip_rect();
+    return clip.right < INT16_MAX && clip.bottom < INT16_MAX;
+}
+
+// Whether the cell is on the screen within a square of CELL_SIDE, and so
+// painted straight from its corners.
+bool cell_plain(const ScreenCell& cell) {
+    const ClipRect& clip = clip_rect();
+    return cell.left >= clip.left && cell.right <= clip.right && cell.top >= clip.top && cell.bottom <= clip.bottom &&
+           cell.right - cell.left < CELL_SIDE && cell.bottom - cell.top < CELL_SIDE;
+}
+
+// A cell within two pixels each way is just its corners, in the outline's
+// colour.
+bool paint_tiny_cell(const ScreenCell& cell, std::uint8_t outline) {
+    if (cell.right - cell.left > 1 || cell.bottom - cell.top > 1) return false;
+    const int width = graphics_state().width;
+    std::uint8_t* const pixels = active_pixels() + static_cast<std::size_t>(cell.top) * width + cell.left;
+    for (int i = 0; i < 4; ++i) {
+        const auto place = static_cast<int>((cell.key >> (8 * i)) & 0xFF);
+        pixels[(place / CELL_SIDE) * width + place % CELL_SIDE] = outline;
+    }
+    return true;
 }
 
 // A cell of four corners on the screen within a square of CELL_SIDE,
 // painted as small_plain_polygon paints it, lines being plain and the fill
 // solid; false, with nothing painted, for any other.
 bool small_plain_cell(const PointType* corners, std::uint8_t fill, std::uint8_t outline) {
+    if (!clip_fits_cells()) [[unlikely]] return false;
     const ScreenCell cell = screen_cell(corners);
-    const ClipRect& clip = clip_rect();
-    if (cell.left < clip.left || cell.right > clip.right || cell.top < clip.top || cell.bottom > clip.bottom) return false;
-    if (cell.right - cell.left >= CELL_SIDE || cell.bottom - cell.top >= CELL_SIDE) return false;
-    if (cell.right - cell.left <= 1 && cell.bottom - cell.top <= 1) {
-        const int width = graphics_state().width;
-        std::uint8_t* const pixels = active_pixels();
-        for (const PointType& p : cell.pts) pixels[static_cast<std::size_t>(p.y) * width + p.x] = outline;
-        return true;
-    }
-    paint_cell_shape(cell.pts, cell.left, cell.top, fill, outline);
+    if (!cell_plain(cell)) return false;
+    if (!paint_tiny_cell(cell, outline)) paint_cell_shape(cell.key, cell.left, cell.top, fill, outline);
     return true;
 }
 
