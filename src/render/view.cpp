@@ -50,11 +50,12 @@ const RealWork WORK_NUDGE = real_work(PICTURE_NUDGE);
 // (a1 b1 + a2 b2) + a3 b3, each operation rounded as the operators round it.
 // A view turned about the vertical has a3 = 0 in its first row: for Real48
 // the product is then 0 and adding it leaves the sum as it is, so it is
-// left out. (A long double 0 times an infinity would raise a flag.)
+// left out. (A long double 0 times an infinity would raise a flag.) A
+// point's terms are mostly of like size, which work_add_close sums faster.
 [[gnu::always_inline]] inline RealWork work_dot3(const RealWork (&a)[3], RealWork b1, RealWork b2, RealWork b3) {
-    const RealWork first = work_add(work_mul(a[0], b1), work_mul(a[1], b2));
+    const RealWork first = work_add_close(work_mul(a[0], b1), work_mul(a[1], b2));
     if (REAL_IS_48 && a[2] == 0) return first;
-    return work_add(first, work_mul(a[2], b3));
+    return work_add_close(first, work_mul(a[2], b3));
 }
 
 // The screen centre of the projection on one axis, with the graph's shift,
