@@ -142,10 +142,11 @@ ProjectionPlan plan_projection() {
 
 namespace {
 
-// c + s v z, each product and the sum rounded as the operators round them.
+// c + s v z, each product and the sum rounded as the operators round them;
+// the centre and the offset are mostly of like size.
 [[gnu::always_inline]] inline void project_with(const ProjectionPlan& plan, RealWork x, RealWork y, ScreenPoint& p) {
-    p.x = guarded(work_add(plan.cx, work_mul(work_mul(plan.scale_x, x), plan.zoom)), p.x, plan.picture);
-    p.y = guarded(work_add(plan.cy, work_mul(work_mul(plan.scale_y, y), plan.zoom)), p.y, plan.picture);
+    p.x = guarded(work_add_close(plan.cx, work_mul(work_mul(plan.scale_x, x), plan.zoom)), p.x, plan.picture);
+    p.y = guarded(work_add_close(plan.cy, work_mul(work_mul(plan.scale_y, y), plan.zoom)), p.y, plan.picture);
 }
 
 }  // namespace
