@@ -431,7 +431,12 @@ void paint_items(bool& stop, ItemAt item_at) {
     const CellInk ink = cell_ink();
     constexpr std::size_t AHEAD = 16;
     for (std::size_t i = 0; i < count && !stop; ++i) {
-        if (i + AHEAD < count) __builtin_prefetch(&items[static_cast<std::size_t>(item_at(i + AHEAD))]);
+        if (i + AHEAD < count) {
+            // An item may straddle two cache lines: both are asked for.
+            const auto* ahead = reinterpret_cast<const char*>(&items[static_cast<std::size_t>(item_at(i + AHEAD))]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + sizeof(ListedItem) - 1);
+        }
         paint_item(ink, items[static_cast<std::size_t>(item_at(i))]);
         ui::key_or_click(stop);
     }
