@@ -275,6 +275,8 @@ TEST_F(FillTest, FillpolyInLeavesASolidFillAndTheColour) {
 
 namespace {
 
+using FillCellFarTest = graphics_test::VgaTest;
+
 // A cell of four corners painted by fill_cell_in is what fillpoly_in paints
 // of the same corners closed on the first, with the same colour and fill
 // left behind: cells tiny and larger, on the screen, across its edges, in a
@@ -314,6 +316,31 @@ TEST_F(FillTest, FillCellInPaintsWhatFillpolyInPaintsOfTheClosedCell) {
     }
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     setviewport(0, 0, 639, 479, true);
+}
+
+// A corner beyond 16 bits, which the cell's square saturates at, still
+// keeps the cell off the short path: it is painted as fillpoly_in paints it.
+TEST_F(FillCellFarTest, FillCellInOfACornerFarOffTheScreenIsFillpolyIns) {
+    const platform::Framebuffer& fb = platform::framebuffer();
+    const PointType far_corners[][4] = {
+        {{100, 100}, {103, 100}, {103, 103}, {40000, 101}},
+        {{100, 100}, {103, 100}, {103, 103}, {65636, 101}},  // 100 in 16 bits
+        {{100, 100}, {103, 100}, {103, -40000}, {100, 103}},
+        {{100, 100}, {70000, 70000}, {103, 103}, {100, 103}},
+        {{-1000000, 5}, {3, 5}, {3, 8}, {0, 8}},
+        {{32767, 32767}, {32768, 32767}, {32768, 32768}, {32767, 32768}},
+    };
+    for (const auto& cell : far_corners) {
+        const PointType closed[5] = {cell[0], cell[1], cell[2], cell[3], cell[0]};
+        std::vector<std::uint8_t> pages[2];
+        for (int way = 0; way < 2; ++way) {
+            cleardevice();
+            if (way == 0) fillpoly_in(5, closed, 3, 12);
+            else fill_cell_in(cell, 3, 12);
+            pages[way] = fb.pages[fb.active_page];
+        }
+        EXPECT_EQ(pages[1], pages[0]) << cell[0].x << "," << cell[0].y << " " << cell[3].x << "," << cell[3].y;
+    }
 }
 
 }  // namespace
