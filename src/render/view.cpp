@@ -155,14 +155,25 @@ void project_to_screen(const Vec3& v, ScreenPoint& p) {
     project_with(plan_projection(), real_work(v.x), real_work(v.y), p);
 }
 
-void turn_and_project(const ProjectionPlan& plan, const Vec3& v, ScreenPoint& p) {
-    const RealWork x = real_work(v.x), y = real_work(v.y), z = real_work(v.z);
+namespace {
+
+// The point's pixel from its coordinates in the working form.
+[[gnu::always_inline]] inline void turn_and_project_at(const ProjectionPlan& plan, RealWork x, RealWork y, RealWork z,
+                                                       ScreenPoint& p) {
     project_with(plan, work_dot3(plan.turn[0], x, y, z), work_dot3(plan.turn[1], x, y, z), p);
 }
 
+}  // namespace
+
+void turn_and_project(const ProjectionPlan& plan, const Vec3& v, ScreenPoint& p) {
+    turn_and_project_at(plan, real_work(v.x), real_work(v.y), real_work(v.z), p);
+}
+
+// The point is taken into the working form once for all three rows.
 void turn_and_project_working(const ProjectionPlan& plan, const Vec3& v, ScreenPoint& p, RealWork& depth) {
-    turn_and_project(plan, v, p);
-    depth = work_dot3(plan.turn[2], real_work(v.x), real_work(v.y), real_work(v.z));
+    const RealWork x = real_work(v.x), y = real_work(v.y), z = real_work(v.z);
+    turn_and_project_at(plan, x, y, z, p);
+    depth = work_dot3(plan.turn[2], x, y, z);
 }
 
 void turn_and_project(const ProjectionPlan& plan, const Vec3& v, ScreenPoint& p, Real& depth) {
