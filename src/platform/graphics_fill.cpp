@@ -482,7 +482,8 @@ bool small_plain_polygon(int n, const PointType* points) {
     PointType pts[SMALL_POLYGON + 1];
     const std::size_t corners = screen_corners(n, points, pts);
     if (corners > SMALL_POLYGON) return false;
-    const auto [left, top, right, bottom, key] = square_of(pts, n);
+    const ScreenCell square = square_of(pts, n);
+    const int left = square.left, top = square.top, right = square.right, bottom = square.bottom;
     const ClipRect& clip = clip_rect();
     if (left < clip.left || right > clip.right || top < clip.top || bottom > clip.bottom) return false;
     if (bottom - top >= SMALL_ROWS) return false;
@@ -502,7 +503,6 @@ bool small_plain_polygon(int n, const PointType* points) {
     if (corners == static_cast<std::size_t>(n)) solid_walk(pixels, g.width, pts[n - 1], pts[0], colour);
     return true;
 }
-
 
 #ifdef __SSE2__
 // The square worked out on the four corners at once, in 16 bits: a corner

@@ -92,8 +92,9 @@ inline bool real_from_text(const std::string& text, Real48& out) {
 }
 [[gnu::always_inline]] inline double work_add(double a, double b) { return real48_detail::grid_sum(a, b); }
 [[gnu::always_inline]] inline double work_sub(double a, double b) { return real48_detail::grid_sum(a, -b); }
-// work_add for values mostly of like size (a cell's depth from its
-// corners'): the same sums, most of them without the look at their error.
+// work_add for values mostly of like size (a turn's products, a cell's
+// corner depths): the same sums, most of them without the look at their
+// error.
 [[gnu::always_inline]] inline double work_add_close(double a, double b) { return real48_detail::grid_sum_close(a, b); }
 [[gnu::always_inline]] inline double work_mul(double a, double b) { return real48_detail::grid_product(a, b); }
 [[gnu::always_inline]] inline double work_magnitude(double v) { return v < 0 ? -v : v; }

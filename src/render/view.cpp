@@ -149,14 +149,6 @@ namespace {
     p.y = guarded(work_add_close(plan.cy, work_mul(work_mul(plan.scale_y, y), plan.zoom)), p.y, plan.picture);
 }
 
-}  // namespace
-
-void project_to_screen(const Vec3& v, ScreenPoint& p) {
-    project_with(plan_projection(), real_work(v.x), real_work(v.y), p);
-}
-
-namespace {
-
 // The point's pixel from its coordinates in the working form.
 [[gnu::always_inline]] inline void turn_and_project_at(const ProjectionPlan& plan, RealWork x, RealWork y, RealWork z,
                                                        ScreenPoint& p) {
@@ -164,6 +156,10 @@ namespace {
 }
 
 }  // namespace
+
+void project_to_screen(const Vec3& v, ScreenPoint& p) {
+    project_with(plan_projection(), real_work(v.x), real_work(v.y), p);
+}
 
 void turn_and_project(const ProjectionPlan& plan, const Vec3& v, ScreenPoint& p) {
     turn_and_project_at(plan, real_work(v.x), real_work(v.y), real_work(v.z), p);
